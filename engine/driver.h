@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/engine.h"
+
+#include <string>
+
+namespace engine {
+
+// The way into the engine: a formula as typed in, its answer text out, or the empty text when
+// there is no answer (nothing to work out, or a stage has already told the user why).
+std::string ContinousV2(Engine &engine, const std::string &InputStr);
+
+// Same as ContinousV2; the entry a stored formula is worked out through.
+std::string Continous3(Engine &engine, const std::string &jnputstr);
+
+// Resets the previous answer to "0", as at start-up.
+void InitializeVar(EngineState &state);
+
+} // namespace engine

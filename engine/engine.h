@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/enginestate.h"
+#include "engine/reporter.h"
+
+#include <string>
+
+namespace engine {
+
+struct Engine;
+
+// The stored-formula stage of a run: replaces every call f(n,X,Y,Z) by its answer. It may run
+// the whole pipeline again (through Continous3) while the calling run waits.
+class CallStage
+{
+public:
+    virtual ~CallStage() = default;
+    virtual std::string CalculateFormula(const std::string &InputStr, Engine &engine) = 0;
+};
+
+// Everything a run works with: the shared state, where messages go, and the call stage
+// (none: calls pass through untouched).
+struct Engine
+{
+    EngineState &state;
+    Reporter &reporter;
+    CallStage *calls = nullptr;
+};
+
+} // namespace engine

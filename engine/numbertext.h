@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The one set of rules by which the engine turns text into numbers and numbers into text.
+namespace engine {
+
+// Whole text reads as a decimal number: optional sign, digits with at most one ".", an
+// optional exponent (E or D, either case, optional sign, digits); blanks around are allowed.
+bool isNumericText(std::string_view text);
+
+// Value of the longest leading part that forms a decimal number; 0 when there is none.
+double lenientRead(std::string_view text);
+
+// The value of numeric text; nothing for any other text.
+std::optional<double> strictRead(std::string_view text);
+
+// At most 15 significant digits; exponent form (1E-05, 1.5E+20) when the decimal exponent
+// is 15 or more, or -5 or less. Not meant for infinities or NaN.
+std::string numberText(double value);
+
+// Numeric text whose exponent has a sign, rewritten so that no sign follows the exponent
+// letter: a positive exponent loses its "+" ('1.5E+20' -> '1.5E20'), a negative one is
+// written out in plain decimal notation ('1E-05' -> '0.00001'). Other text is returned as is.
+std::string withoutExponentSign(const std::string &text);
+
+// Nearest 16-bit integer, halves to the even neighbour; nothing when out of range.
+std::optional<int16_t> roundToInt16(double value);
+
+} // namespace engine

@@ -1,0 +1,5 @@
+target_sources(windows PRIVATE
+    frmformula.cpp
+    frmhelp.cpp
+    frmabout.cpp
+)

@@ -1,0 +1,3 @@
+#include "windows/frmabout.h"
+
+FrmAbout::FrmAbout(QWidget *parent) : QDialog(parent) {}

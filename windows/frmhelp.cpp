@@ -1,0 +1,3 @@
+#include "windows/frmhelp.h"
+
+FrmHelp::FrmHelp(QWidget *parent) : QDialog(parent) {}

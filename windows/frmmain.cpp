@@ -1,0 +1,2 @@
+#include "windows/frmmain.h"
+FrmMain::FrmMain(QWidget *parent) : QWidget(parent) {}

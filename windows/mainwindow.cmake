@@ -1,0 +1,4 @@
+target_sources(windows PRIVATE
+    messageboxreporter.cpp
+    frmmain.cpp
+)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/reporter.h"
+
+class QWidget;
+
+// Shows the engine's messages as modal message boxes with one OK button.
+class MessageBoxReporter : public engine::Reporter
+{
+public:
+    explicit MessageBoxReporter(QWidget *parent = nullptr) : m_parent(parent) {}
+    void show(const std::string &text, bool informationIcon) override;
+
+private:
+    QWidget *m_parent;
+};
