@@ -22,6 +22,10 @@ std::optional<double> strictRead(std::string_view text);
 // is 15 or more, or -5 or less. Not meant for infinities or NaN.
 std::string numberText(double value);
 
+// Numeric text with a negative exponent written out in plain decimal notation
+// ('1E-07' -> '0.0000001'); any other text is returned as is.
+std::string negativeExponentAsDecimal(const std::string &text);
+
 // Numeric text whose exponent has a sign, rewritten so that no sign follows the exponent
 // letter: a positive exponent loses its "+" ('1.5E+20' -> '1.5E20'), a negative one is
 // written out in plain decimal notation ('1E-05' -> '0.00001'). Other text is returned as is.

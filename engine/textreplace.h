@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Replaces every occurrence of find, scanning left to right without overlap, characters
+// compared exactly. One pass over the text.
+std::string replaceAll(std::string_view text, std::string_view find, std::string_view by);
+
+// Replaces find by "by" again and again until the text no longer changes; "by" must be
+// shorter than find, so this ends.
+std::string replaceUntilStable(std::string_view text, std::string_view find, std::string_view by);
+
+// Upper case of ASCII letters; other bytes unchanged.
+std::string upperCase(std::string_view text);
+std::string lowerCase(std::string_view text);
+
+} // namespace engine
