@@ -3,7 +3,9 @@
 #include "engine/engine.h"
 #include "formulas/formulastore.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace formulas {
 
@@ -16,8 +18,28 @@ public:
 
     std::string CalculateFormula(const std::string &InputStr, engine::Engine &engine) override;
 
+    // Stored formulas inside one another, beyond which a run is stopped: far above real use
+    // (a chain through all 100 slots is 100 deep) and far below what the stack can hold.
+    static constexpr int kMaxCallDepth = 1000;
+    // Stored formulas worked out for one formula typed in, beyond which the run is stopped:
+    // slots that each call the next one twice multiply without ever going deep.
+    static constexpr long kMaxNestedRuns = 100000;
+
 private:
+    class Activation;
+    struct CallValues;
+
+    bool admitRun(engine::Reporter &reporter);
+    void stopEverything(engine::Reporter &reporter, const std::string &message);
+    bool replaceCalls(std::vector<std::string> &tokens, engine::Engine &engine);
+    bool readCallValues(const std::vector<std::string> &tokens, std::size_t call, std::size_t count,
+                        CallValues &values, engine::Reporter &reporter) const;
+
     const FormulaStore &m_store;
+    // Shared by the nested runs of one formula typed in; set afresh when such a run starts.
+    int m_depth = 0;
+    long m_nestedRuns = 0;
+    bool m_stopped = false;
 };
 
 } // namespace formulas

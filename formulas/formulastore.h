@@ -35,10 +35,23 @@ public:
     std::array<std::string, kSlotCount> FormulaSlots;
 
 private:
+    void fillSlots(const std::string &bytes, engine::Reporter &reporter);
+    bool encodeSlots(std::string &bytes, engine::Reporter &reporter) const;
+
     std::filesystem::path m_file;
 };
 
 // True when path names a plain file (not a folder).
 bool dataFileExists(const std::filesystem::path &path);
+
+// The data file in the program's own folder.
+std::filesystem::path dataFilePath(const std::filesystem::path &programFolder);
+
+// Slot numbers a call may name: 0 (always empty) to 100.
+bool isSlotNumber(int number);
+
+// What the user is told about a call of a slot that does not exist; written is the number as
+// the call gave it.
+std::string noSuchFormulaMessage(const std::string &written);
 
 } // namespace formulas
