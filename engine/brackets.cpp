@@ -1,1 +1,90 @@
-// being written
+#include "engine/brackets.h"
+
+#include "engine/flatevaluator.h"
+#include "engine/slots.h"
+
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+std::string failureMessage(int16_t code)
+{
+    switch (code) {
+    case kUnreadableOperand:
+        return "Error during calculation: an operator has no number to work on. Put a "
+               "factorial that another operator follows in brackets, as in (3!)! or (5!)^2";
+    case kInfiniteResult:
+        return "Error during calculation: the result is infinite or too large for the "
+               "calculator";
+    case kNoRealValue:
+        return "Error during calculation: the result has no real value";
+    case kFactorialTooLarge:
+        return "Error during calculation: factorials beyond 170! are too large for the "
+               "calculator";
+    default:
+        return "Error during calculation ErrCode #" + std::to_string(code) +
+               " Please right click on blank space of the main form for help";
+    }
+}
+
+// The text right of the bracket being reduced, kept reversed: the work always happens at its
+// front, so taking a bracket's contents and putting the answer back cost no more than their
+// own length, however deep the brackets are nested.
+class ReversedTail
+{
+public:
+    void prepend(std::string_view text) { m_reversed.append(text.rbegin(), text.rend()); }
+
+    // Takes the text up to the first ")" and that bracket too; false when there is none.
+    bool takeUpToClosing(std::string &inner)
+    {
+        size_t at = m_reversed.rfind(')');
+        if (at == std::string::npos)
+            return false;
+        inner.assign(m_reversed.rbegin(), m_reversed.rbegin() + (m_reversed.size() - at - 1));
+        m_reversed.resize(at);
+        return true;
+    }
+
+    std::string text() const { return std::string(m_reversed.rbegin(), m_reversed.rend()); }
+
+private:
+    std::string m_reversed;
+};
+
+} // namespace
+
+std::string calculate(const std::string &Opporations, EngineState &state, Reporter &reporter)
+{
+    std::string_view text = Opporations;
+    ReversedTail tail;
+    std::string inner;
+    for (size_t open = text.rfind('('); open != std::string_view::npos;
+         open = text.rfind('(')) {
+        tail.prepend(text.substr(open + 1));
+        text = text.substr(0, open);
+        if (!tail.takeUpToClosing(inner)) {
+            reporter.show("Error!\r\nNo \")\"", true);
+            return {};
+        }
+        if (int16_t code = Cacu(inner, state.CacuResult, state, reporter)) {
+            reporter.show(failureMessage(code), false);
+            return {};
+        }
+        if (state.CalcAborted)
+            return {};
+        tail.prepend(state.CacuResult);
+    }
+    if (state.CalcAborted)
+        return {};
+    std::string rest = std::string(text) + tail.text();
+    if (int16_t code = Cacu(rest, state.CacuResult, state, reporter)) {
+        reporter.show(failureMessage(code), false);
+        return {};
+    }
+    return state.CacuResult;
+}
+
+} // namespace engine

@@ -1,1 +1,157 @@
-// being written
+#include "engine/formatcheck.h"
+
+#include "engine/numbertext.h"
+#include "engine/textreplace.h"
+#include "engine/tokens.h"
+
+#include <array>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+enum class Needs { OperandSeen, OperandExpected };
+
+struct Row
+{
+    std::string_view token; // upper case
+    Needs needs;
+    bool operandSeenAfter;
+    std::string_view message;
+    bool informationIcon;
+};
+
+// Every symbol but the signs, in the order tokens are compared with them.
+constexpr std::array<Row, 18> kRows{{
+    {"C", Needs::OperandSeen, false, "Wrong Format @ \"C\", must be a number before C", false},
+    {"!", Needs::OperandSeen, true, "Wrong Format @ \"!\", must be a number before !", false},
+    {"LOG", Needs::OperandExpected, false, "Wrong Format @ \"log\", must be a symbol before log",
+     false},
+    {"SQRT", Needs::OperandExpected, false,
+     "Wrong Format @ \"sqrt\", must be a symbol before sqrt", false},
+    {"/", Needs::OperandSeen, false, "Wrong Format @ \"/\", must be a number before /", true},
+    {"*", Needs::OperandSeen, false, "Wrong Format @ \"*\", must be a number before *", true},
+    {"SEC", Needs::OperandExpected, false, "Wrong Format & \"SEC\", must be a symbol before SEC",
+     true},
+    {"CSC", Needs::OperandExpected, false, "Wrong Format & \"CSC\", must be a symbol before SEC",
+     true},
+    {"COT", Needs::OperandExpected, false, "Wrong Format & \"COT\", must be a symbol before SEC",
+     true},
+    {"COS", Needs::OperandExpected, false, "Wrong Format @ \"COS\", must be a symbol before COS",
+     true},
+    {"SIN", Needs::OperandExpected, false, "Wrong Format @ \"SIN\", must be a symbol before SIN",
+     true},
+    {"TAN", Needs::OperandExpected, false, "Wrong Format @ \"TAN\", must be a symbol before TAN",
+     true},
+    {"TAN-1", Needs::OperandExpected, false,
+     "Wrong Format @ \"TAN-1\", must be a symbol before TAN-1", true},
+    {"COS-1", Needs::OperandExpected, false,
+     "Wrong Format @ \"COS-1\", must be a symbol before COS-1", true},
+    {"SIN-1", Needs::OperandExpected, false,
+     "Wrong Format @ \"SIN-1\", must be a symbol before SIN-1", true},
+    {"(", Needs::OperandExpected, false,
+     "Wrong Format @ \"(\", must be a symbol before open bracket", true},
+    {")", Needs::OperandSeen, true, "Wrong Format @ \")\", must be a number before close bracket",
+     true},
+    {"^", Needs::OperandSeen, false, "Wrong Format @ \"^\", must be a number before ^", true},
+}};
+
+// A sign with nothing after it to join, as in '5 * -', cannot be worked out: it is refused
+// like any other misplaced symbol.
+constexpr std::string_view kTrailingSign = "Wrong Format @ \"-\", must be a number after -";
+
+const Row *findRow(std::string_view upper)
+{
+    for (const Row &row : kRows)
+        if (row.token == upper)
+            return &row;
+    return nullptr;
+}
+
+class Walk
+{
+public:
+    explicit Walk(std::vector<std::string> tokens) : m_tokens(std::move(tokens)) {}
+
+    // The message of the first violation, or nothing when the formula is accepted.
+    std::optional<std::pair<std::string, bool>> run()
+    {
+        for (size_t i = 0; i < m_tokens.size(); ++i) {
+            if (auto refusal = step(i))
+                return refusal;
+        }
+        if (m_opened != m_closed)
+            return std::pair{
+                std::string("Wrong Format @ Not the same amount of open / close Brackets"), true};
+        return std::nullopt;
+    }
+
+    const std::vector<std::string> &tokens() const { return m_tokens; }
+
+private:
+    std::optional<std::pair<std::string, bool>> step(size_t i)
+    {
+        std::string &token = m_tokens[i];
+        if (token.empty())
+            return std::nullopt; // doubled spaces leave empty entries, which are passed over
+        std::string upper = upperCase(token);
+        if (upper == "-" || upper == "+")
+            return sign(i, upper == "-");
+        if (const Row *row = findRow(upper))
+            return symbol(*row);
+        if (m_operandSeen || !isNumericText(token))
+            return std::pair{"Wrong Format @ " + token + ", must be a symbol before numbers", true};
+        m_operandSeen = true;
+        return std::nullopt;
+    }
+
+    std::optional<std::pair<std::string, bool>> sign(size_t i, bool minus)
+    {
+        if (m_operandSeen) {
+            m_operandSeen = false; // the operator between two operands
+            return std::nullopt;
+        }
+        m_tokens[i].clear();
+        if (!minus)
+            return std::nullopt;
+        if (i + 1 == m_tokens.size())
+            return std::pair{std::string(kTrailingSign), true};
+        m_tokens[i + 1].insert(0, "-");
+        return std::nullopt;
+    }
+
+    std::optional<std::pair<std::string, bool>> symbol(const Row &row)
+    {
+        bool allowed = (row.needs == Needs::OperandSeen) == m_operandSeen;
+        if (!allowed)
+            return std::pair{std::string(row.message), row.informationIcon};
+        if (row.token == "(")
+            ++m_opened;
+        else if (row.token == ")")
+            ++m_closed;
+        m_operandSeen = row.operandSeenAfter;
+        return std::nullopt;
+    }
+
+    std::vector<std::string> m_tokens;
+    bool m_operandSeen = false;
+    size_t m_opened = 0;
+    size_t m_closed = 0;
+};
+
+} // namespace
+
+std::string ThirdCheck(const std::string &InputStr, EngineState &state, Reporter &reporter)
+{
+    state.FormatFailed = 0;
+    Walk walk(splitAtSpaces(InputStr));
+    if (auto refusal = walk.run()) {
+        reporter.show(refusal->first, refusal->second);
+        state.FormatFailed = -1;
+        return {};
+    }
+    return joinNonEmpty(walk.tokens());
+}
+
+} // namespace engine

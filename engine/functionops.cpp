@@ -1,1 +1,168 @@
-// being written
+#include "engine/functionops.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr double kCosineDegree = 0.0174532925; // the cosine family's shorter factor
+constexpr double kDegree = 0.0174532925199433;
+constexpr double kTanInverseFactor = 57.29577952;
+
+// m! by repeated multiplication; 1 for bounds below 1. Stops once the product is infinite.
+double factorial(double m)
+{
+    double product = 1;
+    for (double k = 1; k <= m && std::isfinite(product); ++k)
+        product *= k;
+    return product;
+}
+
+bool isWhole(double value) { return std::floor(value) == value; }
+
+// Operators that read the slot right of them, whatever it holds.
+int16_t fixedRight(Slots &slots, size_t i, std::string_view upper)
+{
+    if (i + 1 >= slots.size())
+        return 0; // nothing right of it: it stays, like a function with nothing to work on
+    auto x = slots.strict(i + 1);
+    if (!x)
+        return kUnreadableOperand;
+    double value;
+    if (upper == "SEC") {
+        if (*x == 90)
+            return 1;
+        value = 1 / std::cos(slots.lenient(i + 1) * kCosineDegree);
+    } else if (upper == "CSC") {
+        if (*x == 0)
+            return 1;
+        value = 1 / std::sin(slots.lenient(i + 1) * kCosineDegree);
+    } else if (upper == "COT") {
+        if (*x == 0)
+            return 1;
+        value = 1 / std::tan(slots.lenient(i + 1) * kCosineDegree);
+    } else if (upper == "LOG") {
+        if (*x <= 0)
+            return 3;
+        value = std::log(*x) / std::log(10.0);
+    } else {
+        if (*x < 0)
+            return 4;
+        value = std::pow(*x, 0.5);
+    }
+    slots.blank(i + 1);
+    return slots.store(i, value);
+}
+
+int16_t factorialOf(Slots &slots, size_t i)
+{
+    if (i == 0)
+        return 0; // nothing left of it: it stays
+    auto n = slots.strict(i - 1);
+    if (!n)
+        return kUnreadableOperand;
+    if (*n < 0 || !isWhole(*n))
+        return 7;
+    double value = factorial(*n);
+    if (std::isinf(value))
+        return kFactorialTooLarge;
+    slots.blank(i);
+    return slots.store(i - 1, value);
+}
+
+int16_t combinations(Slots &slots, size_t i)
+{
+    if (i == 0 || i + 1 >= slots.size())
+        return 0; // an operand place outside the list: it stays
+    auto n = slots.strict(i - 1);
+    auto r = slots.strict(i + 1);
+    if (!n || !r)
+        return kUnreadableOperand;
+    if (!isWhole(*n) || !isWhole(*r))
+        return 5;
+    if (slots.lenient(i + 1) > slots.lenient(i - 1))
+        return 2;
+    double nFactorial = factorial(*n);
+    if (std::isinf(nFactorial))
+        return kFactorialTooLarge;
+    double value = nFactorial / factorial(*r) / factorial(*n - *r);
+    slots.blank(i);
+    slots.blank(i + 1);
+    return slots.store(i - 1, value);
+}
+
+double inverseCosine(double x)
+{
+    if (x == 1)
+        return 0;
+    if (x == -1)
+        return 180;
+    return 90 - std::atan(x / std::pow(1 - x * x, 0.5)) / kDegree;
+}
+
+double inverseSine(double x, double y)
+{
+    if (x == 1)
+        return 90;
+    if (x == -1)
+        return -90;
+    return std::atan(x / std::pow(1 - y * y, 0.5)) / kDegree;
+}
+
+// Operators that take the nearest filled slot right of them.
+int16_t searchRight(Slots &slots, size_t i, std::string_view upper)
+{
+    bool inverse = upper == "COS-1" || upper == "SIN-1";
+    if (inverse && i + 1 < slots.size()) {
+        auto neighbour = slots.strict(i + 1);
+        if (!neighbour)
+            return kUnreadableOperand;
+        if (*neighbour > 1)
+            return 6;
+    }
+    auto found = slots.filledRightOf(i);
+    if (!found)
+        return 0;
+    size_t x = *found;
+    double value;
+    if (upper == "COS") {
+        value = std::cos(slots.lenient(x) * kCosineDegree);
+    } else if (upper == "TAN-1") {
+        value = std::atan(slots.lenient(x)) * kTanInverseFactor;
+    } else {
+        auto strict = slots.strict(x);
+        if (!strict)
+            return kUnreadableOperand;
+        if (upper == "SIN")
+            value = std::sin(*strict * kDegree);
+        else if (upper == "TAN")
+            value = std::tan(*strict * kDegree);
+        else if (upper == "COS-1")
+            value = inverseCosine(*strict);
+        else
+            value = inverseSine(*strict, slots.lenient(x));
+    }
+    slots.blank(x);
+    return slots.store(i, value);
+}
+
+} // namespace
+
+bool applyFunctionOperator(Slots &slots, size_t i, std::string_view upper, int16_t &code)
+{
+    if (upper == "SEC" || upper == "CSC" || upper == "COT" || upper == "LOG" || upper == "SQRT")
+        code = fixedRight(slots, i, upper);
+    else if (upper == "!")
+        code = factorialOf(slots, i);
+    else if (upper == "C")
+        code = combinations(slots, i);
+    else if (upper == "COS" || upper == "SIN" || upper == "TAN" || upper == "TAN-1" ||
+             upper == "COS-1" || upper == "SIN-1")
+        code = searchRight(slots, i, upper);
+    else
+        return false;
+    return true;
+}
+
+} // namespace engine

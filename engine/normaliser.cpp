@@ -1,5 +1,60 @@
 #include "engine/normaliser.h"
 
+#include "engine/numbertext.h"
+#include "engine/textreplace.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
 namespace engine {
-std::string Expand(std::string &Formu, const std::string &) { return Formu; }
+
+namespace {
+
+constexpr std::string_view kPi =
+    "3.14159265358979323846264338327950288419716939937510582097494459230781640628620899862803482"
+    "534211706798214808651328230664709384460955058223172535940812848111745028410270193852110555"
+    "964462294895493038196";
+
+// Applied in this order, after "ans" and "pi" have been written out. The order matters: "c" is
+// set apart first and the four names that contain a c are put back together afterwards.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kSpacing{{
+    {"c", " c "},
+    {"!", " ! "},
+    {"log", " log "},
+    {"sqrt", " sqrt "},
+    {"-", " - "},
+    {"+", " + "},
+    {"*", " * "},
+    {"/", " / "},
+    {"(", " ( "},
+    {")", " ) "},
+    {"^", " ^ "},
+    {"sin", " sin "},
+    {"tan", " tan "},
+    {"c os", " cos "},
+    {"c ot", " cot "},
+    {"se c", " sec "},
+    {"c s c", " csc "},
+    {"f ( ", " f( "},
+    {",", " "},
+    {"sin  - 1", " sin-1 "},
+    {"tan  - 1", " tan-1 "},
+    {"cos  - 1", " cos-1 "},
+}};
+
+} // namespace
+
+std::string Expand(std::string &Formu, const std::string &AnsText)
+{
+    // An answer in exponent form goes in without a sign after its E, so that the spacing of
+    // signs below cannot split it: 1.5E+20 as 1.5E20, 1E-05 as 0.00001.
+    std::string text = replaceAll(Formu, "ans", withoutExponentSign(AnsText));
+    text = replaceAll(text, "pi", kPi);
+    for (const auto &[find, by] : kSpacing)
+        text = replaceAll(text, find, by);
+    Formu = text;
+    return text;
+}
+
 } // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Ways a flat calculation can fail besides the numbered error codes 1 to 7.
+enum Failure : int16_t {
+    kUnreadableOperand = -1, // an operator met an operand that is not a number
+    kInfiniteResult = -2,    // the result lies outside the double range
+    kNoRealValue = -3,       // the result has no real value
+    kFactorialTooLarge = -4, // a factorial beyond 170!
+};
+
+// The token list of one flat calculation. A slot holds a text or a number; operators store
+// numbers and blank their operands. The filled slots are kept linked, so that the nearest
+// filled slot on either side is found at once however many slots have been blanked.
+class Slots
+{
+public:
+    explicit Slots(std::string_view stretch);
+    explicit Slots(std::vector<std::string> texts);
+
+    size_t size() const { return m_texts.size(); }
+    bool empty(size_t i) const { return !m_isNumber[i] && m_texts[i].empty(); }
+    bool holdsNumber(size_t i) const { return m_isNumber[i]; }
+    const std::string &text(size_t i) const { return m_texts[i]; }
+
+    // Numbers take their text form.
+    std::string textForm(size_t i) const;
+    double lenient(size_t i) const;
+    std::optional<double> strict(size_t i) const;
+    bool readsAsNumber(size_t i) const;
+
+    // Only asked of filled slots: the links of a blanked slot are not kept up to date.
+    std::optional<size_t> filledLeftOf(size_t i) const;
+    std::optional<size_t> filledRightOf(size_t i) const;
+
+    void blank(size_t i);
+    // Stores a finite value in a filled slot; anything else is the failure it stands for.
+    int16_t store(size_t i, double value);
+
+    // The texts of the filled slots, in order.
+    std::vector<std::string> compacted() const;
+    std::string joined() const;
+
+private:
+    void link();
+
+    std::vector<std::string> m_texts;
+    std::vector<double> m_numbers;
+    std::vector<char> m_isNumber;
+    std::vector<long> m_prev; // previous filled slot, -1 when none
+    std::vector<long> m_next; // next filled slot, size() when none
+};
+
+} // namespace engine

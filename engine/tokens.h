@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Splits at every single space: doubled spaces give empty entries, and so do spaces at
+// either end; the empty text gives no entries at all.
+std::vector<std::string> splitAtSpaces(std::string_view text);
+
+// The non-empty entries joined by single spaces.
+std::string joinNonEmpty(const std::vector<std::string> &tokens);
+
+} // namespace engine
