@@ -1,0 +1,133 @@
+#include "callfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace formulas {
+namespace {
+
+class Nesting : public testing::CallFixture
+{
+protected:
+    // Slots first to last - 1 each call the next one (twice when fanOut), the last gives X.
+    void chain(int first, int last, bool fanOut)
+    {
+        for (int slot = first; slot < last; ++slot) {
+            const std::string next = "f(" + std::to_string(slot + 1) + ",x)";
+            store.FormulaSlots[slot] = fanOut ? next + "+" + next : next + "+1";
+        }
+        store.FormulaSlots[last] = "x";
+    }
+
+    void expectOneMessageContaining(const std::string &part)
+    {
+        ASSERT_EQ(reporter.messages.size(), 1u);
+        EXPECT_NE(reporter.messages[0].text.find(part), std::string::npos)
+            << reporter.messages[0].text;
+        EXPECT_FALSE(reporter.messages[0].informationIcon);
+    }
+};
+
+TEST_F(Nesting, AChainThroughAllHundredSlotsWorks)
+{
+    chain(1, 100, false);
+    EXPECT_EQ(run("f(1,5)"), "104");
+    EXPECT_TRUE(reporter.messages.empty());
+}
+
+TEST_F(Nesting, CallsWithoutEndAreReportedOnceAndGiveNoAnswer)
+{
+    store.FormulaSlots[1] = "f(1,x)";
+    store.FormulaSlots[2] = "f(3,x)+1";
+    store.FormulaSlots[3] = "2*f(2,x)";
+    for (const char *formula : {"f(1,5)", "5+f(1,0)", "f(2,1)", "f(50,1)+f(3,1)+f(1,1)"}) {
+        SCOPED_TRACE(formula);
+        reporter.messages.clear();
+        EXPECT_EQ(run(formula), "");
+        expectOneMessageContaining("levels deep");
+    }
+}
+
+TEST_F(Nesting, ARunAfterAStoppedOneStartsAfresh)
+{
+    store.FormulaSlots[1] = "f(1,x)";
+    store.FormulaSlots[2] = "x*2";
+    EXPECT_EQ(run("f(1,0)"), "");
+    reporter.messages.clear();
+    EXPECT_EQ(run("f(2,4)"), "8");
+    EXPECT_TRUE(reporter.messages.empty());
+}
+
+TEST_F(Nesting, CallsThatFanOutAreStoppedByTheirNumber)
+{
+    chain(1, 30, true); // 2^30 runs, never more than 30 deep
+    EXPECT_EQ(run("f(1,1)"), "");
+    expectOneMessageContaining(std::to_string(FormulaCalls::kMaxNestedRuns));
+
+    reporter.messages.clear();
+    chain(1, 15, true); // 65534 runs stay below the bound
+    EXPECT_EQ(run("f(1,1)"), "16384");
+    EXPECT_TRUE(reporter.messages.empty());
+}
+
+// Every nested run costs stack; at the deepest allowed run a good part of the usual 8 MiB
+// main-thread stack (1 MiB on some systems) must still be free.
+TEST_F(Nesting, TheDeepestRunLeavesMostOfTheStackFree)
+{
+    class StackMeasuringReporter : public engine::Reporter
+    {
+    public:
+        void show(const std::string &, bool) override
+        {
+            char here;
+            deepest = reinterpret_cast<std::uintptr_t>(&here);
+        }
+        std::uintptr_t deepest = 0;
+    };
+    StackMeasuringReporter measuring;
+    FormulaCalls calls(store);
+    engine::Engine engine{state, measuring, &calls};
+    store.FormulaSlots[1] = "f(1,x)";
+    char top;
+    EXPECT_EQ(engine::ContinousV2(engine, "f(1,1)"), "");
+    const std::uintptr_t used = reinterpret_cast<std::uintptr_t>(&top) - measuring.deepest;
+    RecordProperty("StackBytesAtDepthLimit", std::to_string(used));
+    std::printf("stack used at the depth limit: %zu bytes\n", static_cast<std::size_t>(used));
+    EXPECT_LT(used, 4u * 1024 * 1024);
+}
+
+double secondsFor(const std::function<void()> &work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST_F(Nesting, AMillionCharactersWithManyCallsTakeWellUnderASecond)
+{
+    store.FormulaSlots[1] = "x";
+    std::string folded;
+    for (int call = 0; call < 90000; ++call)
+        folded += "F( 1 2 ) - ";
+    folded += "0";
+    ASSERT_GT(folded.size(), 990000u);
+    std::string answer;
+    const double seconds = secondsFor([&] { answer = stage(folded); });
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_EQ(answer.substr(0, 12), "2 - 2 - 2 - ");
+    EXPECT_EQ(answer.size(), 90000u * 4 + 1);
+
+    std::string unclosed = "F( 1";
+    for (int value = 0; value < 200000; ++value)
+        unclosed += " - 1";
+    EXPECT_LT(secondsFor([&] { EXPECT_EQ(stage(unclosed), ""); }), 1.0);
+    EXPECT_TRUE(reporter.messages.size() == 1u);
+}
+
+} // namespace
+} // namespace formulas
