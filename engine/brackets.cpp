@@ -61,8 +61,7 @@ std::string calculate(const std::string &Opporations, EngineState &state, Report
     std::string_view text = Opporations;
     ReversedTail tail;
     std::string inner;
-    for (size_t open = text.rfind('('); open != std::string_view::npos;
-         open = text.rfind('(')) {
+    for (size_t open = text.rfind('('); open != std::string_view::npos; open = text.rfind('(')) {
         tail.prepend(text.substr(open + 1));
         text = text.substr(0, open);
         if (!tail.takeUpToClosing(inner)) {

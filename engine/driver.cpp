@@ -39,8 +39,14 @@ std::string ContinousV2(Engine &engine, const std::string &InputStr)
     return run(engine, InputStr);
 }
 
-std::string Continous3(Engine &engine, const std::string &jnputstr) { return run(engine, jnputstr); }
+std::string Continous3(Engine &engine, const std::string &jnputstr)
+{
+    return run(engine, jnputstr);
+}
 
-void InitializeVar(EngineState &state) { state.AnsText = "0"; }
+void InitializeVar(EngineState &state)
+{
+    state.AnsText = "0";
+}
 
 } // namespace engine

@@ -19,7 +19,10 @@ double factorial(double m)
     return product;
 }
 
-bool isWhole(double value) { return std::floor(value) == value; }
+bool isWhole(double value)
+{
+    return std::floor(value) == value;
+}
 
 // Operators that read the slot right of them, whatever it holds.
 int16_t fixedRight(Slots &slots, size_t i, std::string_view upper)

@@ -8,9 +8,18 @@ namespace engine {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool isExponentLetter(char c)
+{
+    return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
 
 // Where the parts of a decimal number lie in a text: [begin, end) holds the whole number.
 struct NumberParts
@@ -137,8 +146,8 @@ std::string numberText(double value)
         return "0";
     char buffer[64];
     // Scientific form with 15 significant digits, correctly rounded: d.dddddddddddddde±x.
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                std::chars_format::scientific, 14);
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
     std::string_view sci(buffer, static_cast<size_t>(result.ptr - buffer));
     bool negative = sci.front() == '-';
     if (negative)

@@ -39,7 +39,10 @@ std::string Slots::textForm(size_t i) const
     return m_isNumber[i] ? numberText(m_numbers[i]) : m_texts[i];
 }
 
-double Slots::lenient(size_t i) const { return lenientRead(textForm(i)); }
+double Slots::lenient(size_t i) const
+{
+    return lenientRead(textForm(i));
+}
 
 std::optional<double> Slots::strict(size_t i) const
 {
@@ -48,7 +51,10 @@ std::optional<double> Slots::strict(size_t i) const
     return strictRead(m_texts[i]);
 }
 
-bool Slots::readsAsNumber(size_t i) const { return m_isNumber[i] || isNumericText(m_texts[i]); }
+bool Slots::readsAsNumber(size_t i) const
+{
+    return m_isNumber[i] || isNumericText(m_texts[i]);
+}
 
 std::optional<size_t> Slots::filledLeftOf(size_t i) const
 {
@@ -101,6 +107,9 @@ std::vector<std::string> Slots::compacted() const
     return texts;
 }
 
-std::string Slots::joined() const { return joinNonEmpty(compacted()); }
+std::string Slots::joined() const
+{
+    return joinNonEmpty(compacted());
+}
 
 } // namespace engine

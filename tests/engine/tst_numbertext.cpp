@@ -1,2 +1,116 @@
+#include "engine/numbertext.h"
+
 #include <gtest/gtest.h>
-TEST(Placeholder, Builds) { SUCCEED(); }
+
+#include <cmath>
+#include <limits>
+
+using namespace engine;
+
+TEST(NumericText, AcceptsDecimalFormsAndRefusesTheRest)
+{
+    for (const char *text : {"12", "-0.5", ".5", "5.", "+3", "1.5E+20", "1e5", "2D-3", " 7 ", "-3"})
+        EXPECT_TRUE(isNumericText(text)) << text;
+    for (const char *text : {"", " ", ".", "-", "+", "1E", "1e+", "2X", "X", "-(", "1.2.3", "1 2",
+                             "--3", "0x10", "1,5"})
+        EXPECT_FALSE(isNumericText(text)) << text;
+}
+
+TEST(LenientReading, TakesTheLongestLeadingNumber)
+{
+    struct Case
+    {
+        const char *text;
+        double value;
+    } cases[] = {{"", 0},   {"X", 0},           {"12abc", 12}, {"1e5x", 1e5},
+                 {"1E", 1}, {"-2.5E-1", -0.25}, {".5.5", 0.5}, {"SEC", 0},
+                 {" 4", 4}, {"3-", 3}};
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(lenientRead(c.text), c.value) << c.text;
+}
+
+TEST(StrictReading, ReadsOnlyNumericText)
+{
+    EXPECT_EQ(strictRead("1.5E+20"), 1.5e20);
+    EXPECT_EQ(strictRead("-3"), -3.0);
+    EXPECT_FALSE(strictRead(""));
+    EXPECT_FALSE(strictRead("!"));
+    EXPECT_FALSE(strictRead("12abc"));
+}
+
+TEST(StrictReading, ExponentsBeyondTheDoubleRangeGiveInfinityOrZero)
+{
+    EXPECT_EQ(strictRead("1E999"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(strictRead("-1E99999999999999999999"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(strictRead("1E-999"), 0.0);
+    EXPECT_EQ(strictRead("0E999"), 0.0);
+    EXPECT_EQ(strictRead("0.0001E999"), std::numeric_limits<double>::infinity());
+}
+
+TEST(NumberText, FifteenSignificantDigitsAndExponentForm)
+{
+    struct Case
+    {
+        double value;
+        const char *text;
+    } cases[] = {
+        {1.0 / 3, "0.333333333333333"},
+        {12345678.0 * 123456789.0, "1.52415776390794E+15"},
+        {0.00001, "1E-05"},
+        {1e15, "1E+15"},
+        {999999999999999, "999999999999999"},
+        {0.0001, "0.0001"},
+        {0.5, "0.5"},
+        {-0.5, "-0.5"},
+        {-0.0, "0"},
+        {120, "120"},
+        {1.0 / 3 / 100000, "3.33333333333333E-06"},
+        {7.257415615307994e306, "7.25741561530799E+306"},
+        {0.1 + 0.2, "0.3"},
+        {6402373705728000, "6.402373705728E+15"},
+        {999999999999999.9, "1E+15"},
+        {123.45, "123.45"},
+        {1e-300, "1E-300"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(numberText(c.value), c.text) << c.text;
+}
+
+TEST(ExponentRewriting, AnswersLoseTheSignAfterTheirExponent)
+{
+    struct Case
+    {
+        const char *text;
+        const char *sansSign;
+        const char *decimal;
+    } cases[] = {
+        {"1.5E+20", "1.5E20", "1.5E+20"},
+        {"1E-05", "0.00001", "0.00001"},
+        {"1E-07", "0.0000001", "0.0000001"},
+        {"-1.5E-06", "-0.0000015", "-0.0000015"},
+        {"3.33333333333333E-06", "0.00000333333333333333", "0.00000333333333333333"},
+        {"1.52415776390794E+15", "1.52415776390794E15", "1.52415776390794E+15"},
+        {"1E5", "1E5", "1E5"},
+        {"12", "12", "12"},
+        {"5 COS", "5 COS", "5 COS"},
+        {"", "", ""},
+        {"-0.5E-3", "-0.0005", "-0.0005"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(withoutExponentSign(c.text), c.sansSign) << c.text;
+        EXPECT_EQ(negativeExponentAsDecimal(c.text), c.decimal) << c.text;
+    }
+}
+
+TEST(RoundToInt16, HalvesGoToTheEvenNeighbourAndTheRangeIsKept)
+{
+    EXPECT_EQ(roundToInt16(2.5), 2);
+    EXPECT_EQ(roundToInt16(3.5), 4);
+    EXPECT_EQ(roundToInt16(-2.5), -2);
+    EXPECT_EQ(roundToInt16(1.6), 2);
+    EXPECT_EQ(roundToInt16(32767.4), 32767);
+    EXPECT_EQ(roundToInt16(-32768.5), -32768);
+    EXPECT_FALSE(roundToInt16(32767.5));
+    EXPECT_FALSE(roundToInt16(-32769));
+    EXPECT_FALSE(roundToInt16(std::nan("")));
+}
