@@ -1,5 +1,24 @@
+# The formula editor, the help window with its error-code lookup, and the about box.
 target_sources(windows PRIVATE
-    frmformula.cpp
-    frmhelp.cpp
+    aboutshape.cpp
+    aboutshape.h
+    clicklabel.h
+    dialogs.qrc
+    dialogtools.cpp
+    dialogtools.h
+    errorcodelookup.cpp
+    errorcodelookup.h
     frmabout.cpp
+    frmabout.h
+    frmformula.cpp
+    frmformula.h
+    frmhelp.cpp
+    frmhelp.h
+    helppages.cpp
+    helppages.h
+    pagelabel.cpp
+    pagelabel.h
+    plaindialog.cpp
+    plaindialog.h
+    valuebox.h
 )

@@ -2,12 +2,55 @@
 
 #include "engine/engine.h"
 #include "formulas/formulastore.h"
+#include "windows/plaindialog.h"
 
-#include <QDialog>
+#include <array>
+#include <string>
 
-class FrmFormula : public QDialog
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class ValueBox;
+
+// The formula editor: the user edits working copies of the 100 stored formulas, tries one out
+// with trial values of X, Y and Z, and saves them all with OK. Cancel drops the changes.
+class FrmFormula : public PlainDialog
 {
     Q_OBJECT
 public:
     FrmFormula(formulas::FormulaStore &store, engine::Engine &engine, QWidget *parent = nullptr);
+
+    // The working text of every slot; slot 0 is not used.
+    const std::array<std::string, formulas::kSlotCount> &editSlots() const { return EditSlots; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void createControls();
+    void createValueBoxes();
+    void arrangeTabOrder();
+    void openWindow();
+    void onHScrollChange(int value);
+    void onTxtFormulaChange(const QString &text);
+    void onTxtValueMouseDown(int index);
+    void onCmdTestClick();
+    void onOKButtonClick();
+
+    formulas::FormulaStore &m_store;
+    engine::Engine &m_engine;
+    std::array<std::string, formulas::kSlotCount> EditSlots;
+
+    QPushButton *OKButton = nullptr;
+    QPushButton *CancelButton = nullptr;
+    QScrollBar *HScroll = nullptr;
+    QLabel *LabelFormula = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *TxtFormula = nullptr;
+    QLabel *Label2 = nullptr;
+    std::array<ValueBox *, 3> TxtValue{};
+    QLabel *Label3 = nullptr;
+    QLineEdit *TxtResult = nullptr;
+    QPushButton *CmdTest = nullptr;
 };

@@ -1,3 +1,172 @@
 #include "windows/frmhelp.h"
 
-FrmHelp::FrmHelp(QWidget *parent) : QDialog(parent) {}
+#include "windows/dialogtools.h"
+#include "windows/errorcodelookup.h"
+#include "windows/helppages.h"
+#include "windows/messageboxreporter.h"
+#include "windows/pagelabel.h"
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QShowEvent>
+
+using namespace dialogs;
+
+namespace {
+
+QString pageText(int page)
+{
+    QString text;
+    for (const QString &line : helpPageLines(page))
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+// The largest fixed-pitch size at which every page fits the label without being cut off. A
+// fixed pitch keeps the padded columns of the pages lined up.
+QFont pageFont(QSize labelSize)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (qreal size = 9.0; size > 6.0; size -= 0.5) {
+        font.setPointSizeF(size);
+        bool fits = true;
+        for (int page = 1; page <= kHelpPageCount && fits; ++page)
+            fits = PageLabel::textHeight(pageText(page), font, labelSize.width()) <=
+                   labelSize.height();
+        if (fits)
+            return font;
+    }
+    font.setPointSizeF(6.0);
+    return font;
+}
+
+QIcon helpIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 128));
+    painter.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("?"));
+    return QIcon(pixmap);
+}
+
+bool isEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+FrmHelp::FrmHelp(QWidget *parent, engine::Reporter *reporter)
+    : PlainDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_reporter(reporter)
+{
+    if (!m_reporter) {
+        m_ownReporter = std::make_unique<MessageBoxReporter>(this);
+        m_reporter = m_ownReporter.get();
+    }
+    setObjectName(QStringLiteral("FrmHelp"));
+    setFixedSize(pixelsFromTwips(5430), pixelsFromTwips(7245));
+    setWindowIcon(helpIcon());
+    createControls();
+    useDialogFont(*this);
+}
+
+FrmHelp::~FrmHelp() = default;
+
+void FrmHelp::createControls()
+{
+    Label = new PageLabel(this);
+    Label->setObjectName(QStringLiteral("Label"));
+    Label->setGeometry(rectFromTwips(120, 120, 5175, 6735));
+    Label->setFont(pageFont(Label->size()));
+    CmdPrev = makeButton(this, QStringLiteral("CmdPrev"), QStringLiteral("Prev"),
+                         rectFromTwips(120, 6960, 735, 255));
+    CmdNext = makeButton(this, QStringLiteral("CmdNext"), QStringLiteral("Next"),
+                         rectFromTwips(960, 6960, 735, 255));
+    OKButton = makeButton(this, QStringLiteral("OKButton"), QStringLiteral("OK"),
+                          rectFromTwips(1800, 6960, 1215, 255));
+    Label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("ErrorCode"),
+                       rectFromTwips(3480, 6960, 735, 255));
+    TxtErrorCode = makeTextBox(this, QStringLiteral("TxtErrorCode"), QString(),
+                               rectFromTwips(4320, 6960, 615, 285));
+    TxtErrorCode->installEventFilter(this);
+    connect(CmdPrev, &QPushButton::clicked, this, &FrmHelp::onCmdPrevClick);
+    connect(CmdNext, &QPushButton::clicked, this, &FrmHelp::onCmdNextClick);
+    connect(OKButton, &QPushButton::clicked, this, &FrmHelp::accept);
+}
+
+void FrmHelp::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        openWindow();
+    PlainDialog::showEvent(event);
+}
+
+void FrmHelp::openWindow()
+{
+    setWindowTitle(QStringLiteral("Quorvane calculator Help Version: ") +
+                   QLatin1String(kHelpVersion));
+    CurrentPage = 1;
+    ChangePage(CurrentPage);
+    centreOnScreen(*this);
+}
+
+void FrmHelp::ChangePage(const int16_t &page)
+{
+    if (page < 1 || page > kHelpPageCount)
+        return;
+    Label->clear();
+    for (const QString &line : helpPageLines(page))
+        AddLabel(line);
+}
+
+void FrmHelp::AddLabel(const QString &Txt)
+{
+    Label->setText(Label->text() + Txt + QStringLiteral("\r\n"));
+}
+
+void FrmHelp::onCmdNextClick()
+{
+    if (CurrentPage < kHelpPageCount)
+        ++CurrentPage;
+    ChangePage(CurrentPage);
+}
+
+void FrmHelp::onCmdPrevClick()
+{
+    if (CurrentPage > 1)
+        --CurrentPage;
+    ChangePage(CurrentPage);
+}
+
+bool FrmHelp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TxtErrorCode && event->type() == QEvent::KeyRelease) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // A held key repeats its release too; the lookup runs once, when the key comes up.
+        if (!key->isAutoRepeat())
+            onTxtErrorCodeKeyUp(key->key());
+    }
+    return PlainDialog::eventFilter(watched, event);
+}
+
+void FrmHelp::onTxtErrorCodeKeyUp(int key)
+{
+    if (!isEnterKey(key))
+        return;
+    if (const std::optional<int16_t> code = errorCodeFromEntry(TxtErrorCode->text()))
+        FindErrorCode(*code, *m_reporter);
+}

@@ -1,10 +1,52 @@
 #pragma once
 
-#include <QDialog>
+#include "engine/reporter.h"
+#include "windows/plaindialog.h"
 
-class FrmHelp : public QDialog
+#include <cstdint>
+#include <memory>
+
+class PageLabel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The help window: six pages of usage notes paged with Prev and Next, and a box that turns an
+// error code typed into it into the code's explanation.
+class FrmHelp : public PlainDialog
 {
     Q_OBJECT
 public:
-    explicit FrmHelp(QWidget *parent = nullptr);
+    // The explanations of error codes go to reporter; without one, to modal message boxes.
+    explicit FrmHelp(QWidget *parent = nullptr, engine::Reporter *reporter = nullptr);
+    ~FrmHelp() override;
+
+    // Shows page `page` (1 to 6); any other number leaves the page text as it is.
+    void ChangePage(const int16_t &page);
+    // Appends one line, ended by CR LF, to the page text.
+    void AddLabel(const QString &Txt);
+
+    int16_t currentPage() const { return CurrentPage; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void openWindow();
+    void onCmdNextClick();
+    void onCmdPrevClick();
+    void onTxtErrorCodeKeyUp(int key);
+
+    std::unique_ptr<engine::Reporter> m_ownReporter;
+    engine::Reporter *m_reporter;
+    int16_t CurrentPage = 1;
+
+    PageLabel *Label = nullptr;
+    QPushButton *CmdPrev = nullptr;
+    QPushButton *CmdNext = nullptr;
+    QPushButton *OKButton = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *TxtErrorCode = nullptr;
 };

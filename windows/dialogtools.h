@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// Small helpers shared by the formula editor, the help window and the about box.
+namespace dialogs {
+
+// Positions and sizes are written in twips; 15 twips make a pixel at 96 dots per inch.
+inline constexpr int kTwipsPerPixel = 15;
+
+constexpr int pixelsFromTwips(int twips)
+{
+    return twips / kTwipsPerPixel;
+}
+
+QRect rectFromTwips(int left, int top, int width, int height);
+
+// A push button that Enter never presses: buttons in a dialog are "auto default" otherwise,
+// and Enter typed in a text box would click one of them.
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption,
+                        const QRect &geometry);
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption,
+                  const QRect &geometry);
+QLineEdit *makeTextBox(QWidget *parent, const QString &name, const QString &text,
+                       const QRect &geometry);
+
+// Moves a window so that it sits in the middle of its screen's free area.
+void centreOnScreen(QWidget &window);
+
+// Gives the dialog's controls a narrow sans-serif font of at most 8 points, the size the
+// dialogs were laid out for. Where the desktop's font is wider, the size goes down by half
+// points until every one-line label shows its whole caption.
+void useDialogFont(QWidget &dialog);
+
+// The named font at the given size; where the desktop lacks it, the system's fixed-pitch font
+// at the same size, so that text meant for a fixed-pitch face keeps its columns.
+QFont fontOrFixedPitch(const QString &family, qreal pointSize, bool bold);
+
+} // namespace dialogs
