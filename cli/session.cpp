@@ -1,0 +1,94 @@
+#include "cli/session.h"
+
+#include "engine/driver.h"
+
+#include <editline/readline.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <unistd.h>
+
+namespace {
+
+std::filesystem::path programFolder()
+{
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::current_path(error) : self.parent_path();
+}
+
+} // namespace
+
+Session::Session(engine::Reporter &reporter)
+    : m_reporter(reporter), m_store(formulas::dataFilePath(programFolder())),
+      m_calls(m_store), m_engine{m_state, m_reporter, &m_calls}
+{
+    engine::InitializeVar(m_state);
+    m_flushEachLine = isatty(STDOUT_FILENO) || isatty(STDIN_FILENO);
+}
+
+std::optional<std::string> Session::loadFormulas(const std::optional<std::filesystem::path> &file)
+{
+    if (!file) {
+        // The console program reads the desktop program's formulas but never writes them.
+        if (formulas::dataFileExists(m_store.file()))
+            m_store.LoadFormula(m_reporter);
+        return std::nullopt;
+    }
+    if (!formulas::dataFileExists(*file))
+        return "quorvane-cli: cannot read the formula file " + file->string() + ": no such file";
+    m_store = formulas::FormulaStore(*file);
+    if (!m_store.LoadFormula(m_reporter))
+        return "quorvane-cli: cannot read the formula file " + file->string();
+    return std::nullopt;
+}
+
+bool Session::enter(const std::string &formula)
+{
+    std::string answer = engine::ContinousV2(m_engine, formula);
+    m_state.AnsText = answer;
+    answer += '\n';
+    std::fwrite(answer.data(), 1, answer.size(), stdout);
+    if (m_flushEachLine)
+        std::fflush(stdout);
+    return !m_state.AnsText.empty();
+}
+
+bool Session::runArguments(const std::vector<std::string> &formulas)
+{
+    bool allAnswered = true;
+    for (const std::string &formula : formulas)
+        allAnswered = enter(formula) && allAnswered;
+    return allAnswered;
+}
+
+bool Session::runInput()
+{
+    return isatty(STDIN_FILENO) ? runTerminal() : runPipe();
+}
+
+bool Session::runPipe()
+{
+    bool allAnswered = true;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        allAnswered = enter(line) && allAnswered;
+    }
+    return allAnswered;
+}
+
+bool Session::runTerminal()
+{
+    bool allAnswered = true;
+    while (char *typed = readline("> ")) {
+        std::string line = typed;
+        std::free(typed);
+        if (!line.empty())
+            add_history(line.c_str());
+        allAnswered = enter(line) && allAnswered;
+    }
+    return allAnswered;
+}
