@@ -1,2 +1,385 @@
 #include "windows/frmmain.h"
-FrmMain::FrmMain(QWidget *parent) : QWidget(parent) {}
+
+#include "engine/driver.h"
+#include "windows/frmabout.h"
+#include "windows/frmformula.h"
+#include "windows/frmhelp.h"
+#include "windows/keypad.h"
+#include "windows/messageboxreporter.h"
+#include "windows/twips.h"
+#include "windows/windowimages.h"
+
+#include <QButtonGroup>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+
+constexpr int kClientWidthTwips = 4425;
+constexpr int kCollapsedOuterTwips = 1605;
+constexpr int kExpandedOuterTwips = 5900;
+// Title bar and frame as designed: outer height 5900 over a client area of 5535.
+constexpr int kDesignedFrameTwips = 5900 - 5535;
+constexpr int kEnterKeyCode = 13;
+constexpr int kCaptionIntervalMs = 3000;
+
+const QColor kAboutBlack(0, 0, 0);
+const QColor kAboutBlue(0, 0, 255);
+const QColor kAboutTeal(0, 128, 128);
+
+const char *const kFindingCaption = "Finding Quorvane-Formula.dat...";
+
+std::unique_ptr<engine::Reporter> messageBoxesUnless(engine::Reporter *given, QWidget *window)
+{
+    if (given)
+        return nullptr;
+    return std::make_unique<MessageBoxReporter>(window);
+}
+
+} // namespace
+
+FrmMain::FrmMain(std::filesystem::path dataFile, engine::Reporter *reporter, QWidget *parent)
+    : QWidget(parent), m_messageBoxes(messageBoxesUnless(reporter, this)),
+      m_reporter(reporter ? *reporter : *m_messageBoxes), m_store(std::move(dataFile)),
+      m_calls(m_store), m_engine{m_state, m_reporter, &m_calls},
+      m_outerHeightTwips(kExpandedOuterTwips)
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(QStringLiteral("Mirabex by Tobrin"));
+    setWindowFrame();
+    setWindowIcon(mainWindowIcon());
+    setCursor(mainWindowCursor());
+    // Moves with no button held reach the background only with tracking on.
+    setMouseTracking(true);
+    createControls();
+    createPopupMenu();
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(kCaptionIntervalMs);
+    connect(Timer, &QTimer::timeout, this, &FrmMain::onTimerTick);
+    applyOuterHeight(kExpandedOuterTwips);
+}
+
+FrmMain::~FrmMain() = default;
+
+// A normal top-level window rather than a tool window: a tool window leaves the task bar,
+// and closing it would not end the program. Fixed size, so no maximise button.
+void FrmMain::setWindowFrame()
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+}
+
+void FrmMain::createControls()
+{
+    Label1 = createLabel(QStringLiteral("Label1"),
+                         QStringLiteral("Please enter a mathematical formula below:"),
+                         twips::toRect(120, 0, 3135, 255));
+    LabelAbout = createLabel(QStringLiteral("LabelAbout"), QStringLiteral("About"),
+                             twips::toRect(3720, 0, 615, 255));
+    LabelAbout->setMouseTracking(true);
+    Text1 = createTextBox(QStringLiteral("Text1"), twips::toRect(120, 240, 4215, 285));
+    Text1->setToolTip(QStringLiteral(
+        "The formula should be typed here, or use the Brief list to enter. However, the brief "
+        "list is just a brief list, for the entire operator list please view help"));
+    Text1->setMouseTracking(true);
+    Label2 = createLabel(QStringLiteral("Label2"), QStringLiteral("Answer"),
+                         twips::toRect(120, 600, 615, 255));
+    CmdExtend = new QPushButton(QStringLiteral("Brief List"), this);
+    CmdExtend->setObjectName(QStringLiteral("CmdExtend"));
+    CmdExtend->setGeometry(twips::toRect(3480, 600, 855, 255));
+    CmdExtend->setToolTip(QStringLiteral("Have a brief look for the various operator in this "
+                                         "Calculator, the list is not completed yet"));
+    CmdExtend->setFocusPolicy(Qt::NoFocus); // like the keys: the caret stays in the formula box
+    CmdExtend->setCursor(Qt::ArrowCursor);
+    connect(CmdExtend, &QPushButton::clicked, this, &FrmMain::onCmdExtendClick);
+    Textans = createTextBox(QStringLiteral("Textans"), twips::toRect(120, 840, 4215, 285));
+    Textans->setReadOnly(true); // the user may select and copy the answer, not edit it
+    CmdButton = keypad::createKeypad(this);
+    connect(CmdButton, &QButtonGroup::idClicked, this, &FrmMain::onCmdButtonClick);
+    Text1->setFocus();
+}
+
+QLabel *FrmMain::createLabel(const QString &name, const QString &caption, const QRect &place)
+{
+    auto *label = new QLabel(caption, this);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setCursor(Qt::ArrowCursor);
+    label->installEventFilter(this);
+    return label;
+}
+
+QLineEdit *FrmMain::createTextBox(const QString &name, const QRect &place)
+{
+    auto *box = new QLineEdit(this);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    // A formula or answer cut at the line edit's usual 32767 characters would silently give
+    // a different calculation, so the boxes take text of any length.
+    box->setMaxLength(std::numeric_limits<int>::max());
+    // The window's own pop-up menu shows on the right-button release here; the box's edit menu
+    // gives way to it, and right-button events stay with the box.
+    box->setContextMenuPolicy(Qt::PreventContextMenu);
+    box->installEventFilter(this);
+    return box;
+}
+
+void FrmMain::createPopupMenu()
+{
+    submenu = new QMenu(QStringLiteral("Submenu"), this);
+    submenu->setObjectName(QStringLiteral("submenu"));
+    QAction *pophelp = submenu->addAction(QStringLiteral("Help"));
+    pophelp->setObjectName(QStringLiteral("pophelp"));
+    connect(pophelp, &QAction::triggered, this, &FrmMain::onPopHelpClick);
+    QAction *PopFormula = submenu->addAction(QStringLiteral("Formula"));
+    PopFormula->setObjectName(QStringLiteral("PopFormula"));
+    connect(PopFormula, &QAction::triggered, this, &FrmMain::onPopFormulaClick);
+}
+
+void FrmMain::Form_Load()
+{
+    Textans->setToolTip(QStringLiteral("The answer after evaluation will be shown here. The "
+                                       "answer will be stored in \"Ans\""));
+    applyOuterHeight(kCollapsedOuterTwips);
+    centreOnScreen();
+    show();
+    Timer->start();
+    setWindowTitle(QString::fromUtf8(kFindingCaption));
+    loadStoredFormulas();
+    engine::InitializeVar(m_state);
+    setWindowTitle(CaptionRotation::nameCaption());
+    m_state.CalcAborted = false;
+}
+
+// A missing file is not an error: the caption says "Failed" and the store stays empty. A file
+// that is there but cannot be read is reported by the store itself.
+void FrmMain::loadStoredFormulas()
+{
+    if (formulas::dataFileExists(m_store.file()))
+        m_store.LoadFormula(m_reporter);
+    else
+        setWindowTitle(windowTitle() + QStringLiteral("Failed"));
+}
+
+void FrmMain::applyOuterHeight(int outerTwips)
+{
+    m_outerHeightTwips = outerTwips;
+    const QSize client(twips::toPixels(kClientWidthTwips), clientHeightFor(outerTwips));
+    if (minimumSize() != client || maximumSize() != client)
+        setFixedSize(client);
+}
+
+// The outer height includes the title bar and frame, whose size only the window system knows.
+// Once it reports them, the client height is the outer height less that frame. Until then
+// (before the window is first shown) and wherever none is reported (an X server with no window
+// manager), the designed difference between outer and client height stands in for it.
+int FrmMain::clientHeightFor(int outerTwips) const
+{
+    const int reportedFrame = frameGeometry().height() - geometry().height();
+    if (reportedFrame > 0)
+        return twips::toPixels(outerTwips) - reportedFrame;
+    return twips::toPixels(outerTwips - kDesignedFrameTwips);
+}
+
+// The frame becomes known once the window is on screen (a window manager reports it when it
+// has framed the window, which also moves it), so the outer height is applied again then.
+void FrmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    applyOuterHeight(m_outerHeightTwips);
+}
+
+void FrmMain::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    applyOuterHeight(m_outerHeightTwips);
+}
+
+void FrmMain::centreOnScreen()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize outer(width(), twips::toPixels(m_outerHeightTwips));
+    QRect place(QPoint(0, 0), outer);
+    place.moveCenter(screen->availableGeometry().center());
+    move(place.topLeft());
+}
+
+void FrmMain::onTimerTick()
+{
+    if (const std::optional<QString> caption = m_captions.tick())
+        setWindowTitle(*caption);
+}
+
+void FrmMain::onText1KeyDown(int KeyCode)
+{
+    if (KeyCode != kEnterKeyCode)
+        return;
+    const std::string answer = engine::ContinousV2(m_engine, Text1->text().toStdString());
+    Textans->setText(QString::fromStdString(answer));
+    m_state.AnsText = Textans->text().toStdString();
+}
+
+void FrmMain::AddText(const QString &Txt)
+{
+    Text1->setText(Text1->text() + Txt);
+}
+
+// Setting the text leaves the caret behind the last character for every key; "Sqrt" and "1/X"
+// place it there on purpose as well.
+void FrmMain::onCmdButtonClick(int index)
+{
+    if (index < 0 || index >= keypad::kKeyCount)
+        return;
+    const keypad::Key &key = keypad::keys()[index];
+    const QString text = QString::fromUtf8(key.text);
+    switch (key.action) {
+    case keypad::KeyAction::Nothing:
+        break;
+    case keypad::KeyAction::Append:
+        AddText(text);
+        break;
+    case keypad::KeyAction::PutInFront:
+        Text1->setText(text + Text1->text());
+        break;
+    case keypad::KeyAction::Wrap:
+        Text1->setText(text + Text1->text() + QStringLiteral(")"));
+        break;
+    case keypad::KeyAction::Empty:
+        Text1->clear();
+        break;
+    case keypad::KeyAction::EmptyAndReset:
+        Text1->clear();
+        m_state.AnsText = "0";
+        break;
+    case keypad::KeyAction::Calculate:
+        onText1KeyDown(kEnterKeyCode);
+        break;
+    }
+    if (key.caretToEnd)
+        Text1->setCursorPosition(Text1->text().size());
+}
+
+void FrmMain::onCmdExtendClick()
+{
+    BriefListOpen = BriefListOpen ? 0 : -1;
+    applyOuterHeight(BriefListOpen == -1 ? kExpandedOuterTwips : kCollapsedOuterTwips);
+}
+
+bool FrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return watched == Text1 && onText1KeyPress(*static_cast<QKeyEvent *>(event));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (watched != LabelAbout)
+            return false;
+        setAboutColour(kAboutBlue);
+        return true;
+    case QEvent::MouseMove:
+        return onControlMouseMove(watched, *static_cast<QMouseEvent *>(event));
+    case QEvent::MouseButtonRelease:
+        return onControlMouseUp(watched, *static_cast<QMouseEvent *>(event));
+    default:
+        return false;
+    }
+}
+
+// Enter and Return calculate whatever Shift, Ctrl and Alt are held; every other key is the
+// box's own.
+bool FrmMain::onText1KeyPress(const QKeyEvent &event)
+{
+    if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
+        return false;
+    onText1KeyDown(kEnterKeyCode);
+    return true;
+}
+
+// "About" answers moves itself, so that they do not reach the background, which would turn it
+// black again. Moves over the formula box also go on to the box, for selecting with the mouse.
+bool FrmMain::onControlMouseMove(QObject *control, const QMouseEvent &event)
+{
+    if (control == LabelAbout) {
+        setAboutColour(event.buttons() != Qt::NoButton ? kAboutBlue : kAboutTeal);
+        return true;
+    }
+    if (control == Text1)
+        setAboutColour(kAboutBlack);
+    return false;
+}
+
+bool FrmMain::onControlMouseUp(QObject *control, const QMouseEvent &event)
+{
+    if (control == LabelAbout) {
+        onLabelAboutMouseUp(event.button(), event.globalPosition().toPoint());
+        return true;
+    }
+    if (event.button() != Qt::RightButton)
+        return false;
+    showPopupMenu(event.globalPosition().toPoint());
+    return true;
+}
+
+void FrmMain::onLabelAboutMouseUp(Qt::MouseButton button, const QPoint &globalPos)
+{
+    if (button == Qt::RightButton) {
+        showPopupMenu(globalPos);
+    } else if (button == Qt::LeftButton) {
+        FrmAbout about(this);
+        about.exec();
+    }
+    setAboutColour(kAboutTeal);
+}
+
+void FrmMain::setAboutColour(const QColor &colour)
+{
+    QPalette palette = LabelAbout->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    LabelAbout->setPalette(palette);
+}
+
+// Events the keys and "Brief List" leave alone come on to the window; only those over its bare
+// background count as the background's.
+void FrmMain::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!childAt(event->position().toPoint()))
+        setAboutColour(kAboutBlack);
+    QWidget::mouseMoveEvent(event);
+}
+
+void FrmMain::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton && !childAt(event->position().toPoint()))
+        showPopupMenu(event->globalPosition().toPoint());
+    QWidget::mouseReleaseEvent(event);
+}
+
+void FrmMain::showPopupMenu(const QPoint &globalPos)
+{
+    submenu->popup(globalPos);
+}
+
+void FrmMain::onPopHelpClick()
+{
+    FrmHelp help(this);
+    help.exec();
+}
+
+void FrmMain::onPopFormulaClick()
+{
+    FrmFormula editor(m_store, m_engine, this);
+    editor.exec();
+}

@@ -1,8 +1,103 @@
 #pragma once
+
+#include "engine/engine.h"
+#include "formulas/callexpansion.h"
+#include "formulas/formulastore.h"
+#include "windows/captionrotation.h"
+
 #include <QWidget>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+// The calculator window: a formula box, an answer box and, below them, the keypad that
+// "Brief List" shows and hides. It owns the engine state, the stored formulas and where the
+// engine's messages go for as long as the program runs.
 class FrmMain : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FrmMain(QWidget *parent = nullptr);
+    // dataFile: the stored-formula file. reporter: where the engine's messages go; message
+    // boxes over this window when none is given.
+    explicit FrmMain(std::filesystem::path dataFile, engine::Reporter *reporter = nullptr,
+                     QWidget *parent = nullptr);
+    ~FrmMain() override;
+
+    // Start-up: collapses and shows the window, loads the stored formulas, resets Ans and
+    // starts the caption rotation.
+    void Form_Load();
+
+    // Appends Txt to the formula box.
+    void AddText(const QString &Txt);
+
+    engine::EngineState &engineState() { return m_state; }
+    const formulas::FormulaStore &formulaStore() const { return m_store; }
+    int captionPhase() const { return m_captions.phase(); }
+    int16_t briefListOpen() const { return BriefListOpen; }
+
+    // The outer height (title bar and frame included) this window keeps, in twips.
+    int outerHeightTwips() const { return m_outerHeightTwips; }
+
+public slots:
+    void onTimerTick();
+    // Key-down in the formula box; only Enter (13) acts.
+    void onText1KeyDown(int KeyCode);
+    void onCmdButtonClick(int index);
+    void onCmdExtendClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    void createControls();
+    QLabel *createLabel(const QString &name, const QString &caption, const QRect &place);
+    QLineEdit *createTextBox(const QString &name, const QRect &place);
+    void createPopupMenu();
+    void setWindowFrame();
+
+    void applyOuterHeight(int outerTwips);
+    int clientHeightFor(int outerTwips) const;
+    void centreOnScreen();
+    void loadStoredFormulas();
+
+    bool onText1KeyPress(const QKeyEvent &event);
+    bool onControlMouseMove(QObject *control, const QMouseEvent &event);
+    bool onControlMouseUp(QObject *control, const QMouseEvent &event);
+    void onLabelAboutMouseUp(Qt::MouseButton button, const QPoint &globalPos);
+    void setAboutColour(const QColor &colour);
+    void showPopupMenu(const QPoint &globalPos);
+    void onPopHelpClick();
+    void onPopFormulaClick();
+
+    std::unique_ptr<engine::Reporter> m_messageBoxes; // only when no reporter was handed in
+    engine::Reporter &m_reporter;
+    engine::EngineState m_state;
+    formulas::FormulaStore m_store;
+    formulas::FormulaCalls m_calls;
+    engine::Engine m_engine;
+    CaptionRotation m_captions;
+    int16_t BriefListOpen = 0; // -1 while the keypad is shown
+    int m_outerHeightTwips;
+
+    QLabel *Label1 = nullptr;
+    QLabel *LabelAbout = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QPushButton *CmdExtend = nullptr;
+    QLineEdit *Textans = nullptr;
+    QTimer *Timer = nullptr;
+    QButtonGroup *CmdButton = nullptr;
+    QMenu *submenu = nullptr;
 };

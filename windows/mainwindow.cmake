@@ -1,4 +1,7 @@
 target_sources(windows PRIVATE
-    messageboxreporter.cpp
+    captionrotation.cpp
     frmmain.cpp
+    keypad.cpp
+    messageboxreporter.cpp
+    windowimages.cpp
 )

@@ -4,7 +4,8 @@
 
 class QWidget;
 
-// Shows the engine's messages as modal message boxes with one OK button.
+// Shows the engine's messages as modal message boxes titled "Quorvane" with one OK button.
+// show() returns only when the user has closed the box, so the calculation waits for it.
 class MessageBoxReporter : public engine::Reporter
 {
 public:

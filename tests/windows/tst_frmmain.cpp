@@ -1,0 +1,794 @@
+#include "engine/enginestate.h"
+#include "formulas/formulastore.h"
+#include "mainwindowsupport.h"
+#include "windows/frmabout.h"
+#include "windows/frmformula.h"
+#include "windows/frmhelp.h"
+#include "windows/frmmain.h"
+
+#include <QButtonGroup>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QString kName = QStringLiteral("Quorvane- Mirabex by Tobrin");
+const QString kVersion = QStringLiteral("Version 1.05 - Release date: 7/3/2005");
+const QString kFinding = QStringLiteral("Finding Quorvane-Formula.dat...");
+const QColor kBlack(0, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kTeal(0, 128, 128);
+
+// One calculator window over a data file in a folder of its own, with its messages recorded.
+struct Calculator
+{
+    explicit Calculator(engine::Reporter *messages = nullptr)
+        : window(dataFile(), messages ? messages : &reporter)
+    {}
+
+    std::filesystem::path dataFile() const
+    {
+        return QFile::encodeName(folder.filePath(formulas::kDataFileName)).toStdString();
+    }
+
+    template <typename T> T *child(const QString &name) const
+    {
+        T *found = window.findChild<T *>(name);
+        if (!found)
+            qFatal("no child %s", qPrintable(name));
+        return found;
+    }
+
+    QLineEdit *text1() const { return child<QLineEdit>(QStringLiteral("Text1")); }
+    QLineEdit *textans() const { return child<QLineEdit>(QStringLiteral("Textans")); }
+    QLabel *labelAbout() const { return child<QLabel>(QStringLiteral("LabelAbout")); }
+    QPushButton *cmdExtend() const { return child<QPushButton>(QStringLiteral("CmdExtend")); }
+    QMenu *submenu() const { return child<QMenu>(QStringLiteral("submenu")); }
+    QAbstractButton *key(int index) const
+    {
+        return child<QButtonGroup>(QStringLiteral("CmdButton"))->button(index);
+    }
+    QColor aboutColour() const { return labelAbout()->palette().color(QPalette::WindowText); }
+    std::string ans() { return window.engineState().AnsText; }
+
+    void loadAndExpand()
+    {
+        window.Form_Load();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(cmdExtend(), Qt::LeftButton);
+    }
+
+    QTemporaryDir folder;
+    RecordingReporter reporter;
+    FrmMain window;
+};
+
+// The client height for an outer height: what the window system reports as title bar and
+// frame, or the designed 365 twips where it reports none.
+int clientHeightFor(const QWidget &window, int outerTwips)
+{
+    const int frame = window.frameGeometry().height() - window.height();
+    if (frame > 0)
+        return qRound(outerTwips / 15.0) - frame;
+    return qRound((outerTwips - 365) / 15.0);
+}
+
+QRect pixels(int left, int top, int width, int height)
+{
+    return QRect(qRound(left / 15.0), qRound(top / 15.0), qRound(width / 15.0),
+                 qRound(height / 15.0));
+}
+
+} // namespace
+
+class TestFrmMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void startUpRunsItsStepsInOrder_data();
+    void startUpRunsItsStepsInOrder();
+    void startUpLoadsTheStoredFormulas();
+    void windowIsFixedCentredAndNoToolWindow();
+    void windowHasItsOwnIconAndPointer();
+    void captionRotatesOnEachTick_data();
+    void captionRotatesOnEachTick();
+    void captionRotatesOnTheRealTimer();
+
+    void enterAndEqualsShowTheAnswer_data();
+    void enterAndEqualsShowTheAnswer();
+    void otherKeysGoToTheFormulaBox();
+    void ansCarriesToTheNextFormula();
+    void failingFormulaEmptiesAnswerAndAns_data();
+    void failingFormulaEmptiesAnswerAndAns();
+    void engineMessagesOpenARealBoxByDefault();
+    void formulaBoxTakesVeryLongFormulas();
+    void answerBoxIsReadOnly();
+
+    void keysHaveTheirCaptionsTooltipsAndPlaces_data();
+    void keysHaveTheirCaptionsTooltipsAndPlaces();
+    void keysActOnTheFormula_data();
+    void keysActOnTheFormula();
+    void keysLeaveTheFocusInTheFormulaBox();
+    void briefListTogglesTheOuterHeight();
+
+    void popupMenuShowsOnRightRelease_data();
+    void popupMenuShowsOnRightRelease();
+    void menuItemsOpenTheirWindowsModally_data();
+    void menuItemsOpenTheirWindowsModally();
+    void aboutTurnsBlueWhilePressedAndOpensTheAboutBox();
+    void aboutColourFollowsThePointer();
+    void rightClickOnAboutShowsTheMenu();
+
+private:
+    std::unique_ptr<DialogGuard> m_dialogs;
+};
+
+void TestFrmMain::initTestCase()
+{
+    m_dialogs = std::make_unique<DialogGuard>();
+}
+
+void TestFrmMain::cleanup()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    QVERIFY(!m_dialogs->waiting());
+}
+
+void TestFrmMain::startUpRunsItsStepsInOrder_data()
+{
+    QTest::addColumn<bool>("folderInstead");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("no data file") << false << QStringList{kFinding, kFinding + "Failed", kName};
+    QTest::newRow("a folder of that name")
+        << true << QStringList{kFinding, kFinding + "Failed", kName};
+}
+
+void TestFrmMain::startUpRunsItsStepsInOrder()
+{
+    QFETCH(bool, folderInstead);
+    QFETCH(QStringList, captions);
+    Calculator calc;
+    if (folderInstead)
+        QVERIFY(QDir(calc.folder.path()).mkdir(formulas::kDataFileName));
+    QCOMPARE(calc.window.windowTitle(), QStringLiteral("Mirabex by Tobrin"));
+    calc.window.engineState().AnsText = "junk";
+    calc.window.engineState().CalcAborted = true;
+    QStringList seen;
+    QList<bool> shownWhenSeen;
+    connect(&calc.window, &QWidget::windowTitleChanged, this, [&](const QString &title) {
+        seen << title;
+        shownWhenSeen << calc.window.isVisible();
+    });
+
+    calc.window.Form_Load();
+
+    QCOMPARE(seen, captions);
+    QVERIFY(!shownWhenSeen.contains(false));
+    QCOMPARE(calc.ans(), std::string("0"));
+    QVERIFY(!calc.window.engineState().CalcAborted);
+    QVERIFY(calc.reporter.messages.empty());
+    QCOMPARE(calc.textans()->toolTip(), QStringLiteral("The answer after evaluation will be "
+                                                       "shown here. The answer will be stored "
+                                                       "in \"Ans\""));
+    auto *timer = calc.child<QTimer>(QStringLiteral("Timer"));
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 3000);
+    QCOMPARE(calc.window.captionPhase(), 0);
+    QCOMPARE(calc.window.height(), clientHeightFor(calc.window, 1605));
+}
+
+void TestFrmMain::startUpLoadsTheStoredFormulas()
+{
+    Calculator calc;
+    QFile file(QString::fromStdString(calc.dataFile().string()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x+1\r\n\r\n2*y\r\n");
+    file.close();
+    QStringList seen;
+    connect(&calc.window, &QWidget::windowTitleChanged, this,
+            [&](const QString &title) { seen << title; });
+
+    calc.window.Form_Load();
+
+    QCOMPARE(seen, (QStringList{kFinding, kName}));
+    const auto &stored = calc.window.formulaStore().FormulaSlots;
+    QCOMPARE(stored[1], std::string("x+1"));
+    QCOMPARE(stored[2], std::string());
+    QCOMPARE(stored[3], std::string("2*y"));
+    QCOMPARE(stored[4], std::string());
+    QVERIFY(calc.reporter.messages.empty());
+}
+
+void TestFrmMain::windowIsFixedCentredAndNoToolWindow()
+{
+    Calculator calc;
+    calc.window.Form_Load();
+    QVERIFY(QTest::qWaitForWindowExposed(&calc.window));
+    const Qt::WindowFlags flags = calc.window.windowFlags();
+    QCOMPARE(calc.window.windowType(), Qt::Window);
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(calc.window.minimumSize(), calc.window.maximumSize());
+    QCOMPARE(calc.window.width(), 295);
+    const QPoint screenCentre = calc.window.screen()->availableGeometry().center();
+    const QPoint windowCentre = calc.window.frameGeometry().center();
+    QVERIFY2(
+        (screenCentre - windowCentre).manhattanLength() <= 4,
+        qPrintable(
+            QStringLiteral("window centre %1,%2").arg(windowCentre.x()).arg(windowCentre.y())));
+}
+
+void TestFrmMain::windowHasItsOwnIconAndPointer()
+{
+    Calculator calc;
+    QCOMPARE(calc.window.windowIcon().pixmap(16, 16).size(), QSize(16, 16));
+    QVERIFY(!calc.window.windowIcon().pixmap(16, 16).toImage().isNull());
+    QCOMPARE(calc.window.cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(calc.window.cursor().pixmap().size(), QSize(32, 32));
+    // The picture belongs to the background only.
+    QCOMPARE(calc.key(35)->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(calc.labelAbout()->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(calc.text1()->cursor().shape(), Qt::IBeamCursor);
+}
+
+void TestFrmMain::captionRotatesOnEachTick_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("phase");
+    QTest::newRow("3 s") << 1 << kName << 1;
+    QTest::newRow("6 s") << 2 << kVersion << 2;
+    QTest::newRow("9 s") << 3 << kVersion << 3;
+    QTest::newRow("12 s") << 4 << kVersion << 0;
+    QTest::newRow("15 s") << 5 << kName << 1;
+    QTest::newRow("18 s") << 6 << kVersion << 2;
+    QTest::newRow("27 s") << 9 << kName << 1;
+}
+
+void TestFrmMain::captionRotatesOnEachTick()
+{
+    QFETCH(int, ticks);
+    QFETCH(QString, caption);
+    QFETCH(int, phase);
+    Calculator calc;
+    calc.window.Form_Load();
+    for (int tick = 0; tick < ticks; ++tick)
+        calc.window.onTimerTick();
+    QCOMPARE(calc.window.windowTitle(), caption);
+    QCOMPARE(calc.window.captionPhase(), phase);
+}
+
+void TestFrmMain::captionRotatesOnTheRealTimer()
+{
+    Calculator calc;
+    calc.window.Form_Load();
+    calc.window.onTimerTick(); // as at 3 s: the name stays
+    QCOMPARE(calc.window.windowTitle(), kName);
+    QTRY_COMPARE_WITH_TIMEOUT(calc.window.windowTitle(), kVersion, 4000);
+    QCOMPARE(calc.window.captionPhase(), 2);
+}
+
+void TestFrmMain::enterAndEqualsShowTheAnswer_data()
+{
+    QTest::addColumn<int>("key"); // 0: the "=" key of the keypad
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("answer");
+    const auto none = Qt::KeyboardModifiers();
+    const int ret = Qt::Key_Return;
+    const int enter = Qt::Key_Enter;
+    QTest::newRow("Return") << ret << none << "2+3"
+                            << "5";
+    QTest::newRow("Shift+Return") << ret << Qt::KeyboardModifiers(Qt::ShiftModifier) << "sin30+2^3"
+                                  << "8.5";
+    QTest::newRow("Ctrl+Return") << ret << Qt::KeyboardModifiers(Qt::ControlModifier) << "2+3"
+                                 << "5";
+    QTest::newRow("Alt+Return") << ret << Qt::KeyboardModifiers(Qt::AltModifier) << "2+3"
+                                << "5";
+    QTest::newRow("keypad Enter") << enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << "2*3"
+                                  << "6";
+    QTest::newRow("Ctrl+Shift+keypad Enter")
+        << enter << (Qt::KeypadModifier | Qt::ControlModifier | Qt::ShiftModifier) << "2+3"
+        << "5";
+    QTest::newRow("= key") << 0 << none << "sin30+2^3"
+                           << "8.5";
+    QTest::newRow("empty, Return") << ret << none << ""
+                                   << "";
+    QTest::newRow("empty, = key") << 0 << none << ""
+                                  << "";
+    QTest::newRow("blanks only") << ret << none << "   "
+                                 << "";
+}
+
+void TestFrmMain::enterAndEqualsShowTheAnswer()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, formula);
+    QFETCH(QString, answer);
+    Calculator calc;
+    calc.loadAndExpand();
+    calc.textans()->setText(QStringLiteral("9"));
+    calc.window.engineState().AnsText = "9";
+    calc.text1()->setText(formula);
+
+    if (key)
+        QTest::keyClick(calc.text1(), Qt::Key(key), modifiers);
+    else
+        QTest::mouseClick(calc.key(49), Qt::LeftButton);
+
+    QCOMPARE(calc.textans()->text(), answer);
+    QCOMPARE(QString::fromStdString(calc.ans()), answer);
+    QCOMPARE(calc.text1()->text(), formula);
+    QVERIFY(calc.reporter.messages.empty());
+}
+
+void TestFrmMain::otherKeysGoToTheFormulaBox()
+{
+    Calculator calc;
+    calc.window.Form_Load();
+    QTest::keyClicks(calc.text1(), QStringLiteral("12+3"));
+    QTest::keyClick(calc.text1(), Qt::Key_Backspace);
+    QTest::keyClick(calc.text1(), Qt::Key_Home);
+    QTest::keyClick(calc.text1(), Qt::Key_Delete);
+    QCOMPARE(calc.text1()->text(), QStringLiteral("2+"));
+    QCOMPARE(calc.textans()->text(), QString());
+    QCOMPARE(calc.ans(), std::string("0"));
+}
+
+void TestFrmMain::ansCarriesToTheNextFormula()
+{
+    Calculator calc;
+    calc.loadAndExpand();
+    const auto run = [&](const QString &formula) {
+        calc.text1()->setText(formula);
+        QTest::keyClick(calc.text1(), Qt::Key_Return);
+        return calc.textans()->text();
+    };
+    QCOMPARE(run(QStringLiteral("ans+1")), QStringLiteral("1"));
+    QCOMPARE(run(QStringLiteral("2*3")), QStringLiteral("6"));
+    QCOMPARE(run(QStringLiteral("ans*ans")), QStringLiteral("36"));
+    QCOMPARE(run(QStringLiteral("Ans-1")), QStringLiteral("35"));
+    QTest::mouseClick(calc.key(32), Qt::LeftButton); // C keeps Ans
+    QCOMPARE(run(QStringLiteral("ans+1")), QStringLiteral("36"));
+    QTest::mouseClick(calc.key(30), Qt::LeftButton); // AC resets it to 0
+    QCOMPARE(run(QStringLiteral("ans+1")), QStringLiteral("1"));
+    QCOMPARE(run(QString()), QString());
+    QCOMPARE(run(QStringLiteral("ans+1")), QStringLiteral("1")); // Ans was empty
+}
+
+void TestFrmMain::failingFormulaEmptiesAnswerAndAns_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("informationIcon");
+    QTest::newRow("two numbers") << "5 5"
+                                 << "Wrong Format @ 5, must be a symbol before numbers" << true;
+    QTest::newRow("number before log")
+        << "5log2"
+        << "Wrong Format @ \"log\", must be a symbol before log" << false;
+    QTest::newRow("brackets") << "(2"
+                              << "Wrong Format @ Not the same amount of open / close Brackets"
+                              << true;
+    QTest::newRow("division by zero in brackets") << "(1/0)+1"
+                                                  << "/ 0 Error" << true;
+}
+
+void TestFrmMain::failingFormulaEmptiesAnswerAndAns()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, message);
+    QFETCH(bool, informationIcon);
+    Calculator calc;
+    calc.window.Form_Load();
+    calc.textans()->setText(QStringLiteral("4"));
+    calc.window.engineState().AnsText = "4";
+    calc.text1()->setText(formula);
+
+    QTest::keyClick(calc.text1(), Qt::Key_Return);
+
+    QCOMPARE(calc.reporter.messages.size(), size_t(1));
+    QCOMPARE(QString::fromStdString(calc.reporter.messages[0].text), message);
+    QCOMPARE(calc.reporter.messages[0].informationIcon, informationIcon);
+    QCOMPARE(calc.textans()->text(), QString());
+    QCOMPARE(calc.ans(), std::string());
+    QCOMPARE(calc.text1()->text(), formula);
+}
+
+void TestFrmMain::engineMessagesOpenARealBoxByDefault()
+{
+    QTemporaryDir folder;
+    FrmMain window(QFile::encodeName(folder.filePath(formulas::kDataFileName)).toStdString());
+    window.Form_Load();
+    auto *text1 = window.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    text1->setText(QStringLiteral("(1/0)+1"));
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    m_dialogs->closeNext([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+    });
+
+    QTest::keyClick(text1, Qt::Key_Return);
+
+    QCOMPARE(title, QStringLiteral("Quorvane"));
+    QCOMPARE(text, QStringLiteral("/ 0 Error"));
+    QCOMPARE(icon, QMessageBox::Information);
+    QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("Textans"))->text(), QString());
+}
+
+void TestFrmMain::formulaBoxTakesVeryLongFormulas()
+{
+    Calculator calc;
+    calc.window.Form_Load();
+    const QString formula = QStringLiteral("1+").repeated(20000) + QStringLiteral("1");
+    calc.text1()->insert(formula); // as a paste does
+    QCOMPARE(calc.text1()->text().size(), formula.size());
+    calc.textans()->setText(formula);
+    QCOMPARE(calc.textans()->text().size(), formula.size());
+}
+
+void TestFrmMain::answerBoxIsReadOnly()
+{
+    Calculator calc;
+    calc.window.Form_Load();
+    calc.textans()->setText(QStringLiteral("8.5"));
+    QTest::keyClicks(calc.textans(), QStringLiteral("12"));
+    QTest::keyClick(calc.textans(), Qt::Key_Backspace);
+    QCOMPARE(calc.textans()->text(), QStringLiteral("8.5"));
+    calc.textans()->selectAll();
+    QCOMPARE(calc.textans()->selectedText(), QStringLiteral("8.5"));
+}
+
+void TestFrmMain::keysHaveTheirCaptionsTooltipsAndPlaces_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<QRect>("place");
+    const QString notYet = QStringLiteral("Not functional in this version");
+    const auto small = [](int left, int top) { return pixels(left, top, 615, 255); };
+    const auto big = [](int left, int top) { return pixels(left, top, 735, 495); };
+    const auto row = [](int index, const QString &caption, const QString &tooltip, QRect place) {
+        QTest::addRow("%d %s", index, qPrintable(caption)) << index << caption << tooltip << place;
+    };
+    row(0, "Shift", notYet, small(120, 1320));
+    row(1, "Kin", notYet, small(840, 1320));
+    row(2, "nCr", "nCr", small(1560, 1320));
+    row(3, "", "", small(2280, 1320));
+    row(4, "", "", small(3000, 1320));
+    row(5, "", "", small(3720, 1320));
+    row(6, "", "", small(3720, 1680));
+    row(7, "", "", small(3000, 1680));
+    row(8, "", "", small(2280, 1680));
+    row(9, "", "", small(1560, 1680));
+    row(10, "Kout", notYet, small(840, 1680));
+    row(11, "X!", "factorial", small(120, 1680));
+    row(12, "", "", small(3720, 2040));
+    row(13, "", "", small(3000, 2040));
+    row(14, "log", "Log!", small(2280, 2040));
+    row(15, "X^2", "Sqr", small(1560, 2040));
+    row(16, "Sqrt", "Square root", small(840, 2040));
+    row(17, "1/X", "1/X", small(120, 2040));
+    row(18, "tan", "Tan N", small(3720, 2400));
+    row(19, "cos", "Cos N", small(3000, 2400));
+    row(20, "sin", "Sin N", small(2280, 2400));
+    row(21, "", "", small(1560, 2400));
+    row(22, "", "", small(840, 2400));
+    row(23, "", "", small(120, 2400));
+    row(24, "Ans", "Ans Constant : replace the previous answer of the previous formula",
+        small(3720, 2760));
+    row(25, "", "", small(3000, 2760));
+    row(26, ")", ") close blanket", small(2280, 2760));
+    row(27, "(", "( open blanket", small(1560, 2760));
+    row(28, "", "", small(840, 2760));
+    row(29, "+/-", "+? -?", small(120, 2760));
+    row(30, "AC", "Clear the formula, as well as the Ans constant", big(3600, 3120));
+    row(31, "/", "/ operator", big(3600, 3720));
+    row(32, "C", "Clear the current formula, but doesn't clear the Ans", big(2735, 3120));
+    row(33, "9", "9", big(1850, 3120));
+    row(34, "8", "8", big(1005, 3120));
+    row(35, "7", "7", big(120, 3120));
+    row(36, "4", "4", big(120, 3720));
+    row(37, "5", "5", big(1005, 3720));
+    row(38, "6", "6", big(1845, 3720));
+    row(39, "*", "* operator", big(2730, 3720));
+    row(40, "-", "- operator", big(3600, 4320));
+    row(41, "1", "1", big(120, 4320));
+    row(42, "2", "2", big(1005, 4320));
+    row(43, "3", "3", big(1845, 4320));
+    row(44, "+", "+ operator", big(2730, 4320));
+    row(45, "", "", big(3600, 4920));
+    row(46, "0", "0", big(120, 4920));
+    row(47, ".", ". dot", big(1005, 4920));
+    row(48, "PI", "PI constant", big(1845, 4920));
+    row(49, "=", "Quorvane button", big(2730, 4920));
+}
+
+void TestFrmMain::keysHaveTheirCaptionsTooltipsAndPlaces()
+{
+    QFETCH(int, index);
+    QFETCH(QString, caption);
+    QFETCH(QString, tooltip);
+    QFETCH(QRect, place);
+    Calculator calc;
+    QAbstractButton *key = calc.key(index);
+    QVERIFY(key);
+    QCOMPARE(key->text(), caption);
+    QCOMPARE(key->toolTip(), tooltip);
+    QCOMPARE(key->geometry(), place);
+    QCOMPARE(key->parentWidget(), &calc.window);
+}
+
+void TestFrmMain::keysActOnTheFormula_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("ans");
+    const QString start = QStringLiteral("2+3");
+    const QString unchanged = QStringLiteral("7");
+    const auto row = [&](int index, const QString &after, const QString &ans = "7") {
+        QTest::addRow("key %d", index) << QList<int>{index} << start << after << ans;
+    };
+    for (int index : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 21, 22, 23, 25, 28, 45})
+        row(index, start);
+    row(2, "2+3C");
+    row(11, "2+3!");
+    row(14, "log 2+3");
+    row(15, "2+3^2");
+    row(16, "sqrt(2+3)");
+    row(17, "1/(2+3)");
+    row(18, "Tan 2+3");
+    row(19, "Cos 2+3");
+    row(20, "Sin 2+3");
+    row(24, "2+3Ans");
+    row(26, "2+3)");
+    row(27, "2+3(");
+    row(29, "-(2+3)");
+    row(30, "", "0");
+    row(31, "2+3/");
+    row(32, "");
+    const int digits[] = {33, 34, 35, 36, 37, 38, 41, 42, 43, 46};
+    const char *digitText[] = {"9", "8", "7", "4", "5", "6", "1", "2", "3", "0"};
+    for (int i = 0; i < 10; ++i)
+        row(digits[i], start + digitText[i]);
+    row(39, "2+3*");
+    row(40, "2+3-");
+    row(44, "2+3+");
+    row(47, "2+3.");
+    row(48, "2+3PI");
+    QTest::newRow("sin before 30") << QList<int>{20} << "30"
+                                   << "Sin 30" << unchanged;
+    QTest::newRow("log 100") << QList<int>{14, 41, 46, 46} << ""
+                             << "log 100" << unchanged;
+    QTest::newRow("Sqrt of nothing") << QList<int>{16} << ""
+                                     << "sqrt()" << unchanged;
+    QTest::newRow("nCr") << QList<int>{43, 2, 36} << ""
+                         << "3C4" << unchanged;
+}
+
+void TestFrmMain::keysActOnTheFormula()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, ans);
+    Calculator calc;
+    calc.loadAndExpand();
+    calc.window.engineState().AnsText = "7";
+    calc.text1()->setText(before);
+    calc.text1()->setCursorPosition(0);
+
+    for (int index : keys)
+        QTest::mouseClick(calc.key(index), Qt::LeftButton);
+
+    QCOMPARE(calc.text1()->text(), after);
+    QCOMPARE(QString::fromStdString(calc.ans()), ans);
+    if (keys.last() == 16 || keys.last() == 17)
+        QCOMPARE(calc.text1()->cursorPosition(), after.size());
+    QCOMPARE(calc.textans()->text(), QString());
+    QVERIFY(calc.reporter.messages.empty());
+}
+
+void TestFrmMain::keysLeaveTheFocusInTheFormulaBox()
+{
+    Calculator calc;
+    calc.loadAndExpand();
+    QApplication::setActiveWindow(&calc.window);
+    QVERIFY(QTest::qWaitForWindowActive(&calc.window));
+    calc.text1()->setFocus();
+    QTest::mouseClick(calc.key(35), Qt::LeftButton);
+    QTest::mouseClick(calc.key(16), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), calc.text1());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("+1"));
+    QCOMPARE(calc.text1()->text(), QStringLiteral("sqrt(7)+1"));
+}
+
+void TestFrmMain::briefListTogglesTheOuterHeight()
+{
+    Calculator calc;
+    calc.window.Form_Load();
+    QVERIFY(QTest::qWaitForWindowExposed(&calc.window));
+    QCOMPARE(calc.window.briefListOpen(), int16_t(0));
+    QCOMPARE(calc.window.height(), clientHeightFor(calc.window, 1605));
+    QVERIFY(!calc.window.rect().contains(calc.key(0)->geometry()));
+
+    QTest::mouseClick(calc.cmdExtend(), Qt::LeftButton);
+    QCOMPARE(calc.window.briefListOpen(), int16_t(-1));
+    QCOMPARE(calc.window.outerHeightTwips(), 5900);
+    QCOMPARE(calc.window.height(), clientHeightFor(calc.window, 5900));
+    QVERIFY(calc.window.rect().contains(calc.key(49)->geometry()));
+
+    QTest::mouseClick(calc.cmdExtend(), Qt::LeftButton);
+    QCOMPARE(calc.window.briefListOpen(), int16_t(0));
+    QCOMPARE(calc.window.outerHeightTwips(), 1605);
+    QCOMPARE(calc.window.height(), clientHeightFor(calc.window, 1605));
+    QCOMPARE(calc.window.width(), 295);
+}
+
+void TestFrmMain::popupMenuShowsOnRightRelease_data()
+{
+    QTest::addColumn<QString>("control"); // empty: the window's background
+    QTest::addColumn<QPoint>("where");    // within the control; null: its centre
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("shown");
+    const auto right = Qt::RightButton;
+    QTest::newRow("background") << "" << QPoint(150, 45) << right << true;
+    QTest::newRow("Label1") << "Label1" << QPoint() << right << true;
+    QTest::newRow("Label2") << "Label2" << QPoint() << right << true;
+    QTest::newRow("LabelAbout") << "LabelAbout" << QPoint() << right << true;
+    QTest::newRow("Text1") << "Text1" << QPoint(5, 5) << right << true;
+    QTest::newRow("Textans") << "Textans" << QPoint() << right << true;
+    QTest::newRow("Brief List") << "CmdExtend" << QPoint() << right << false;
+    QTest::newRow("key =") << "CmdButton(49)" << QPoint() << right << false;
+    QTest::newRow("blank key") << "CmdButton(3)" << QPoint() << right << false;
+    QTest::newRow("left on background") << "" << QPoint(150, 45) << Qt::LeftButton << false;
+    QTest::newRow("left on Text1") << "Text1" << QPoint() << Qt::LeftButton << false;
+    QTest::newRow("middle on Label1") << "Label1" << QPoint() << Qt::MiddleButton << false;
+}
+
+void TestFrmMain::popupMenuShowsOnRightRelease()
+{
+    QFETCH(QString, control);
+    QFETCH(QPoint, where);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, shown);
+    Calculator calc;
+    calc.loadAndExpand();
+    QWidget *target = control.isEmpty() ? &calc.window : calc.child<QWidget>(control);
+    const QPoint local = where.isNull() ? target->rect().center() : where;
+
+    QTest::mouseRelease(target, button, {}, local);
+
+    QMenu *menu = calc.submenu();
+    QCOMPARE(menu->isVisible(), shown);
+    if (!shown) {
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        return;
+    }
+    QCOMPARE(QApplication::activePopupWidget(), menu);
+    QCOMPARE(menu->pos(), target->mapToGlobal(local));
+    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions()[0]->text(), QStringLiteral("Help"));
+    QCOMPARE(menu->actions()[1]->text(), QStringLiteral("Formula"));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QVERIFY(!menu->isVisible());
+}
+
+void TestFrmMain::menuItemsOpenTheirWindowsModally_data()
+{
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<QString>("windowClass");
+    QTest::newRow("Help") << 1 << "FrmHelp";
+    QTest::newRow("Formula") << 2 << "FrmFormula";
+}
+
+void TestFrmMain::menuItemsOpenTheirWindowsModally()
+{
+    QFETCH(int, downs);
+    QFETCH(QString, windowClass);
+    Calculator calc;
+    calc.window.Form_Load();
+    QTest::mouseRelease(&calc.window, Qt::RightButton, {}, QPoint(150, 45));
+    QMenu *menu = calc.submenu();
+    QTRY_VERIFY(menu->isVisible());
+    QString opened;
+    QWidget *owner = nullptr;
+    m_dialogs->closeNext([&](QWidget *modal) {
+        opened = QString::fromUtf8(modal->metaObject()->className());
+        owner = modal->parentWidget();
+    });
+
+    for (int i = 0; i < downs; ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+
+    QTRY_VERIFY(!m_dialogs->waiting());
+    QCOMPARE(opened, windowClass);
+    QCOMPARE(owner, &calc.window);
+}
+
+void TestFrmMain::aboutTurnsBlueWhilePressedAndOpensTheAboutBox()
+{
+    Calculator calc;
+    calc.window.Form_Load();
+    QVERIFY(QTest::qWaitForWindowExposed(&calc.window));
+    const QColor platformDefault =
+        calc.child<QLabel>("Label1")->palette().color(QPalette::WindowText);
+    QCOMPARE(calc.aboutColour(), platformDefault);
+    QLabel *about = calc.labelAbout();
+
+    QTest::mousePress(about, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(calc.aboutColour(), kBlue);
+    QTest::mouseMove(about, QPoint(10, 8)); // the left button is still held
+    QCOMPARE(calc.aboutColour(), kBlue);
+    QString opened;
+    QColor whileOpen;
+    m_dialogs->closeNext([&](QWidget *modal) {
+        opened = QString::fromUtf8(modal->metaObject()->className());
+        whileOpen = calc.aboutColour();
+    });
+    QTest::mouseRelease(about, Qt::LeftButton, {}, QPoint(10, 8));
+
+    QCOMPARE(opened, QStringLiteral("FrmAbout"));
+    QCOMPARE(whileOpen, kBlue); // it turns teal once the box is closed
+    QCOMPARE(calc.aboutColour(), kTeal);
+}
+
+void TestFrmMain::aboutColourFollowsThePointer()
+{
+    Calculator calc;
+    calc.loadAndExpand();
+    QLabel *about = calc.labelAbout();
+    const auto moveOver = [&](QWidget *widget, QPoint where = QPoint()) {
+        QTest::mouseMove(widget, where.isNull() ? widget->rect().center() : where);
+        QTest::qWait(10);
+        return calc.aboutColour();
+    };
+    QCOMPARE(moveOver(about), kTeal);
+    QCOMPARE(moveOver(about, QPoint(3, 3)), kTeal); // and not black from the window behind
+    QCOMPARE(moveOver(calc.child<QWidget>("Label1")), kTeal);
+    QCOMPARE(moveOver(calc.key(35)), kTeal);
+    QCOMPARE(moveOver(calc.cmdExtend()), kTeal);
+    QCOMPARE(moveOver(&calc.window, QPoint(150, 45)), kBlack);
+    QCOMPARE(moveOver(about), kTeal);
+    QCOMPARE(moveOver(calc.textans()), kTeal);
+    QCOMPARE(moveOver(calc.text1()), kBlack);
+}
+
+void TestFrmMain::rightClickOnAboutShowsTheMenu()
+{
+    Calculator calc;
+    calc.window.Form_Load();
+    QLabel *about = calc.labelAbout();
+    QTest::mousePress(about, Qt::RightButton, {}, QPoint(5, 5));
+    QCOMPARE(calc.aboutColour(), kBlue);
+    QTest::mouseRelease(about, Qt::RightButton, {}, QPoint(5, 5));
+    QCOMPARE(calc.aboutColour(), kTeal);
+    QCOMPARE(QApplication::activePopupWidget(), calc.submenu());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"
