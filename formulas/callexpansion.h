@@ -19,8 +19,10 @@ public:
     std::string CalculateFormula(const std::string &InputStr, engine::Engine &engine) override;
 
     // Stored formulas inside one another, beyond which a run is stopped: far above real use
-    // (a chain through all 100 slots is 100 deep) and far below what the stack can hold.
-    static constexpr int kMaxCallDepth = 1000;
+    // (a chain through all 100 slots is 100 deep) and far below what the stack holds. Each
+    // level takes about 1 KiB of stack (about 2.7 KiB with AddressSanitizer), so the deepest
+    // run fits even a 1 MiB main-thread stack.
+    static constexpr int kMaxCallDepth = 500;
     // Stored formulas worked out for one formula typed in, beyond which the run is stopped:
     // slots that each call the next one twice multiply without ever going deep.
     static constexpr long kMaxNestedRuns = 100000;

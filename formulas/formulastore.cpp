@@ -102,7 +102,8 @@ bool FormulaStore::encodeSlots(std::string &bytes, engine::Reporter &reporter) c
         if (why.empty()) {
             line = encodeWindows1252(FormulaSlots[slot]);
             if (!line.refusal.empty())
-                why = "it holds " + line.refusal + ", which the file's code page cannot hold";
+                why = "it holds " + line.refusal +
+                      ", which the file's code page (Windows-1252) cannot hold";
         }
         if (!why.empty()) {
             reporter.show("The stored formulas were not saved: formula " + std::to_string(slot) +

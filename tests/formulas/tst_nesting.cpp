@@ -75,8 +75,8 @@ TEST_F(Nesting, CallsThatFanOutAreStoppedByTheirNumber)
     EXPECT_TRUE(reporter.messages.empty());
 }
 
-// Every nested run costs stack; at the deepest allowed run a good part of the usual 8 MiB
-// main-thread stack (1 MiB on some systems) must still be free.
+// Every nested run costs stack. The deepest allowed run must stay far from the end of an
+// 8 MiB main-thread stack, with room to spare even under AddressSanitizer.
 TEST_F(Nesting, TheDeepestRunLeavesMostOfTheStackFree)
 {
     class StackMeasuringReporter : public engine::Reporter
@@ -98,7 +98,27 @@ TEST_F(Nesting, TheDeepestRunLeavesMostOfTheStackFree)
     const std::uintptr_t used = reinterpret_cast<std::uintptr_t>(&top) - measuring.deepest;
     RecordProperty("StackBytesAtDepthLimit", std::to_string(used));
     std::printf("stack used at the depth limit: %zu bytes\n", static_cast<std::size_t>(used));
-    EXPECT_LT(used, 4u * 1024 * 1024);
+    EXPECT_LT(used, 2u * 1024 * 1024);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Sanitizers slow everything down many times; there only the answers are checked.
+void expectWellUnderASecond(double seconds)
+{
+    if (!kSanitized) {
+        EXPECT_LT(seconds, 1.0);
+    }
 }
 
 double secondsFor(const std::function<void()> &work)
@@ -117,16 +137,16 @@ TEST_F(Nesting, AMillionCharactersWithManyCallsTakeWellUnderASecond)
     folded += "0";
     ASSERT_GT(folded.size(), 990000u);
     std::string answer;
-    const double seconds = secondsFor([&] { answer = stage(folded); });
-    EXPECT_LT(seconds, 1.0);
+    expectWellUnderASecond(secondsFor([&] { answer = stage(folded); }));
     EXPECT_EQ(answer.substr(0, 12), "2 - 2 - 2 - ");
     EXPECT_EQ(answer.size(), 90000u * 4 + 1);
 
     std::string unclosed = "F( 1";
     for (int value = 0; value < 200000; ++value)
         unclosed += " - 1";
-    EXPECT_LT(secondsFor([&] { EXPECT_EQ(stage(unclosed), ""); }), 1.0);
-    EXPECT_TRUE(reporter.messages.size() == 1u);
+    expectWellUnderASecond(secondsFor([&] { EXPECT_EQ(stage(unclosed), ""); }));
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_EQ(reporter.messages[0].text, testing::kMalformedCall);
 }
 
 } // namespace
