@@ -81,8 +81,8 @@ int16_t secondPass(Slots &slots, Outcome &outcome)
 
 int16_t addition(Slots &slots, size_t i, std::vector<size_t> &numbersSoFar)
 {
-    if (i == 0)
-        return 0; // nothing to walk over: the sign stays
+    if (!slots.filledLeftOf(i))
+        return 0; // first in the written-out list, with nothing to walk over: the sign stays
     if (numbersSoFar.empty()) {
         slots.blank(i); // no number before it: the sign is dropped, its operand stays
         return 0;
@@ -153,10 +153,12 @@ int16_t Cacu(const std::string &Sor, std::string &Cacux, EngineState &state, Rep
         state.CalcAborted = true;
         return 0;
     }
-    Slots compacted(slots.compacted());
-    if (int16_t code = thirdPass(compacted))
+    // Written out and split again, the list keeps its filled slots in order with 15
+    // significant digits; the empty ones are passed over by every search of the last pass.
+    slots.writeNumbersAsText();
+    if (int16_t code = thirdPass(slots))
         return code;
-    Cacux = compacted.joined();
+    Cacux = slots.joined();
     return 0;
 }
 

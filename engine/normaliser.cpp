@@ -49,12 +49,11 @@ std::string Expand(std::string &Formu, const std::string &AnsText)
 {
     // An answer in exponent form goes in without a sign after its E, so that the spacing of
     // signs below cannot split it: 1.5E+20 as 1.5E20, 1E-05 as 0.00001.
-    std::string text = replaceAll(Formu, "ans", withoutExponentSign(AnsText));
-    text = replaceAll(text, "pi", kPi);
+    replaceIn(Formu, "ans", withoutExponentSign(AnsText));
+    replaceIn(Formu, "pi", kPi);
     for (const auto &[find, by] : kSpacing)
-        text = replaceAll(text, find, by);
-    Formu = text;
-    return text;
+        replaceIn(Formu, find, by);
+    return Formu;
 }
 
 } // namespace engine

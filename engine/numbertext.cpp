@@ -85,29 +85,40 @@ long long exponentValue(const NumberParts &parts)
     return parts.exponentNegative ? -value : value;
 }
 
-double valueOf(const NumberParts &parts)
+double outOfRange(const NumberParts &parts, long long exponent)
 {
-    std::string text;
-    text.reserve(parts.integerDigits.size() + parts.fractionDigits.size() + 24);
-    text.append(parts.integerDigits.empty() ? "0" : parts.integerDigits);
-    if (!parts.fractionDigits.empty())
-        text.append(".").append(parts.fractionDigits);
-    long long exponent = exponentValue(parts);
-    text.append("e").append(std::to_string(exponent));
+    // Too large or too small for a double: decide by the magnitude of the first digit.
+    size_t leadingZeros = parts.integerDigits.find_first_not_of('0');
+    long long magnitude = exponent;
+    if (leadingZeros != std::string_view::npos)
+        magnitude += static_cast<long long>(parts.integerDigits.size() - leadingZeros);
+    else
+        magnitude -= static_cast<long long>(parts.fractionDigits.find_first_not_of('0'));
+    return magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
+double valueOf(std::string_view text, const NumberParts &parts)
+{
     double value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    (void)ptr;
-    if (ec == std::errc::result_out_of_range) {
-        // Too large or too small for a double: decide by the magnitude of the first digit.
-        size_t leadingZeros = parts.integerDigits.find_first_not_of('0');
-        long long magnitude = exponent;
-        if (leadingZeros != std::string_view::npos)
-            magnitude += static_cast<long long>(parts.integerDigits.size() - leadingZeros);
-        else
-            magnitude -= static_cast<long long>(parts.fractionDigits.find_first_not_of('0'));
-        value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    // from_chars reads the common forms as they stand; a leading "+" and the letter D need
+    // the number written out again first.
+    std::string_view number = text.substr(parts.begin, parts.end - parts.begin);
+    bool plain = number.front() != '+' && number.find_first_of("Dd") == std::string_view::npos;
+    std::string rewritten;
+    if (!plain) {
+        rewritten.append(parts.negative ? "-" : "");
+        rewritten.append(parts.integerDigits.empty() ? "0" : parts.integerDigits);
+        if (!parts.fractionDigits.empty())
+            rewritten.append(".").append(parts.fractionDigits);
+        if (!parts.exponentDigits.empty())
+            rewritten.append(parts.exponentNegative ? "e-" : "e").append(parts.exponentDigits);
+        number = rewritten;
     }
-    return parts.negative ? -value : value;
+    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range)
+        return (parts.negative ? -1 : 1) * outOfRange(parts, exponentValue(parts));
+    return value;
 }
 
 bool onlyBlanks(std::string_view text)
@@ -129,7 +140,7 @@ bool isNumericText(std::string_view text)
 double lenientRead(std::string_view text)
 {
     auto parts = scanNumber(text);
-    return parts ? valueOf(*parts) : 0.0;
+    return parts ? valueOf(text, *parts) : 0.0;
 }
 
 std::optional<double> strictRead(std::string_view text)
@@ -137,7 +148,7 @@ std::optional<double> strictRead(std::string_view text)
     auto parts = scanNumber(text);
     if (!parts || !onlyBlanks(text.substr(parts->end)))
         return std::nullopt;
-    return valueOf(*parts);
+    return valueOf(text, *parts);
 }
 
 std::string numberText(double value)
@@ -153,7 +164,9 @@ std::string numberText(double value)
     if (negative)
         sci.remove_prefix(1);
     size_t ePos = sci.find('e');
-    int exponent = std::stoi(std::string(sci.substr(ePos + 1)));
+    int exponent = 0;
+    std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+'), sci.data() + sci.size(),
+                    exponent);
     std::string digits;
     digits += sci[0];
     digits.append(sci.substr(2, ePos - 2));

@@ -22,15 +22,18 @@ std::string trimmed(std::string_view text)
 // of its kind.
 std::string spaceAndFold(const std::string &input)
 {
-    std::string text = replaceAll(replaceAll(input, "+", " + "), "-", " - ");
+    std::string text = input;
+    replaceIn(text, "+", " + ");
+    replaceIn(text, "-", " - ");
     text = trimmed(text);
     if (text.starts_with("+ "))
         text.erase(0, 2);
-    text = replaceUntilStable(text, "  ", " ");
-    text = replaceUntilStable(text, "- - ", "+ ");
-    text = replaceUntilStable(text, "+ + ", "+ ");
-    text = replaceUntilStable(text, "+ - ", "- ");
-    return replaceUntilStable(text, "- + ", "- ");
+    replaceUntilStableIn(text, "  ", " ");
+    replaceUntilStableIn(text, "- - ", "+ ");
+    replaceUntilStableIn(text, "+ + ", "+ ");
+    replaceUntilStableIn(text, "+ - ", "- ");
+    replaceUntilStableIn(text, "- + ", "- ");
+    return text;
 }
 
 bool hasSignPair(const std::string &text)
@@ -54,9 +57,9 @@ std::string SecondCheck(const std::string &InputStr)
         appliedAgain = true;
     }
     text = upperCase(text);
-    text = replaceAll(text, "SIN - 1", "sin-1");
-    text = replaceAll(text, "TAN - 1", "tan-1");
-    text = replaceAll(text, "COS - 1", "cos-1");
+    replaceIn(text, "SIN - 1", "sin-1");
+    replaceIn(text, "TAN - 1", "tan-1");
+    replaceIn(text, "COS - 1", "cos-1");
     // The outer application upper-cases once more what the inner one returned.
     return appliedAgain ? upperCase(text) : text;
 }

@@ -98,18 +98,27 @@ int16_t Slots::store(size_t i, double value)
     return 0;
 }
 
-std::vector<std::string> Slots::compacted() const
+void Slots::writeNumbersAsText()
 {
-    std::vector<std::string> texts;
-    for (size_t i = 0; i < size(); ++i)
-        if (!empty(i))
-            texts.push_back(textForm(i));
-    return texts;
+    for (size_t i = 0; i < size(); ++i) {
+        if (m_isNumber[i]) {
+            m_texts[i] = numberText(m_numbers[i]);
+            m_isNumber[i] = 0;
+        }
+    }
 }
 
 std::string Slots::joined() const
 {
-    return joinNonEmpty(compacted());
+    std::string out;
+    for (size_t i = 0; i < size(); ++i) {
+        if (empty(i))
+            continue;
+        if (!out.empty())
+            out += ' ';
+        out += textForm(i);
+    }
+    return out;
 }
 
 } // namespace engine

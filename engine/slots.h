@@ -44,8 +44,9 @@ public:
     // Stores a finite value in a filled slot; anything else is the failure it stands for.
     int16_t store(size_t i, double value);
 
-    // The texts of the filled slots, in order.
-    std::vector<std::string> compacted() const;
+    // Numbers become their text forms, as when the list is written out and split again.
+    void writeNumbersAsText();
+    // The filled slots joined by single spaces.
     std::string joined() const;
 
 private:

@@ -1,17 +1,17 @@
 #include "engine/textreplace.h"
 
-#include <cctype>
-
 namespace engine {
 
-std::string replaceAll(std::string_view text, std::string_view find, std::string_view by)
+namespace {
+
+// Builds the replaced text from the first occurrence at on.
+std::string replacedFrom(std::string_view text, size_t at, std::string_view find,
+                         std::string_view by)
 {
-    if (find.empty())
-        return std::string(text);
     std::string out;
-    out.reserve(text.size());
+    out.reserve(text.size() + (by.size() > find.size() ? text.size() / 2 : 0));
     size_t from = 0;
-    for (size_t at = text.find(find); at != std::string_view::npos; at = text.find(find, from)) {
+    for (; at != std::string_view::npos; at = text.find(find, from)) {
         out.append(text, from, at - from);
         out.append(by);
         from = at + find.size();
@@ -20,14 +20,37 @@ std::string replaceAll(std::string_view text, std::string_view find, std::string
     return out;
 }
 
+} // namespace
+
+std::string replaceAll(std::string_view text, std::string_view find, std::string_view by)
+{
+    size_t at = find.empty() ? std::string_view::npos : text.find(find);
+    if (at == std::string_view::npos)
+        return std::string(text);
+    return replacedFrom(text, at, find, by);
+}
+
+void replaceIn(std::string &text, std::string_view find, std::string_view by)
+{
+    size_t at = find.empty() ? std::string::npos : text.find(find);
+    if (at != std::string::npos)
+        text = replacedFrom(text, at, find, by);
+}
+
 std::string replaceUntilStable(std::string_view text, std::string_view find, std::string_view by)
 {
-    std::string current = replaceAll(text, find, by);
-    for (;;) {
-        std::string next = replaceAll(current, find, by);
-        if (next == current)
-            return current;
-        current = std::move(next);
+    std::string current(text);
+    replaceUntilStableIn(current, find, by);
+    return current;
+}
+
+void replaceUntilStableIn(std::string &text, std::string_view find, std::string_view by)
+{
+    // Each round makes the text shorter, so the rounds end; a run of k copies needs about
+    // log k rounds.
+    for (size_t before = text.size() + 1; text.size() < before;) {
+        before = text.size();
+        replaceIn(text, find, by);
     }
 }
 
@@ -35,7 +58,8 @@ std::string upperCase(std::string_view text)
 {
     std::string out(text);
     for (char &c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return out;
 }
 
@@ -43,7 +67,8 @@ std::string lowerCase(std::string_view text)
 {
     std::string out(text);
     for (char &c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 

@@ -9,11 +9,15 @@ namespace engine {
 // compared exactly. One pass over the text.
 std::string replaceAll(std::string_view text, std::string_view find, std::string_view by);
 
+// The same, on the text in place; a text without find is left untouched, at no cost.
+void replaceIn(std::string &text, std::string_view find, std::string_view by);
+
 // Replaces find by "by" again and again until the text no longer changes; "by" must be
 // shorter than find, so this ends.
 std::string replaceUntilStable(std::string_view text, std::string_view find, std::string_view by);
+void replaceUntilStableIn(std::string &text, std::string_view find, std::string_view by);
 
-// Upper case of ASCII letters; other bytes unchanged.
+// Case of ASCII letters only, whatever the locale; other bytes unchanged.
 std::string upperCase(std::string_view text);
 std::string lowerCase(std::string_view text);
 

@@ -7,6 +7,10 @@ std::vector<std::string> splitAtSpaces(std::string_view text)
     std::vector<std::string> tokens;
     if (text.empty())
         return tokens;
+    size_t spaces = 0;
+    for (char c : text)
+        spaces += c == ' ';
+    tokens.reserve(spaces + 1);
     size_t from = 0;
     for (size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', from)) {
         tokens.emplace_back(text.substr(from, at - from));
