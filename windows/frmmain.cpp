@@ -10,6 +10,7 @@
 #include "windows/windowimages.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +32,8 @@ constexpr int kExpandedOuterTwips = 5900;
 constexpr int kDesignedFrameTwips = 5900 - 5535;
 constexpr int kEnterKeyCode = 13;
 constexpr int kCaptionIntervalMs = 3000;
+constexpr double kSmallestPointSize = 6.0;
+constexpr double kPointSizeStep = 0.5;
 
 const QColor kAboutBlack(0, 0, 0);
 const QColor kAboutBlue(0, 0, 255);
@@ -61,6 +64,7 @@ FrmMain::FrmMain(std::filesystem::path dataFile, engine::Reporter *reporter, QWi
     // Moves with no button held reach the background only with tracking on.
     setMouseTracking(true);
     createControls();
+    fitFontToCaptions();
     createPopupMenu();
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -108,6 +112,27 @@ void FrmMain::createControls()
     CmdButton = keypad::createKeypad(this);
     connect(CmdButton, &QButtonGroup::idClicked, this, &FrmMain::onCmdButtonClick);
     Text1->setFocus();
+}
+
+// The places were drawn for a narrow dialog font. Where the platform's default font is wider,
+// the window keeps its family but takes the largest size, not below kSmallestPointSize, at which
+// every label's caption fits its place, so that none is cut off.
+void FrmMain::fitFontToCaptions()
+{
+    QFont fitted = font();
+    while (fitted.pointSizeF() - kPointSizeStep >= kSmallestPointSize && !captionsFit(fitted))
+        fitted.setPointSizeF(fitted.pointSizeF() - kPointSizeStep);
+    setFont(fitted);
+}
+
+bool FrmMain::captionsFit(const QFont &candidate) const
+{
+    const QFontMetrics metrics(candidate);
+    for (const QLabel *label : {Label1, LabelAbout, Label2}) {
+        if (metrics.horizontalAdvance(label->text()) > label->width())
+            return false;
+    }
+    return true;
 }
 
 QLabel *FrmMain::createLabel(const QString &name, const QString &caption, const QRect &place)

@@ -65,6 +65,8 @@ private:
     QLabel *createLabel(const QString &name, const QString &caption, const QRect &place);
     QLineEdit *createTextBox(const QString &name, const QRect &place);
     void createPopupMenu();
+    void fitFontToCaptions();
+    bool captionsFit(const QFont &candidate) const;
     void setWindowFrame();
 
     void applyOuterHeight(int outerTwips);

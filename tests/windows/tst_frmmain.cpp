@@ -105,6 +105,7 @@ private slots:
     void startUpLoadsTheStoredFormulas();
     void windowIsFixedCentredAndNoToolWindow();
     void windowHasItsOwnIconAndPointer();
+    void captionsFitTheirPlaces();
     void captionRotatesOnEachTick_data();
     void captionRotatesOnEachTick();
     void captionRotatesOnTheRealTimer();
@@ -246,6 +247,19 @@ void TestFrmMain::windowHasItsOwnIconAndPointer()
     QCOMPARE(calc.key(35)->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(calc.labelAbout()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(calc.text1()->cursor().shape(), Qt::IBeamCursor);
+}
+
+void TestFrmMain::captionsFitTheirPlaces()
+{
+    Calculator calc;
+    for (const char *name : {"Label1", "LabelAbout", "Label2"}) {
+        auto *label = calc.child<QLabel>(QString::fromLatin1(name));
+        QCOMPARE(label->font(), calc.window.font());
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        QVERIFY2(needed <= label->width(), name);
+    }
+    QVERIFY(calc.window.font().pointSizeF() <= QApplication::font().pointSizeF());
+    QCOMPARE(calc.window.font().family(), QApplication::font().family());
 }
 
 void TestFrmMain::captionRotatesOnEachTick_data()
