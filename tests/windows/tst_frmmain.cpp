@@ -129,6 +129,7 @@ private slots:
 
     void popupMenuShowsOnRightRelease_data();
     void popupMenuShowsOnRightRelease();
+    void textBoxesLeaveTheirEditMenuOut();
     void menuItemsOpenTheirWindowsModally_data();
     void menuItemsOpenTheirWindowsModally();
     void aboutTurnsBlueWhilePressedAndOpensTheAboutBox();
@@ -228,12 +229,12 @@ void TestFrmMain::windowIsFixedCentredAndNoToolWindow()
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(calc.window.minimumSize(), calc.window.maximumSize());
     QCOMPARE(calc.window.width(), 295);
-    const QPoint screenCentre = calc.window.screen()->availableGeometry().center();
-    const QPoint windowCentre = calc.window.frameGeometry().center();
-    QVERIFY2(
-        (screenCentre - windowCentre).manhattanLength() <= 4,
-        qPrintable(
-            QStringLiteral("window centre %1,%2").arg(windowCentre.x()).arg(windowCentre.y())));
+    // Centred as a window of the collapsed outer height, frame included.
+    QRect centred(QPoint(), QSize(295, qRound(1605 / 15.0)));
+    centred.moveCenter(calc.window.screen()->availableGeometry().center());
+    const QPoint topLeft = calc.window.frameGeometry().topLeft();
+    QVERIFY2((topLeft - centred.topLeft()).manhattanLength() <= 3,
+             qPrintable(QStringLiteral("placed at %1,%2").arg(topLeft.x()).arg(topLeft.y())));
 }
 
 void TestFrmMain::windowHasItsOwnIconAndPointer()
@@ -710,6 +711,18 @@ void TestFrmMain::popupMenuShowsOnRightRelease()
     QVERIFY(!menu->isVisible());
 }
 
+void TestFrmMain::textBoxesLeaveTheirEditMenuOut()
+{
+    Calculator calc;
+    calc.window.Form_Load();
+    for (QLineEdit *box : {calc.text1(), calc.textans()}) {
+        const QPoint centre = box->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, centre, box->mapToGlobal(centre));
+        QCoreApplication::sendEvent(box, &request);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+}
+
 void TestFrmMain::menuItemsOpenTheirWindowsModally_data()
 {
     QTest::addColumn<int>("downs");
@@ -775,20 +788,29 @@ void TestFrmMain::aboutColourFollowsThePointer()
     Calculator calc;
     calc.loadAndExpand();
     QLabel *about = calc.labelAbout();
+    // Under X the pointer's moves come back from the server later; give them time to arrive.
     const auto moveOver = [&](QWidget *widget, QPoint where = QPoint()) {
         QTest::mouseMove(widget, where.isNull() ? widget->rect().center() : where);
-        QTest::qWait(10);
-        return calc.aboutColour();
+        QTest::qWait(50);
     };
-    QCOMPARE(moveOver(about), kTeal);
-    QCOMPARE(moveOver(about, QPoint(3, 3)), kTeal); // and not black from the window behind
-    QCOMPARE(moveOver(calc.child<QWidget>("Label1")), kTeal);
-    QCOMPARE(moveOver(calc.key(35)), kTeal);
-    QCOMPARE(moveOver(calc.cmdExtend()), kTeal);
-    QCOMPARE(moveOver(&calc.window, QPoint(150, 45)), kBlack);
-    QCOMPARE(moveOver(about), kTeal);
-    QCOMPARE(moveOver(calc.textans()), kTeal);
-    QCOMPARE(moveOver(calc.text1()), kBlack);
+    moveOver(&calc.window, QPoint(150, 45));
+    QTRY_COMPARE(calc.aboutColour(), kBlack);
+    moveOver(about);
+    QTRY_COMPARE(calc.aboutColour(), kTeal);
+    moveOver(about, QPoint(3, 3));
+    QCOMPARE(calc.aboutColour(), kTeal); // and not black from the window behind it
+    for (QWidget *other :
+         {calc.child<QWidget>("Label1"), static_cast<QWidget *>(calc.key(35)),
+          static_cast<QWidget *>(calc.cmdExtend()), static_cast<QWidget *>(calc.textans())}) {
+        moveOver(other);
+        QCOMPARE(calc.aboutColour(), kTeal);
+    }
+    moveOver(&calc.window, QPoint(150, 45));
+    QTRY_COMPARE(calc.aboutColour(), kBlack);
+    moveOver(about);
+    QTRY_COMPARE(calc.aboutColour(), kTeal);
+    moveOver(calc.text1());
+    QTRY_COMPARE(calc.aboutColour(), kBlack);
 }
 
 void TestFrmMain::rightClickOnAboutShowsTheMenu()
