@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <utility>
+
 using namespace dialogs;
 
 namespace {
@@ -154,13 +156,29 @@ void FrmHelp::onCmdPrevClick()
 
 bool FrmHelp::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == TxtErrorCode && event->type() == QEvent::KeyRelease) {
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (watched == TxtErrorCode && keyEvent) {
         auto *key = static_cast<QKeyEvent *>(event);
         // A held key repeats its release too; the lookup runs once, when the key comes up.
         if (!key->isAutoRepeat())
-            onTxtErrorCodeKeyUp(key->key());
+            onTxtErrorCodeKey(event->type() == QEvent::KeyPress, key->key());
     }
     return PlainDialog::eventFilter(watched, event);
+}
+
+// Only an Enter that went down in this box counts when it comes up. The Enter that closes the
+// explanation box goes down there and comes up here; taken for a new lookup, it would open the
+// explanation again at once, and Enter could never dismiss it.
+void FrmHelp::onTxtErrorCodeKey(bool down, int key)
+{
+    if (down) {
+        if (isEnterKey(key))
+            m_enterWentDown = true;
+        return;
+    }
+    if (isEnterKey(key) && !std::exchange(m_enterWentDown, false))
+        return;
+    onTxtErrorCodeKeyUp(key);
 }
 
 void FrmHelp::onTxtErrorCodeKeyUp(int key)

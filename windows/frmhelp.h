@@ -37,11 +37,13 @@ private:
     void openWindow();
     void onCmdNextClick();
     void onCmdPrevClick();
+    void onTxtErrorCodeKey(bool down, int key);
     void onTxtErrorCodeKeyUp(int key);
 
     std::unique_ptr<engine::Reporter> m_ownReporter;
     engine::Reporter *m_reporter;
     int16_t CurrentPage = 1;
+    bool m_enterWentDown = false;
 
     PageLabel *Label = nullptr;
     QPushButton *CmdPrev = nullptr;
