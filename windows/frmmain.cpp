@@ -99,6 +99,16 @@ void FrmMain::createControls()
     Text1->setMouseTracking(true);
     Label2 = createLabel(QStringLiteral("Label2"), QStringLiteral("Answer"),
                          twips::toRect(120, 600, 615, 255));
+    createBriefListButton();
+    Textans = createTextBox(QStringLiteral("Textans"), twips::toRect(120, 840, 4215, 285));
+    Textans->setReadOnly(true); // the user may select and copy the answer, not edit it
+    CmdButton = keypad::createKeypad(this);
+    connect(CmdButton, &QButtonGroup::idClicked, this, &FrmMain::onCmdButtonClick);
+    Text1->setFocus();
+}
+
+void FrmMain::createBriefListButton()
+{
     CmdExtend = new QPushButton(QStringLiteral("Brief List"), this);
     CmdExtend->setObjectName(QStringLiteral("CmdExtend"));
     CmdExtend->setGeometry(twips::toRect(3480, 600, 855, 255));
@@ -107,11 +117,6 @@ void FrmMain::createControls()
     CmdExtend->setFocusPolicy(Qt::NoFocus); // like the keys: the caret stays in the formula box
     CmdExtend->setCursor(Qt::ArrowCursor);
     connect(CmdExtend, &QPushButton::clicked, this, &FrmMain::onCmdExtendClick);
-    Textans = createTextBox(QStringLiteral("Textans"), twips::toRect(120, 840, 4215, 285));
-    Textans->setReadOnly(true); // the user may select and copy the answer, not edit it
-    CmdButton = keypad::createKeypad(this);
-    connect(CmdButton, &QButtonGroup::idClicked, this, &FrmMain::onCmdButtonClick);
-    Text1->setFocus();
 }
 
 // The places were drawn for a narrow dialog font. Where the platform's default font is wider,

@@ -64,6 +64,7 @@ private:
     void createControls();
     QLabel *createLabel(const QString &name, const QString &caption, const QRect &place);
     QLineEdit *createTextBox(const QString &name, const QRect &place);
+    void createBriefListButton();
     void createPopupMenu();
     void fitFontToCaptions();
     bool captionsFit(const QFont &candidate) const;

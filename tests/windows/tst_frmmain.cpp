@@ -103,6 +103,7 @@ private slots:
     void startUpRunsItsStepsInOrder_data();
     void startUpRunsItsStepsInOrder();
     void startUpLoadsTheStoredFormulas();
+    void startUpReportsAStoreProblemAndGoesOn();
     void windowIsFixedCentredAndNoToolWindow();
     void windowHasItsOwnIconAndPointer();
     void captionsFitTheirPlaces();
@@ -215,6 +216,23 @@ void TestFrmMain::startUpLoadsTheStoredFormulas()
     QCOMPARE(stored[3], std::string("2*y"));
     QCOMPARE(stored[4], std::string());
     QVERIFY(calc.reporter.messages.empty());
+}
+
+void TestFrmMain::startUpReportsAStoreProblemAndGoesOn()
+{
+    Calculator calc;
+    QFile file(QString::fromStdString(calc.dataFile().string()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (int line = 1; line <= 101; ++line)
+        file.write(QByteArray::number(line) + "\r\n");
+    file.close();
+
+    calc.window.Form_Load();
+
+    QCOMPARE(calc.reporter.messages.size(), size_t(1));
+    QCOMPARE(calc.window.formulaStore().FormulaSlots[100], std::string("100"));
+    QCOMPARE(calc.window.windowTitle(), kName);
+    QCOMPARE(calc.ans(), std::string("0"));
 }
 
 void TestFrmMain::windowIsFixedCentredAndNoToolWindow()
