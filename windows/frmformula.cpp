@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QShowEvent>
 
+#include <limits>
+
 using namespace dialogs;
 
 namespace {
@@ -58,6 +60,9 @@ void FrmFormula::createControls()
                        rectFromTwips(120, 0, 615, 255));
     TxtFormula = makeTextBox(this, QStringLiteral("TxtFormula"), QString(),
                              rectFromTwips(120, 240, 5775, 285));
+    // A stored formula may be longer than a text box's usual limit; cutting it when it is
+    // shown would store the cut text at the next OK.
+    TxtFormula->setMaxLength(std::numeric_limits<int>::max());
     Label2 = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Test formula:"),
                        rectFromTwips(120, 600, 975, 255));
     createValueBoxes();

@@ -49,6 +49,7 @@ private slots:
     void editingMovingTestingAndClosing_data();
     void editingMovingTestingAndClosing();
     void okWritesTheDataFile();
+    void aLongFormulaIsShownAndSavedWhole();
     void failedSaveKeepsTheEditorOpenAndTheStoreAsItWas_data();
     void failedSaveKeepsTheEditorOpenAndTheStoreAsItWas();
     void mouseDownInAValueBoxSelectsItsWholeText_data();
@@ -348,6 +349,19 @@ void TestFrmFormula::okWritesTheDataFile()
     QCOMPARE(lines[3], QByteArray(" sqrt 9\r"));
     QCOMPARE(lines[99], QByteArray("2\r"));
     QVERIFY(m_rig->reporter.messages.empty());
+}
+
+void TestFrmFormula::aLongFormulaIsShownAndSavedWhole()
+{
+    QString longFormula;
+    for (int i = 0; i < 10000; ++i)
+        longFormula += QStringLiteral("1 + ");
+    longFormula += QStringLiteral("1");
+    open({{1, longFormula}});
+    QCOMPARE(box("TxtFormula")->text(), longFormula);
+    perform("ok");
+    QVERIFY(!m_rig->editor.isVisible());
+    QCOMPARE(stored(1), longFormula);
 }
 
 void TestFrmFormula::failedSaveKeepsTheEditorOpenAndTheStoreAsItWas_data()
