@@ -18,7 +18,7 @@ constexpr Key blank(int left, int top, KeySize size = Function)
     return {"", "", left, top, size};
 }
 
-// Index order is the order of the original control array, not the order on screen.
+// In index order, which is not the order on screen.
 constexpr std::array<Key, kKeyCount> kKeys = {{
     {"Shift", kNotYet, 120, 1320, Function},
     {"Kin", kNotYet, 840, 1320, Function},
