@@ -28,10 +28,14 @@ QString pageText(int page)
 }
 
 // The largest fixed-pitch size at which every page fits the label without being cut off. A
-// fixed pitch keeps the padded columns of the pages lined up.
+// fixed pitch keeps the padded columns of the pages lined up; faces with compact lines come
+// first, the system's own fixed-pitch font (often with roomy lines) last.
 QFont pageFont(QSize labelSize)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setFamilies({QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"),
+                      QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
+                      font.family()});
     for (qreal size = 9.0; size > 6.0; size -= 0.5) {
         font.setPointSizeF(size);
         bool fits = true;
