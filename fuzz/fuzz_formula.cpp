@@ -1,0 +1,60 @@
+// Arbitrary bytes typed into the main window and entered a few times in a row, each answer
+// becoming the next Ans, against stored formulas that call one another.
+#include "engine/driver.h"
+#include "formulas/callexpansion.h"
+#include "formulas/formulastore.h"
+#include "fuzzstore.h"
+#include "recordingreporter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int kEntriesPerInput = 3;
+
+bool containsNoCase(std::string_view text, std::string_view word)
+{
+    for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+        bool same = true;
+        for (std::size_t k = 0; k < word.size() && same; ++k)
+            same = (text[at + k] | 0x20) == word[k];
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+// An answer never shows a made-up number, and a message always says something.
+void checkRun(const std::string &answer, const RecordingReporter &reporter)
+{
+    if (containsNoCase(answer, "inf") || containsNoCase(answer, "nan"))
+        std::abort();
+    for (const RecordingReporter::Message &message : reporter.messages) {
+        if (message.text.empty())
+            std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
+{
+    const std::string formula(reinterpret_cast<const char *>(data), size);
+    engine::EngineState state;
+    RecordingReporter reporter;
+    formulas::FormulaStore store{"not-used.dat"};
+    fillCallingSlots(store);
+    formulas::FormulaCalls calls{store};
+    engine::Engine engine{state, reporter, &calls};
+    for (int entry = 0; entry < kEntriesPerInput; ++entry) {
+        // As the main window's Enter does: the answer box's text becomes Ans.
+        state.AnsText = engine::ContinousV2(engine, formula);
+        checkRun(state.AnsText, reporter);
+        reporter.messages.clear();
+    }
+    return 0;
+}
