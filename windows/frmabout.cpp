@@ -18,6 +18,8 @@ using namespace dialogs;
 
 namespace {
 
+// The maker's forum page and one-line notice: the project's own, on a domain reserved for
+// examples, so that the link leads nowhere unintended.
 constexpr const char *kMakerPage = "https://quorvane.example.org/forum";
 constexpr const char *kMakerNotice = "Quorvane, a formula calculator";
 constexpr const char *kLucidaConsole = "Lucida Console";

@@ -49,6 +49,8 @@ QFont pageFont(QSize labelSize)
     return font;
 }
 
+// The window's icon, a white question mark on a navy disc, is drawn here rather than kept as
+// a picture file.
 QIcon helpIcon()
 {
     QPixmap pixmap(16, 16);

@@ -64,7 +64,7 @@ inline QRect twipsRect(int left, int top, int width, int height)
     return QRect(left / 15, top / 15, width / 15, height / 15);
 }
 
-// The child called name, failing the test when there is none.
+// The child called name; a warning names it when there is none.
 template <class Widget> Widget *child(const QWidget &parent, const char *name)
 {
     auto *found = parent.findChild<Widget *>(QLatin1String(name));
