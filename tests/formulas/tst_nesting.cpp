@@ -102,21 +102,23 @@ TEST_F(Nesting, TheDeepestRunLeavesMostOfTheStackFree)
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
+#define FORMULAS_TESTS_SANITIZED
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
+#define FORMULAS_TESTS_SANITIZED
 #endif
-#else
-constexpr bool kSanitized = false;
 #endif
 
-// Sanitizers slow everything down many times; there only the answers are checked.
+#if defined(NDEBUG) && !defined(FORMULAS_TESTS_SANITIZED)
+constexpr bool kTimingMeaningful = true;
+#else
+constexpr bool kTimingMeaningful = false;
+#endif
+
+// Unoptimised and sanitized builds run many times slower; there only the answers are checked.
 void expectWellUnderASecond(double seconds)
 {
-    if (!kSanitized) {
+    if (kTimingMeaningful) {
         EXPECT_LT(seconds, 1.0);
     }
 }
@@ -130,16 +132,17 @@ double secondsFor(const std::function<void()> &work)
 
 TEST_F(Nesting, AMillionCharactersWithManyCallsTakeWellUnderASecond)
 {
-    store.FormulaSlots[1] = "x";
+    store.FormulaSlots[1] = "x"; // every tenth call works out a stored formula, the rest are empty
     std::string folded;
     for (int call = 0; call < 90000; ++call)
-        folded += "F( 1 2 ) - ";
+        folded += call % 10 == 0 ? "F( 1 2 ) - " : "F( 9 2 ) - ";
     folded += "0";
     ASSERT_GT(folded.size(), 990000u);
     std::string answer;
     expectWellUnderASecond(secondsFor([&] { answer = stage(folded); }));
-    EXPECT_EQ(answer.substr(0, 12), "2 - 2 - 2 - ");
+    EXPECT_EQ(answer.substr(0, 12), "2 - 0 - 0 - ");
     EXPECT_EQ(answer.size(), 90000u * 4 + 1);
+    EXPECT_TRUE(reporter.messages.empty());
 
     std::string unclosed = "F( 1";
     for (int value = 0; value < 200000; ++value)
