@@ -15,6 +15,7 @@ protected:
     Calls()
     {
         const char *slots[] = {
+            // four to a row: slots 0 to 3, 4 to 7, and so on
             "",           "x",     "x*10",         "y",
             "z",          "-5",    "1/10000000",   "-1/10000000",
             "1/3/100000", "10^20", "x+y*10+z*100", "x^2+1",
