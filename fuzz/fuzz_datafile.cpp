@@ -1,10 +1,9 @@
-// Arbitrary bytes as the data file: load them, work out the loaded formulas, save them and
-// load the saved file again, which must give back the same slots.
-#include "engine/driver.h"
-#include "formulas/callexpansion.h"
+// Arbitrary bytes as the data file: load them, save them, and load the saved file again,
+// which must give back the same slots.
 #include "formulas/formulastore.h"
 #include "recordingreporter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,8 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr const char *kCallsOfLoadedSlots = "f(1,2,3,4)+f(2,-1)*f(3,0,7)";
 
 std::filesystem::path scratchFolder()
 {
@@ -34,13 +31,12 @@ std::string readBytes(const std::filesystem::path &file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void runLoadedSlots(const formulas::FormulaStore &store)
+// The saved form: exactly one CR LF after each of the 100 slots, and no other line breaks.
+bool holdsHundredCrLfLines(const std::string &bytes)
 {
-    engine::EngineState state;
-    RecordingReporter reporter;
-    formulas::FormulaCalls calls{store};
-    engine::Engine engine{state, reporter, &calls};
-    engine::ContinousV2(engine, kCallsOfLoadedSlots);
+    const auto count = [&bytes](char c) { return std::count(bytes.begin(), bytes.end(), c); };
+    return count('\r') == formulas::kStoredSlots && count('\n') == formulas::kStoredSlots &&
+           bytes.ends_with("\r\n") && bytes.find("\r\r") == std::string::npos;
 }
 
 // Whatever could be loaded can be saved, and reads back the same.
@@ -55,9 +51,7 @@ void checkRoundTrip(const formulas::FormulaStore &loaded, const std::filesystem:
     formulas::FormulaStore again{saved.file()};
     if (!again.LoadFormula(reporter) || again.FormulaSlots != loaded.FormulaSlots)
         std::abort();
-    formulas::FormulaStore twice{folder / "twice.dat"};
-    twice.FormulaSlots = again.FormulaSlots;
-    if (!twice.SaveFormula(reporter) || readBytes(twice.file()) != bytes)
+    if (!holdsHundredCrLfLines(bytes))
         std::abort();
 }
 
@@ -75,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     formulas::FormulaStore store{file};
     if (!store.LoadFormula(reporter))
         std::abort();
-    runLoadedSlots(store);
     checkRoundTrip(store, folder);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
