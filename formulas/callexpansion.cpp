@@ -2,9 +2,9 @@
 
 #include "engine/numbertext.h"
 #include "engine/textreplace.h"
+#include "engine/tokens.h"
 
 #include <array>
-#include <cctype>
 #include <optional>
 #include <string_view>
 
@@ -16,83 +16,58 @@ constexpr const char *kMalformedCall =
     "Syntax Error @ f(), Currently support up to 3 Variables only";
 constexpr const char *kDigitsGlueOrder = "1234567890";
 
-std::vector<std::string> splitAtSpaces(const std::string &text)
-{
-    std::vector<std::string> tokens;
-    std::size_t start = 0;
-    for (std::size_t space = text.find(' '); space != std::string::npos;
-         space = text.find(' ', start)) {
-        tokens.emplace_back(text, start, space - start);
-        start = space + 1;
-    }
-    tokens.emplace_back(text, start);
-    return tokens;
-}
-
-std::string joinNonEmpty(const std::vector<std::string> &tokens)
-{
-    std::string text;
-    for (const std::string &token : tokens) {
-        if (!token.empty())
-            text.append(token).append(" ");
-    }
-    if (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
 // A negative value must be one token while the calls are read: '- 3' becomes '-3'.
 std::string glueMinusToDigits(std::string text)
 {
     for (const char digit : std::string_view(kDigitsGlueOrder)) {
         const char spaced[] = {'-', ' ', digit, '\0'};
         const char glued[] = {'-', digit, '\0'};
-        text = engine::replaceAll(text, spaced, glued);
+        engine::replaceIn(text, spaced, glued);
     }
     return text;
 }
 
-bool equalIgnoringCase(std::string_view a, std::string_view b)
+// The inverse-function name, in lower case, that three letters spell in any case; or none.
+const char *inverseName(std::string_view letters)
 {
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
+    for (const char *name : {"tan", "cos", "sin"}) {
+        if (engine::upperCase(letters) == engine::upperCase(name))
+            return name;
     }
-    return true;
+    return nullptr;
 }
 
-std::string replaceAllIgnoringCase(std::string_view text, std::string_view find,
-                                   std::string_view by)
+// Puts back the names that splitting "-1" has broken: "tan- 1", "cos- 1" and "sin- 1", in any
+// letter case, become "tan-1", "cos-1" and "sin-1". One pass does what a replacement of each in
+// turn would: the three can neither overlap nor make one another.
+void mendInverseNames(std::string &text)
 {
     std::string out;
-    out.reserve(text.size());
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (text.size() - at >= find.size() &&
-            equalIgnoringCase(text.substr(at, find.size()), find)) {
-            out.append(by);
-            at += find.size();
-        } else {
-            out += text[at++];
-        }
+    std::size_t from = 0;
+    for (std::size_t at = text.find("- 1", 3); at != std::string::npos;
+         at = text.find("- 1", at + 3)) {
+        const char *name = inverseName(std::string_view(text).substr(at - 3, 3));
+        if (!name)
+            continue;
+        out.append(text, from, at - 3 - from).append(name).append("-1");
+        from = at + 3;
     }
-    return out;
+    if (from == 0)
+        return;
+    out.append(text, from, std::string::npos);
+    text = std::move(out);
 }
 
 // Undoes glueMinusToDigits on the whole text, answers spliced in included, and mends the
 // inverse-function names that the "-1" step splits.
 std::string splitMinusFromDigits(std::string text)
 {
-    text = engine::replaceAll(text, "-1", "- 1");
-    for (const char *name : {"tan-1", "cos-1", "sin-1"}) {
-        const std::string split = std::string(name, 4) + " 1";
-        text = replaceAllIgnoringCase(text, split, name);
-    }
+    engine::replaceIn(text, "-1", "- 1");
+    mendInverseNames(text);
     for (const char digit : std::string_view(kDigitsGlueOrder).substr(1)) {
         const char glued[] = {'-', digit, '\0'};
         const char spaced[] = {'-', ' ', digit, '\0'};
-        text = engine::replaceAll(text, glued, spaced);
+        engine::replaceIn(text, glued, spaced);
     }
     return text;
 }
@@ -144,10 +119,12 @@ std::string FormulaCalls::CalculateFormula(const std::string &InputStr, engine::
     Activation activation(*this);
     if (!admitRun(engine.reporter))
         return {};
-    std::vector<std::string> tokens = splitAtSpaces(engine::upperCase(glueMinusToDigits(InputStr)));
+    std::vector<std::string> tokens =
+        engine::splitAtSpaces(engine::upperCase(glueMinusToDigits(InputStr)));
     if (!replaceCalls(tokens, engine))
         return {};
-    std::string text = engine::replaceUntilStable(joinNonEmpty(tokens), "  ", " ");
+    std::string text = engine::joinNonEmpty(tokens);
+    engine::replaceUntilStableIn(text, "  ", " ");
     text = splitMinusFromDigits(std::move(text));
     if (text.starts_with("- "))
         text.erase(1, 1);

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <string>
 
 namespace formulas {
@@ -101,36 +99,8 @@ TEST_F(Nesting, TheDeepestRunLeavesMostOfTheStackFree)
     EXPECT_LT(used, 2u * 1024 * 1024);
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define FORMULAS_TESTS_SANITIZED
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define FORMULAS_TESTS_SANITIZED
-#endif
-#endif
-
-#if defined(NDEBUG) && !defined(FORMULAS_TESTS_SANITIZED)
-constexpr bool kTimingMeaningful = true;
-#else
-constexpr bool kTimingMeaningful = false;
-#endif
-
-// Unoptimised and sanitized builds run many times slower; there only the answers are checked.
-void expectWellUnderASecond(double seconds)
-{
-    if (kTimingMeaningful) {
-        EXPECT_LT(seconds, 1.0);
-    }
-}
-
-double secondsFor(const std::function<void()> &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-TEST_F(Nesting, AMillionCharactersWithManyCallsTakeWellUnderASecond)
+// How fast this goes is measured by the benchmarks; here only the answers are checked.
+TEST_F(Nesting, AMillionCharactersWithManyCallsAreWorkedOut)
 {
     store.FormulaSlots[1] = "x"; // every tenth call works out a stored formula, the rest are empty
     std::string folded;
@@ -138,8 +108,7 @@ TEST_F(Nesting, AMillionCharactersWithManyCallsTakeWellUnderASecond)
         folded += call % 10 == 0 ? "F( 1 2 ) - " : "F( 9 2 ) - ";
     folded += "0";
     ASSERT_GT(folded.size(), 990000u);
-    std::string answer;
-    expectWellUnderASecond(secondsFor([&] { answer = stage(folded); }));
+    std::string answer = stage(folded);
     EXPECT_EQ(answer.substr(0, 12), "2 - 0 - 0 - ");
     EXPECT_EQ(answer.size(), 90000u * 4 + 1);
     EXPECT_TRUE(reporter.messages.empty());
@@ -147,7 +116,7 @@ TEST_F(Nesting, AMillionCharactersWithManyCallsTakeWellUnderASecond)
     std::string unclosed = "F( 1";
     for (int value = 0; value < 200000; ++value)
         unclosed += " - 1";
-    expectWellUnderASecond(secondsFor([&] { EXPECT_EQ(stage(unclosed), ""); }));
+    EXPECT_EQ(stage(unclosed), "");
     ASSERT_EQ(reporter.messages.size(), 1u);
     EXPECT_EQ(reporter.messages[0].text, testing::kMalformedCall);
 }
