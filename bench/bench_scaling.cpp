@@ -46,6 +46,13 @@ std::string manyCalls(std::size_t n)
     return repeated("f(1,1234)+", n / 10) + "1";
 }
 
+// Not a goal series: each "pi" becomes 202 characters of digits before anything else is done,
+// so this shows what that growth of the text costs.
+std::string manyPi(std::size_t n)
+{
+    return repeated("pi+", n / 3) + "1";
+}
+
 void runSeries(benchmark::State &state, std::string (*build)(std::size_t))
 {
     BenchEngine engine;
@@ -75,5 +82,6 @@ BENCHMARK_CAPTURE(runSeries, SignRun, signRun)->Apply(lengths);
 BENCHMARK_CAPTURE(runSeries, DeepBrackets, deepBrackets)->Apply(lengths);
 BENCHMARK_CAPTURE(runSeries, LongNumber, longNumber)->Apply(lengths);
 BENCHMARK_CAPTURE(runSeries, ManyCalls, manyCalls)->Apply(lengths);
+BENCHMARK_CAPTURE(runSeries, ManyPi, manyPi)->Apply(lengths);
 
 } // namespace
