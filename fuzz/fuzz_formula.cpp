@@ -1,5 +1,5 @@
-// Arbitrary bytes typed into the main window and entered a few times in a row, each answer
-// becoming the next Ans, against stored formulas that call one another.
+// Arbitrary bytes typed into the main window and entered twice in a row, the first answer
+// becoming Ans for the second, against stored formulas that call one another.
 #include "engine/driver.h"
 #include "formulas/callexpansion.h"
 #include "formulas/formulastore.h"
@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr int kEntriesPerInput = 3;
+// Each entry of a formula full of calls costs thousands of runs under the sanitizers.
+constexpr int kEntriesPerInput = 2;
 
 bool containsNoCase(std::string_view text, std::string_view word)
 {
