@@ -1,4 +1,4 @@
-#include "formulas/formulastore.h"
+#include "formulas/datalocation.h"
 #include "windows/frmmain.h"
 
 #include <QApplication>
@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const std::filesystem::path folder(
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
-    FrmMain window(folder / formulas::kDataFileName);
+    FrmMain window(formulas::dataFileLocation(folder));
     window.Form_Load();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "cli/session.h"
 
 #include "engine/driver.h"
+#include "formulas/datalocation.h"
 
 #include <editline/readline.h>
 
@@ -21,7 +22,7 @@ std::filesystem::path programFolder()
 } // namespace
 
 Session::Session(engine::Reporter &reporter)
-    : m_reporter(reporter), m_store(formulas::dataFilePath(programFolder())),
+    : m_reporter(reporter), m_store(formulas::dataFileLocation(programFolder())),
       m_calls(m_store), m_engine{m_state, m_reporter, &m_calls}
 {
     engine::InitializeVar(m_state);

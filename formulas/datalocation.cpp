@@ -1,0 +1,110 @@
+#include "formulas/datalocation.h"
+
+#include "formulas/formulastore.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <system_error>
+#include <vector>
+
+namespace formulas {
+
+namespace {
+
+constexpr const char *kUserFolderName = "Quorvane";
+
+// The XDG rules ignore a variable that is empty or holds a relative path.
+std::optional<std::filesystem::path> absolutePath(const std::optional<std::string> &value)
+{
+    if (!value || value->empty())
+        return std::nullopt;
+    std::filesystem::path path(*value);
+    if (!path.is_absolute())
+        return std::nullopt;
+    return path;
+}
+
+std::filesystem::path probeName(const std::filesystem::path &folder)
+{
+    std::random_device random;
+    std::uniform_int_distribution<unsigned long long> digits;
+    return folder / (std::string(kDataFileName) + ".probe-" + std::to_string(digits(random)));
+}
+
+// Creates every missing folder on the way to folder, each readable by its owner alone, as the
+// XDG rules ask for the user's data folders.
+void createPrivateFolders(const std::filesystem::path &folder)
+{
+    std::error_code error;
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path step = folder;
+         !step.empty() && !std::filesystem::exists(step, error); step = step.parent_path()) {
+        missing.push_back(step);
+        if (step == step.parent_path())
+            break;
+    }
+    for (auto step = missing.rbegin(); step != missing.rend(); ++step) {
+        if (!std::filesystem::create_directory(*step, error))
+            return;
+        std::filesystem::permissions(*step, std::filesystem::perms::owner_all, error);
+    }
+}
+
+} // namespace
+
+EnvironmentLookup processEnvironment()
+{
+    return [](const std::string &name) -> std::optional<std::string> {
+        if (const char *value = std::getenv(name.c_str()))
+            return std::string(value);
+        return std::nullopt;
+    };
+}
+
+std::optional<std::filesystem::path> userDataFolder(const EnvironmentLookup &environment)
+{
+    if (auto dataHome = absolutePath(environment("XDG_DATA_HOME")))
+        return *dataHome / kUserFolderName;
+    if (auto home = absolutePath(environment("HOME")))
+        return *home / ".local" / "share" / kUserFolderName;
+    return std::nullopt;
+}
+
+bool folderIsWritable(const std::filesystem::path &folder)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        return false;
+    const std::filesystem::path probe = probeName(folder);
+    if (std::filesystem::exists(probe, error))
+        return false; // not ours to touch; a clash of random names is as good as never
+    bool created = static_cast<bool>(std::ofstream(probe, std::ios::binary));
+    std::filesystem::remove(probe, error);
+    return created;
+}
+
+// With no usable HOME there is no folder of the user's to turn to; the file stays beside the
+// program, where saving reports its failure as any other failed save, and the program runs on.
+std::filesystem::path chooseDataFile(const std::filesystem::path &programFolder,
+                                     bool programFolderWritable,
+                                     const EnvironmentLookup &environment)
+{
+    if (!programFolderWritable) {
+        if (std::optional<std::filesystem::path> userFolder = userDataFolder(environment))
+            return *userFolder / kDataFileName;
+    }
+    return dataFilePath(programFolder);
+}
+
+std::filesystem::path dataFileLocation(const std::filesystem::path &programFolder,
+                                       const EnvironmentLookup &environment)
+{
+    const std::filesystem::path file =
+        chooseDataFile(programFolder, folderIsWritable(programFolder), environment);
+    if (file.parent_path() != programFolder)
+        createPrivateFolders(file.parent_path());
+    return file;
+}
+
+} // namespace formulas

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+// Where the stored-formula file lives. A program run from a folder the user can write (its
+// build folder, a portable copy) keeps the file beside itself. An installed program (in
+// /usr/bin, say) could never save there, so the file goes to the user's data folder:
+// $XDG_DATA_HOME/Quorvane, by default ~/.local/share/Quorvane.
+namespace formulas {
+
+// Reads one environment variable; nothing when it is not set.
+using EnvironmentLookup = std::function<std::optional<std::string>(const std::string &name)>;
+
+// The environment of this process.
+EnvironmentLookup processEnvironment();
+
+// The user's own folder for the stored formulas, from XDG_DATA_HOME or HOME as the XDG base
+// directory rules read them; nothing when neither gives an absolute path.
+std::optional<std::filesystem::path> userDataFolder(const EnvironmentLookup &environment);
+
+// True when a file can be created in folder, found by creating one and removing it again:
+// permission bits alone do not tell (read-only mounts, access lists, another owner).
+bool folderIsWritable(const std::filesystem::path &folder);
+
+// The rule itself, with the facts it rests on handed in.
+std::filesystem::path chooseDataFile(const std::filesystem::path &programFolder,
+                                     bool programFolderWritable,
+                                     const EnvironmentLookup &environment);
+
+// The data file for a program in programFolder. When that is the user's data folder, the
+// folder is created (owner only) if it is missing, so that the first save can succeed; when it
+// cannot be created, the save reports the failure.
+std::filesystem::path dataFileLocation(const std::filesystem::path &programFolder,
+                                       const EnvironmentLookup &environment = processEnvironment());
+
+} // namespace formulas

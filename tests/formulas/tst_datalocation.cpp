@@ -1,0 +1,165 @@
+#include "formulas/datalocation.h"
+#include "formulas/formulastore.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <unistd.h>
+
+using namespace formulas;
+using formulas::testing::folderEntries;
+using formulas::testing::RecordingReporter;
+using formulas::testing::TemporaryFolder;
+using formulas::testing::writeBytes;
+
+namespace {
+
+using Variables = std::map<std::string, std::string>;
+
+EnvironmentLookup environmentOf(Variables variables)
+{
+    return [variables](const std::string &name) -> std::optional<std::string> {
+        auto found = variables.find(name);
+        if (found == variables.end())
+            return std::nullopt;
+        return found->second;
+    };
+}
+
+struct UserFolderCase
+{
+    const char *label;
+    Variables variables;
+    std::optional<std::filesystem::path> expected;
+};
+
+} // namespace
+
+TEST(DataLocation, UserFolderFollowsXdgDataHomeThenHome)
+{
+    const UserFolderCase cases[] = {
+        {"XDG_DATA_HOME set", {{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/u"}}, "/data/Quorvane"},
+        {"XDG_DATA_HOME unset", {{"HOME", "/home/u"}}, "/home/u/.local/share/Quorvane"},
+        {"XDG_DATA_HOME empty",
+         {{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}},
+         "/home/u/.local/share/Quorvane"},
+        {"XDG_DATA_HOME relative",
+         {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/u"}},
+         "/home/u/.local/share/Quorvane"},
+        {"HOME unset, XDG_DATA_HOME set", {{"XDG_DATA_HOME", "/data"}}, "/data/Quorvane"},
+        {"HOME unset", {}, std::nullopt},
+        {"HOME empty", {{"HOME", ""}}, std::nullopt},
+        {"HOME relative", {{"HOME", "home/u"}}, std::nullopt},
+    };
+    for (const UserFolderCase &c : cases)
+        EXPECT_EQ(userDataFolder(environmentOf(c.variables)), c.expected) << c.label;
+}
+
+TEST(DataLocation, WritableProgramFolderKeepsTheFileBesideTheProgram)
+{
+    const auto environment = environmentOf({{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/u"}});
+    EXPECT_EQ(chooseDataFile("/opt/quorvane", true, environment),
+              std::filesystem::path("/opt/quorvane/Quorvane-Formula.dat"));
+}
+
+TEST(DataLocation, UnwritableProgramFolderSendsTheFileToTheUserFolder)
+{
+    EXPECT_EQ(chooseDataFile("/usr/bin", false, environmentOf({{"HOME", "/home/u"}})),
+              std::filesystem::path("/home/u/.local/share/Quorvane/Quorvane-Formula.dat"));
+    EXPECT_EQ(chooseDataFile("/usr/bin", false, environmentOf({{"XDG_DATA_HOME", "/data"}})),
+              std::filesystem::path("/data/Quorvane/Quorvane-Formula.dat"));
+}
+
+TEST(DataLocation, WithoutAUserFolderTheFileStaysBesideTheProgram)
+{
+    EXPECT_EQ(chooseDataFile("/usr/bin", false, environmentOf({})),
+              std::filesystem::path("/usr/bin/Quorvane-Formula.dat"));
+}
+
+TEST(DataLocation, WritabilityIsTriedWithoutLeavingAnythingBehind)
+{
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder.path() / "empty");
+    EXPECT_TRUE(folderIsWritable(folder.path() / "empty"));
+    EXPECT_TRUE(folderEntries(folder.path() / "empty").empty());
+
+    writeBytes(folder.path() / "plain", "x");
+    EXPECT_FALSE(folderIsWritable(folder.path() / "plain")) << "a file in place of a folder";
+    EXPECT_FALSE(folderIsWritable(folder.path() / "missing"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
+}
+
+TEST(DataLocation, ReadOnlyFolderIsNotWritable)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write into read-only folders";
+    TemporaryFolder folder;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(folderIsWritable(folder.path()));
+}
+
+TEST(DataLocation, WritableProgramFolderCreatesNothingElsewhere)
+{
+    TemporaryFolder folder;
+    const auto environment = environmentOf({{"XDG_DATA_HOME", (folder.path() / "data").string()}});
+    EXPECT_EQ(dataFileLocation(folder.path(), environment), dataFilePath(folder.path()));
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{});
+}
+
+// A program folder that is not there stands for one the user cannot write: tests run as root,
+// who may write anywhere.
+TEST(DataLocation, UserFolderIsCreatedForTheOwnerAloneAndSavingThereWorks)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path home = folder.path() / "home";
+    std::filesystem::create_directory(home);
+    const std::filesystem::path file =
+        dataFileLocation(folder.path() / "not-there", environmentOf({{"HOME", home.string()}}));
+
+    const std::filesystem::path userFolder = home / ".local" / "share" / "Quorvane";
+    EXPECT_EQ(file, userFolder / kDataFileName);
+    for (const auto &created : {home / ".local", home / ".local" / "share", userFolder}) {
+        ASSERT_TRUE(std::filesystem::is_directory(created)) << created;
+        EXPECT_EQ(std::filesystem::status(created).permissions(), std::filesystem::perms::owner_all)
+            << created;
+    }
+    FormulaStore store(file);
+    store.FormulaSlots[1] = "x ^ 2";
+    RecordingReporter reporter;
+    EXPECT_TRUE(store.SaveFormula(reporter));
+    EXPECT_TRUE(reporter.messages.empty());
+    EXPECT_TRUE(dataFileExists(file));
+}
+
+TEST(DataLocation, AnExistingUserFolderKeepsItsPermissions)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path data = folder.path() / "data";
+    std::filesystem::create_directories(data / "Quorvane");
+    std::filesystem::permissions(data / "Quorvane", std::filesystem::perms::owner_all |
+                                                        std::filesystem::perms::group_read |
+                                                        std::filesystem::perms::group_exec);
+    dataFileLocation(folder.path() / "not-there",
+                     environmentOf({{"XDG_DATA_HOME", data.string()}}));
+    EXPECT_EQ(std::filesystem::status(data / "Quorvane").permissions(),
+              std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                  std::filesystem::perms::group_exec);
+}
+
+// When the user folder cannot be made, the path still comes back and only the save fails,
+// with the store's own message; nothing ends the program.
+TEST(DataLocation, AUserFolderThatCannotBeMadeLeavesTheFailureToTheSave)
+{
+    TemporaryFolder folder;
+    writeBytes(folder.path() / "data", "a file, not a folder");
+    const std::filesystem::path file =
+        dataFileLocation(folder.path() / "not-there",
+                         environmentOf({{"XDG_DATA_HOME", (folder.path() / "data").string()}}));
+    EXPECT_EQ(file, folder.path() / "data" / "Quorvane" / kDataFileName);
+    FormulaStore store(file);
+    RecordingReporter reporter;
+    EXPECT_FALSE(store.SaveFormula(reporter));
+    EXPECT_EQ(reporter.messages.size(), 1u);
+}
