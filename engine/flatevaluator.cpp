@@ -35,12 +35,11 @@ int16_t firstPass(Slots &slots)
     for (size_t i = slots.size(); i-- > 0;) {
         if (slots.holdsNumber(i) || slots.empty(i))
             continue;
-        std::string upper = upperCase(slots.text(i));
         int16_t code = 0;
-        if (upper == "^")
+        if (slots.text(i) == "^")
             code = power(slots, i);
         else
-            applyFunctionOperator(slots, i, upper, code);
+            applyFunctionOperator(slots, i, slots.text(i), code);
         if (code != 0)
             return code;
     }
@@ -55,7 +54,7 @@ int16_t secondPass(Slots &slots, Outcome &outcome)
     for (size_t i = 0; i < slots.size(); ++i) {
         if (slots.holdsNumber(i))
             continue;
-        const std::string &token = slots.text(i);
+        std::string_view token = slots.text(i);
         if (token != "*" && token != "/")
             continue;
         auto left = slots.filledLeftOf(i);
@@ -123,7 +122,7 @@ int16_t thirdPass(Slots &slots)
     for (size_t i = 0; i < slots.size(); ++i) {
         if (slots.empty(i))
             continue;
-        const std::string &token = slots.text(i);
+        std::string_view token = slots.text(i);
         int16_t code = 0;
         if (token == "+")
             code = addition(slots, i, numbersSoFar);

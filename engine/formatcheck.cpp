@@ -61,10 +61,13 @@ constexpr std::array<Row, 18> kRows{{
 // like any other misplaced symbol.
 constexpr std::string_view kTrailingSign = "Wrong Format @ \"-\", must be a number after -";
 
-const Row *findRow(std::string_view upper)
+const Row *findRow(std::string_view token)
 {
+    char first = token.front();
+    if ((first >= '0' && first <= '9') || first == '.' || first == '-')
+        return nullptr; // no symbol begins so: a number, or a token refused as one
     for (const Row &row : kRows)
-        if (row.token == upper)
+        if (equalsUpperCase(token, row.token))
             return &row;
     return nullptr;
 }
@@ -95,10 +98,9 @@ private:
         std::string &token = m_tokens[i];
         if (token.empty())
             return std::nullopt; // doubled spaces leave empty entries, which are passed over
-        std::string upper = upperCase(token);
-        if (upper == "-" || upper == "+")
-            return sign(i, upper == "-");
-        if (const Row *row = findRow(upper))
+        if (token == "-" || token == "+")
+            return sign(i, token == "-");
+        if (const Row *row = findRow(token))
             return symbol(*row);
         if (m_operandSeen || !isNumericText(token))
             return std::pair{"Wrong Format @ " + token + ", must be a symbol before numbers", true};

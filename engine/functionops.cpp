@@ -1,5 +1,7 @@
 #include "engine/functionops.h"
 
+#include "engine/textreplace.h"
+
 #include <cmath>
 
 namespace engine {
@@ -150,10 +152,31 @@ int16_t searchRight(Slots &slots, size_t i, std::string_view upper)
     return slots.store(i, value);
 }
 
+// The upper-case name of the operator the token stands for, or nothing.
+std::string_view operatorName(std::string_view token)
+{
+    static constexpr std::string_view kNames[] = {"SEC",   "CSC",   "COT",  "LOG", "SQRT",
+                                                  "!",     "C",     "COS",  "SIN", "TAN",
+                                                  "TAN-1", "COS-1", "SIN-1"};
+    if (token.empty() || token.size() > 5)
+        return {};
+    char first = token.front();
+    bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
+    if (!letter && first != '!')
+        return {}; // numbers and the arithmetic signs, most tokens by far
+    for (std::string_view name : kNames)
+        if (equalsUpperCase(token, name))
+            return name;
+    return {};
+}
+
 } // namespace
 
-bool applyFunctionOperator(Slots &slots, size_t i, std::string_view upper, int16_t &code)
+bool applyFunctionOperator(Slots &slots, size_t i, std::string_view token, int16_t &code)
 {
+    std::string_view upper = operatorName(token);
+    if (upper.empty())
+        return false;
     if (upper == "SEC" || upper == "CSC" || upper == "COT" || upper == "LOG" || upper == "SQRT")
         code = fixedRight(slots, i, upper);
     else if (upper == "!")

@@ -3,9 +3,7 @@
 #include "engine/numbertext.h"
 #include "engine/textreplace.h"
 
-#include <array>
 #include <string_view>
-#include <utility>
 
 namespace engine {
 
@@ -16,32 +14,36 @@ constexpr std::string_view kPi =
     "534211706798214808651328230664709384460955058223172535940812848111745028410270193852110555"
     "964462294895493038196";
 
-// Applied in this order, after "ans" and "pi" have been written out. The order matters: "c" is
+// Applied in this order after "ans" and "pi" have been written out. The order matters: "c" is
 // set apart first and the four names that contain a c are put back together afterwards.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kSpacing{{
-    {"c", " c "},
-    {"!", " ! "},
-    {"log", " log "},
-    {"sqrt", " sqrt "},
-    {"-", " - "},
-    {"+", " + "},
-    {"*", " * "},
-    {"/", " / "},
-    {"(", " ( "},
-    {")", " ) "},
-    {"^", " ^ "},
-    {"sin", " sin "},
-    {"tan", " tan "},
-    {"c os", " cos "},
-    {"c ot", " cot "},
-    {"se c", " sec "},
-    {"c s c", " csc "},
-    {"f ( ", " f( "},
-    {",", " "},
-    {"sin  - 1", " sin-1 "},
-    {"tan  - 1", " tan-1 "},
-    {"cos  - 1", " cos-1 "},
-}};
+// Replacements standing in one group cannot overlap or make one another, so each group takes
+// one pass.
+void spaceTokens(std::string &text)
+{
+    replaceIn(text, "c", " c ");
+    replaceEachIn(text, {{"!", " ! "},
+                         {"log", " log "},
+                         {"sqrt", " sqrt "},
+                         {"-", " - "},
+                         {"+", " + "},
+                         {"*", " * "},
+                         {"/", " / "},
+                         {"(", " ( "},
+                         {")", " ) "},
+                         {"^", " ^ "}});
+    replaceEachIn(text, {{"sin", " sin "}, {"tan", " tan "}});
+    if (text.find('c') != std::string::npos) {
+        replaceIn(text, "c os", " cos ");
+        replaceIn(text, "c ot", " cot ");
+        replaceIn(text, "se c", " sec ");
+        replaceIn(text, "c s c", " csc ");
+    }
+    replaceIn(text, "f ( ", " f( ");
+    replaceIn(text, ",", " ");
+    replaceIn(text, "sin  - 1", " sin-1 ");
+    replaceIn(text, "tan  - 1", " tan-1 ");
+    replaceIn(text, "cos  - 1", " cos-1 ");
+}
 
 } // namespace
 
@@ -51,8 +53,7 @@ std::string Expand(std::string &Formu, const std::string &AnsText)
     // signs below cannot split it: 1.5E+20 as 1.5E20, 1E-05 as 0.00001.
     replaceIn(Formu, "ans", withoutExponentSign(AnsText));
     replaceIn(Formu, "pi", kPi);
-    for (const auto &[find, by] : kSpacing)
-        replaceIn(Formu, find, by);
+    spaceTokens(Formu);
     return Formu;
 }
 

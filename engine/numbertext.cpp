@@ -156,6 +156,11 @@ std::string numberText(double value)
     if (value == 0)
         return "0";
     char buffer[64];
+    if (std::abs(value) < 1e15 && value == std::trunc(value)) {
+        // Whole numbers of up to 15 digits are written as they are.
+        auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+        return std::string(buffer, end.ptr);
+    }
     // Scientific form with 15 significant digits, correctly rounded: d.dddddddddddddde±x.
     auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);

@@ -23,8 +23,7 @@ std::string trimmed(std::string_view text)
 std::string spaceAndFold(const std::string &input)
 {
     std::string text = input;
-    replaceIn(text, "+", " + ");
-    replaceIn(text, "-", " - ");
+    replaceEachIn(text, {{"+", " + "}, {"-", " - "}});
     text = trimmed(text);
     if (text.starts_with("+ "))
         text.erase(0, 2);

@@ -1,64 +1,64 @@
 #include "engine/slots.h"
 
 #include "engine/numbertext.h"
-#include "engine/tokens.h"
 
 #include <cmath>
 
 namespace engine {
 
-Slots::Slots(std::string_view stretch) : Slots(splitAtSpaces(stretch)) {}
-
-Slots::Slots(std::vector<std::string> texts)
-    : m_texts(std::move(texts)), m_numbers(m_texts.size(), 0.0), m_isNumber(m_texts.size(), 0)
+Slots::Slots(std::string_view stretch)
 {
-    link();
-}
+    if (stretch.empty())
+        return;
+    size_t spaces = 0;
+    for (char c : stretch)
+        spaces += c == ' ';
+    m_slots.reserve(spaces + 1);
+    size_t from = 0;
+    for (size_t at = stretch.find(' '); at != std::string_view::npos;
+         at = stretch.find(' ', from)) {
+        m_slots.push_back({stretch.substr(from, at - from)});
+        from = at + 1;
+    }
+    m_slots.push_back({stretch.substr(from)});
 
-void Slots::link()
-{
-    long n = static_cast<long>(m_texts.size());
-    m_prev.assign(m_texts.size(), -1);
-    m_next.assign(m_texts.size(), n);
+    long n = static_cast<long>(m_slots.size());
     long last = -1;
     for (long i = 0; i < n; ++i) {
-        m_prev[i] = last;
+        m_slots[i].prev = last;
         if (!empty(i))
             last = i;
     }
     last = n;
     for (long i = n - 1; i >= 0; --i) {
-        m_next[i] = last;
+        m_slots[i].next = last;
         if (!empty(i))
             last = i;
     }
 }
 
-std::string Slots::textForm(size_t i) const
-{
-    return m_isNumber[i] ? numberText(m_numbers[i]) : m_texts[i];
-}
-
 double Slots::lenient(size_t i) const
 {
-    return lenientRead(textForm(i));
+    // A number is read through its text form, and so seen with 15 significant digits.
+    return m_slots[i].isNumber ? lenientRead(numberText(m_slots[i].number))
+                               : lenientRead(m_slots[i].text);
 }
 
 std::optional<double> Slots::strict(size_t i) const
 {
-    if (m_isNumber[i])
-        return m_numbers[i];
-    return strictRead(m_texts[i]);
+    if (m_slots[i].isNumber)
+        return m_slots[i].number;
+    return strictRead(m_slots[i].text);
 }
 
 bool Slots::readsAsNumber(size_t i) const
 {
-    return m_isNumber[i] || isNumericText(m_texts[i]);
+    return m_slots[i].isNumber || isNumericText(m_slots[i].text);
 }
 
 std::optional<size_t> Slots::filledLeftOf(size_t i) const
 {
-    long j = m_prev[i];
+    long j = m_slots[i].prev;
     if (j < 0)
         return std::nullopt;
     return static_cast<size_t>(j);
@@ -66,8 +66,8 @@ std::optional<size_t> Slots::filledLeftOf(size_t i) const
 
 std::optional<size_t> Slots::filledRightOf(size_t i) const
 {
-    long j = m_next[i];
-    if (j >= static_cast<long>(m_texts.size()))
+    long j = m_slots[i].next;
+    if (j >= static_cast<long>(m_slots.size()))
         return std::nullopt;
     return static_cast<size_t>(j);
 }
@@ -76,14 +76,13 @@ void Slots::blank(size_t i)
 {
     if (empty(i))
         return;
-    m_texts[i].clear();
-    m_isNumber[i] = 0;
-    long before = m_prev[i];
-    long after = m_next[i];
-    if (after < static_cast<long>(m_texts.size()))
-        m_prev[after] = before;
-    if (before >= 0)
-        m_next[before] = after;
+    Slot &slot = m_slots[i];
+    slot.text = {};
+    slot.isNumber = false;
+    if (slot.next < static_cast<long>(m_slots.size()))
+        m_slots[slot.next].prev = slot.prev;
+    if (slot.prev >= 0)
+        m_slots[slot.prev].next = slot.next;
 }
 
 int16_t Slots::store(size_t i, double value)
@@ -92,18 +91,18 @@ int16_t Slots::store(size_t i, double value)
         return kNoRealValue;
     if (std::isinf(value))
         return kInfiniteResult;
-    m_texts[i].clear();
-    m_numbers[i] = value;
-    m_isNumber[i] = 1;
+    m_slots[i].text = {};
+    m_slots[i].number = value;
+    m_slots[i].isNumber = true;
     return 0;
 }
 
 void Slots::writeNumbersAsText()
 {
-    for (size_t i = 0; i < size(); ++i) {
-        if (m_isNumber[i]) {
-            m_texts[i] = numberText(m_numbers[i]);
-            m_isNumber[i] = 0;
+    for (Slot &slot : m_slots) {
+        if (slot.isNumber) {
+            slot.text = m_writtenNumbers.emplace_back(numberText(slot.number));
+            slot.isNumber = false;
         }
     }
 }
@@ -111,12 +110,15 @@ void Slots::writeNumbersAsText()
 std::string Slots::joined() const
 {
     std::string out;
-    for (size_t i = 0; i < size(); ++i) {
-        if (empty(i))
+    for (const Slot &slot : m_slots) {
+        if (!slot.isNumber && slot.text.empty())
             continue;
         if (!out.empty())
             out += ' ';
-        out += textForm(i);
+        if (slot.isNumber)
+            out += numberText(slot.number);
+        else
+            out += slot.text;
     }
     return out;
 }

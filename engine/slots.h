@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,20 +19,18 @@ enum Failure : int16_t {
 
 // The token list of one flat calculation. A slot holds a text or a number; operators store
 // numbers and blank their operands. The filled slots are kept linked, so that the nearest
-// filled slot on either side is found at once however many slots have been blanked.
+// filled slot on either side is found at once however many slots have been blanked. Texts
+// are views into the stretch, which must outlive the list.
 class Slots
 {
 public:
     explicit Slots(std::string_view stretch);
-    explicit Slots(std::vector<std::string> texts);
 
-    size_t size() const { return m_texts.size(); }
-    bool empty(size_t i) const { return !m_isNumber[i] && m_texts[i].empty(); }
-    bool holdsNumber(size_t i) const { return m_isNumber[i]; }
-    const std::string &text(size_t i) const { return m_texts[i]; }
+    size_t size() const { return m_slots.size(); }
+    bool empty(size_t i) const { return !m_slots[i].isNumber && m_slots[i].text.empty(); }
+    bool holdsNumber(size_t i) const { return m_slots[i].isNumber; }
+    std::string_view text(size_t i) const { return m_slots[i].text; }
 
-    // Numbers take their text form.
-    std::string textForm(size_t i) const;
     double lenient(size_t i) const;
     std::optional<double> strict(size_t i) const;
     bool readsAsNumber(size_t i) const;
@@ -50,13 +49,17 @@ public:
     std::string joined() const;
 
 private:
-    void link();
+    struct Slot
+    {
+        std::string_view text;
+        double number = 0;
+        bool isNumber = false;
+        long prev = -1; // previous filled slot, -1 when none
+        long next = 0;  // next filled slot, size() when none
+    };
 
-    std::vector<std::string> m_texts;
-    std::vector<double> m_numbers;
-    std::vector<char> m_isNumber;
-    std::vector<long> m_prev; // previous filled slot, -1 when none
-    std::vector<long> m_next; // next filled slot, size() when none
+    std::vector<Slot> m_slots;
+    std::deque<std::string> m_writtenNumbers; // owns the texts of numbers written out
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/textreplace.h"
 
+#include <bitset>
+
 namespace engine {
 
 namespace {
@@ -37,6 +39,41 @@ void replaceIn(std::string &text, std::string_view find, std::string_view by)
         text = replacedFrom(text, at, find, by);
 }
 
+void replaceEachIn(std::string &text, std::initializer_list<Replacement> group)
+{
+    std::bitset<256> firsts;
+    for (const Replacement &r : group)
+        firsts.set(static_cast<unsigned char>(r.find.front()));
+    std::string out;
+    size_t copiedUpTo = 0;
+    for (size_t at = 0; at < text.size();) {
+        if (!firsts.test(static_cast<unsigned char>(text[at]))) {
+            ++at;
+            continue;
+        }
+        const Replacement *match = nullptr;
+        for (const Replacement &r : group) {
+            if (text[at] == r.find.front() && text.compare(at, r.find.size(), r.find) == 0) {
+                match = &r;
+                break;
+            }
+        }
+        if (!match) {
+            ++at;
+            continue;
+        }
+        if (copiedUpTo == 0 && out.empty())
+            out.reserve(text.size() * 2);
+        out.append(text, copiedUpTo, at - copiedUpTo).append(match->by);
+        at += match->find.size();
+        copiedUpTo = at;
+    }
+    if (copiedUpTo == 0)
+        return;
+    out.append(text, copiedUpTo, std::string::npos);
+    text = std::move(out);
+}
+
 std::string replaceUntilStable(std::string_view text, std::string_view find, std::string_view by)
 {
     std::string current(text);
@@ -52,6 +89,20 @@ void replaceUntilStableIn(std::string &text, std::string_view find, std::string_
         before = text.size();
         replaceIn(text, find, by);
     }
+}
+
+bool equalsUpperCase(std::string_view text, std::string_view upper)
+{
+    if (text.size() != upper.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != upper[i])
+            return false;
+    }
+    return true;
 }
 
 std::string upperCase(std::string_view text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,17 @@ std::string replaceAll(std::string_view text, std::string_view find, std::string
 // The same, on the text in place; a text without find is left untouched, at no cost.
 void replaceIn(std::string &text, std::string_view find, std::string_view by);
 
+struct Replacement
+{
+    std::string_view find;
+    std::string_view by;
+};
+
+// Several replace-alls in one pass: at each place the first find text that matches is
+// replaced. Gives the same text as replacing each in turn only when no two find texts can
+// overlap and no replacement makes a find text of the group appear.
+void replaceEachIn(std::string &text, std::initializer_list<Replacement> group);
+
 // Replaces find by "by" again and again until the text no longer changes; "by" must be
 // shorter than find, so this ends.
 std::string replaceUntilStable(std::string_view text, std::string_view find, std::string_view by);
@@ -20,5 +32,8 @@ void replaceUntilStableIn(std::string &text, std::string_view find, std::string_
 // Case of ASCII letters only, whatever the locale; other bytes unchanged.
 std::string upperCase(std::string_view text);
 std::string lowerCase(std::string_view text);
+
+// Whether text, upper-cased, equals upper; without making the upper-cased copy.
+bool equalsUpperCase(std::string_view text, std::string_view upper);
 
 } // namespace engine

@@ -14,17 +14,24 @@ namespace {
 
 constexpr const char *kMalformedCall =
     "Syntax Error @ f(), Currently support up to 3 Variables only";
-constexpr const char *kDigitsGlueOrder = "1234567890";
 
-// A negative value must be one token while the calls are read: '- 3' becomes '-3'.
-std::string glueMinusToDigits(std::string text)
+bool isDigit(char c)
 {
-    for (const char digit : std::string_view(kDigitsGlueOrder)) {
-        const char spaced[] = {'-', ' ', digit, '\0'};
-        const char glued[] = {'-', digit, '\0'};
-        engine::replaceIn(text, spaced, glued);
+    return c >= '0' && c <= '9';
+}
+
+// A negative value must be one token while the calls are read: '- 3' becomes '-3'. One pass
+// does what replacing "- 1", "- 2" and so on in turn would: none of them can make another.
+std::string glueMinusToDigits(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        out += text[at];
+        if (text[at] == '-' && at + 2 < text.size() && text[at + 1] == ' ' && isDigit(text[at + 2]))
+            ++at; // drop the space
     }
-    return text;
+    return out;
 }
 
 // The inverse-function name, in lower case, that three letters spell in any case; or none.
@@ -64,12 +71,15 @@ std::string splitMinusFromDigits(std::string text)
 {
     engine::replaceIn(text, "-1", "- 1");
     mendInverseNames(text);
-    for (const char digit : std::string_view(kDigitsGlueOrder).substr(1)) {
-        const char glued[] = {'-', digit, '\0'};
-        const char spaced[] = {'-', ' ', digit, '\0'};
-        engine::replaceIn(text, glued, spaced);
+    // "-2" to "-9" and "-0" in one pass: none of them can make another.
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        out += text[at];
+        if (text[at] == '-' && at + 1 < text.size() && isDigit(text[at + 1]) && text[at + 1] != '1')
+            out += ' ';
     }
-    return text;
+    return out;
 }
 
 std::size_t findClosingBracket(const std::vector<std::string> &tokens, std::size_t from)
