@@ -2,6 +2,7 @@
 
 #include "engine/numbertext.h"
 #include "windows/aboutshape.h"
+#include "windows/accessiblenames.h"
 #include "windows/clicklabel.h"
 #include "windows/dialogtools.h"
 #include "windows/messageboxreporter.h"
@@ -57,6 +58,9 @@ FrmAbout::FrmAbout(QWidget *parent, engine::Reporter *reporter)
     createControls();
     useDialogFont(*this);
     openWindow();
+    Image1->setAccessibleName(QStringLiteral("Picture"));
+    LabelContect->setAccessibleName(QStringLiteral("Web page of Tobrin on Veldhub"));
+    accessible::nameAfterCaptions(*this);
 }
 
 FrmAbout::~FrmAbout() = default;

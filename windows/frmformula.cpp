@@ -3,6 +3,7 @@
 #include "engine/driver.h"
 #include "engine/normaliser.h"
 #include "engine/textreplace.h"
+#include "windows/accessiblenames.h"
 #include "windows/dialogtools.h"
 #include "windows/valuebox.h"
 
@@ -37,8 +38,26 @@ FrmFormula::FrmFormula(formulas::FormulaStore &store, engine::Engine &engine, QW
     setWindowTitle(QStringLiteral("Formula Editor"));
     setFixedSize(pixelsFromTwips(6000), pixelsFromTwips(1320));
     createControls();
+    nameControls();
     arrangeTabOrder();
     useDialogFont(*this);
+}
+
+void FrmFormula::nameControls()
+{
+    HScroll->setAccessibleName(QStringLiteral("Formula number"));
+    TxtFormula->setAccessibleName(QStringLiteral("Formula"));
+    for (std::size_t index = 0; index < TxtValue.size(); ++index)
+        TxtValue[index]->setAccessibleName(QLatin1String(kVariables[index]) +
+                                           QStringLiteral(" value"));
+    TxtResult->setAccessibleName(QStringLiteral("Result"));
+    accessible::nameAfterCaptions(*this);
+}
+
+void FrmFormula::showSlotNumber(int slot)
+{
+    LabelFormula->setText(slotNumberText(slot));
+    LabelFormula->setAccessibleName(LabelFormula->text());
 }
 
 void FrmFormula::createControls()
@@ -117,7 +136,7 @@ void FrmFormula::openWindow()
     for (int slot = 1; slot <= formulas::kStoredSlots; ++slot)
         EditSlots[std::size_t(slot)] = m_store.FormulaSlots[std::size_t(slot)];
     HScroll->setValue(1);
-    LabelFormula->setText(slotNumberText(1));
+    showSlotNumber(1);
     TxtFormula->setText(QString::fromStdString(EditSlots[1]));
     for (std::size_t index = 0; index < TxtValue.size(); ++index)
         TxtValue[index]->setText(QLatin1String(kValuePrompts[index]));
@@ -128,7 +147,7 @@ void FrmFormula::openWindow()
 
 void FrmFormula::onHScrollChange(int value)
 {
-    LabelFormula->setText(slotNumberText(value));
+    showSlotNumber(value);
     TxtFormula->setText(QString::fromStdString(EditSlots[std::size_t(value)]));
 }
 

@@ -30,7 +30,9 @@ protected:
 private:
     void createControls();
     void createValueBoxes();
+    void nameControls();
     void arrangeTabOrder();
+    void showSlotNumber(int slot);
     void openWindow();
     void onHScrollChange(int value);
     void onTxtFormulaChange(const QString &text);

@@ -1,5 +1,6 @@
 #include "windows/frmhelp.h"
 
+#include "windows/accessiblenames.h"
 #include "windows/dialogtools.h"
 #include "windows/errorcodelookup.h"
 #include "windows/helppages.h"
@@ -89,6 +90,8 @@ FrmHelp::FrmHelp(QWidget *parent, engine::Reporter *reporter)
     setFixedSize(pixelsFromTwips(5430), pixelsFromTwips(7245));
     setWindowIcon(helpIcon());
     createControls();
+    TxtErrorCode->setAccessibleName(QStringLiteral("ErrorCode"));
+    accessible::nameAfterCaptions(*this);
     useDialogFont(*this);
 }
 
@@ -139,6 +142,9 @@ void FrmHelp::ChangePage(const int16_t &page)
     Label->clear();
     for (const QString &line : helpPageLines(page))
         AddLabel(line);
+    // The page is read out as its description: a name of 30 lines would be no name.
+    Label->setAccessibleName(QStringLiteral("Help page %1").arg(page));
+    Label->setAccessibleDescription(Label->text());
 }
 
 void FrmHelp::AddLabel(const QString &Txt)

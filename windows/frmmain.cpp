@@ -1,6 +1,7 @@
 #include "windows/frmmain.h"
 
 #include "engine/driver.h"
+#include "windows/accessiblenames.h"
 #include "windows/frmabout.h"
 #include "windows/frmformula.h"
 #include "windows/frmhelp.h"
@@ -40,6 +41,12 @@ const QColor kAboutBlue(0, 0, 255);
 const QColor kAboutTeal(0, 128, 128);
 
 const char *const kFindingCaption = "Finding Quorvane-Formula.dat...";
+
+bool isMenuKey(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Menu ||
+           (event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier);
+}
 
 std::unique_ptr<engine::Reporter> messageBoxesUnless(engine::Reporter *given, QWidget *window)
 {
@@ -104,6 +111,11 @@ void FrmMain::createControls()
     Textans->setReadOnly(true); // the user may select and copy the answer, not edit it
     CmdButton = keypad::createKeypad(this);
     connect(CmdButton, &QButtonGroup::idClicked, this, &FrmMain::onCmdButtonClick);
+    Text1->setAccessibleName(QStringLiteral("Formula"));
+    Textans->setAccessibleName(QStringLiteral("Answer"));
+    accessible::nameAfterCaptions(*this);
+    // Only the two boxes take the focus: Tab goes from the formula to the answer, to copy it.
+    QWidget::setTabOrder(Text1, Textans);
     Text1->setFocus();
 }
 
@@ -312,6 +324,8 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
+        if (isMenuKey(*static_cast<QKeyEvent *>(event)))
+            return onTextBoxMenuKey(watched);
         return watched == Text1 && onText1KeyPress(*static_cast<QKeyEvent *>(event));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -360,6 +374,17 @@ bool FrmMain::onControlMouseUp(QObject *control, const QMouseEvent &event)
     if (event.button() != Qt::RightButton)
         return false;
     showPopupMenu(event.globalPosition().toPoint());
+    return true;
+}
+
+// The menu key and Shift+F10, the desktop's keys for a context menu, pop the menu up under the
+// box, so that "Help" and "Formula" can be reached without a mouse. Neither types anything.
+bool FrmMain::onTextBoxMenuKey(QObject *box)
+{
+    auto *textBox = qobject_cast<QLineEdit *>(box);
+    if (textBox != Text1 && textBox != Textans)
+        return false;
+    showPopupMenu(textBox->mapToGlobal(textBox->rect().bottomLeft()));
     return true;
 }
 

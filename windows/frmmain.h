@@ -76,6 +76,7 @@ private:
     void loadStoredFormulas();
 
     bool onText1KeyPress(const QKeyEvent &event);
+    bool onTextBoxMenuKey(QObject *box);
     bool onControlMouseMove(QObject *control, const QMouseEvent &event);
     bool onControlMouseUp(QObject *control, const QMouseEvent &event);
     void onLabelAboutMouseUp(Qt::MouseButton button, const QPoint &globalPos);

@@ -86,6 +86,8 @@ QPushButton *createKey(const Key &key, int index, QWidget *window)
     button->setObjectName(QStringLiteral("CmdButton(%1)").arg(index));
     button->setGeometry(keyRect(key));
     button->setToolTip(QString::fromUtf8(key.tooltip));
+    button->setAccessibleName(*key.caption ? QString::fromUtf8(key.caption)
+                                           : QStringLiteral("Unused key"));
     // The keys never take the focus from the formula box: a user who clicks "7" expects to go
     // on typing there, with the caret where it was left.
     button->setFocusPolicy(Qt::NoFocus);

@@ -1,4 +1,5 @@
 target_sources(windows PRIVATE
+    accessiblenames.cpp
     captionrotation.cpp
     frmmain.cpp
     keypad.cpp
