@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Takes a screenshot of each window of the desktop program under Xvfb: the main window
+# collapsed and expanded, the formula editor, the help window and the about box.
+# Usage: docs/screenshots/take-screenshots.sh BUILD_DIR OUT_DIR [SCALE]
+# SCALE (default 1) is handed to Qt as QT_SCALE_FACTOR, on a screen as much larger.
+# Needs xvfb, xdotool, imagemagick and x11-utils.
+set -euo pipefail
+build=$(realpath "$1")
+out=$(realpath -m "$2")
+scale=${3:-1}
+mkdir -p "$out"
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A portable copy with two stored formulas, so that the editor has something to show.
+cp "$build/quorvane" "$work/"
+printf '( -Y + sqrt ( Y ^ 2 - 4 * X * Z ) ) / ( 2 * X * Z )\r\nx ^ 2 + 1\r\n' >"$work/Quorvane-Formula.dat"
+
+# Xvfb picks a free display itself and writes its number, so that runs side by side never meet.
+Xvfb -displayfd 3 -noreset -screen 0 "$((1024 * scale))x$((768 * scale))x24" -nolisten tcp 3>"$work/display" &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")"
+export QT_SCALE_FACTOR=$scale
+
+px() { echo $(($1 * scale)); } # logical pixels to screen pixels
+
+start_app() {
+    "$work/quorvane" &
+    app_pid=$!
+    main=$(xdotool search --sync --onlyvisible --name '^Quorvane- Mirabex by Tobrin$' | head -1)
+    xdotool windowfocus --sync "$main"
+    sleep 0.3
+}
+
+stop_app() {
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+}
+
+shot_window() { # shot_window WINDOW_ID NAME
+    sleep 0.4
+    import -window "$1" "$out/$2.png"
+}
+
+# A frameless window has no title to find it by: cut it out of the whole screen around the
+# centre, where it opens.
+shot_centre() { # shot_centre WIDTH HEIGHT NAME (logical pixels)
+    sleep 0.4
+    local w h
+    w=$(px "$1")
+    h=$(px "$2")
+    import -window root -crop "${w}x${h}+$(((1024 * scale - w) / 2))+$(((768 * scale - h) / 2))" \
+        +repage "$out/$3.png"
+}
+
+start_app
+xdotool type --delay 20 'sin30+2^3'
+xdotool key Return
+shot_window "$main" main-collapsed
+xdotool mousemove --window "$main" "$(px 260)" "$(px 48)" click 1
+shot_window "$main" main-expanded
+stop_app
+
+start_app
+xdotool key Menu Down Down Return
+editor=$(xdotool search --sync --onlyvisible --name '^Formula Editor$' | head -1)
+shot_window "$editor" formula-editor
+stop_app
+
+start_app
+xdotool key Menu Down Return
+help=$(xdotool search --sync --onlyvisible --name '^Quorvane calculator Help Version: 1.05$' | head -1)
+shot_window "$help" help
+stop_app
+
+start_app
+xdotool mousemove --window "$main" "$(px 268)" "$(px 8)" click 1
+shot_centre 300 218 about
+stop_app
