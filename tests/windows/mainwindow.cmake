@@ -4,3 +4,7 @@ quorvane_window_test(tst_messageboxreporter tst_messageboxreporter.cpp mainwindo
 # keyboard use and screen-reader names in every window
 quorvane_window_test(tst_keyboard tst_keyboard.cpp dialogtestsupport.h)
 target_include_directories(tst_keyboard PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+# the launcher's icon is the window's own calculator
+quorvane_window_test(tst_desktopicon tst_desktopicon.cpp)
+target_compile_definitions(tst_desktopicon PRIVATE
+    QUORVANE_ICON_FOLDER="${PROJECT_SOURCE_DIR}/data/icons")
