@@ -100,11 +100,14 @@ std::filesystem::path chooseDataFile(const std::filesystem::path &programFolder,
 std::filesystem::path dataFileLocation(const std::filesystem::path &programFolder,
                                        const EnvironmentLookup &environment)
 {
-    const std::filesystem::path file =
-        chooseDataFile(programFolder, folderIsWritable(programFolder), environment);
-    if (file.parent_path() != programFolder)
+    return chooseDataFile(programFolder, folderIsWritable(programFolder), environment);
+}
+
+void prepareDataFolder(const std::filesystem::path &file)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(file.parent_path(), error))
         createPrivateFolders(file.parent_path());
-    return file;
 }
 
 } // namespace formulas

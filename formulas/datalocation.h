@@ -30,10 +30,14 @@ std::filesystem::path chooseDataFile(const std::filesystem::path &programFolder,
                                      bool programFolderWritable,
                                      const EnvironmentLookup &environment);
 
-// The data file for a program in programFolder. When that is the user's data folder, the
-// folder is created (owner only) if it is missing, so that the first save can succeed; when it
-// cannot be created, the save reports the failure.
+// The data file for a program in programFolder. Nothing is created here: the console program
+// only reads the file.
 std::filesystem::path dataFileLocation(const std::filesystem::path &programFolder,
                                        const EnvironmentLookup &environment = processEnvironment());
+
+// Creates the folders on the way to file that are missing, each for its owner alone, so that
+// the first save into the user's data folder can succeed; called just before saving. When they
+// cannot be created, the save itself reports the failure.
+void prepareDataFolder(const std::filesystem::path &file);
 
 } // namespace formulas

@@ -1,5 +1,7 @@
 #include "windows/frmformula.h"
 
+#include "formulas/datalocation.h"
+
 #include "engine/driver.h"
 #include "engine/normaliser.h"
 #include "engine/textreplace.h"
@@ -184,6 +186,7 @@ void FrmFormula::onOKButtonClick()
         engine::Expand(text, m_engine.state.AnsText);
         m_store.FormulaSlots[std::size_t(slot)] = engine::replaceUntilStable(text, "  ", " ");
     }
+    formulas::prepareDataFolder(m_store.file());
     if (!m_store.SaveFormula(m_engine.reporter)) {
         m_store.FormulaSlots = previous;
         return;

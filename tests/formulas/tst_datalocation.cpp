@@ -110,7 +110,7 @@ TEST(DataLocation, WritableProgramFolderCreatesNothingElsewhere)
 
 // A program folder that is not there stands for one the user cannot write: tests run as root,
 // who may write anywhere.
-TEST(DataLocation, UserFolderIsCreatedForTheOwnerAloneAndSavingThereWorks)
+TEST(DataLocation, UserFolderIsCreatedForTheOwnerAloneWhenFirstSaved)
 {
     TemporaryFolder folder;
     const std::filesystem::path home = folder.path() / "home";
@@ -120,6 +120,8 @@ TEST(DataLocation, UserFolderIsCreatedForTheOwnerAloneAndSavingThereWorks)
 
     const std::filesystem::path userFolder = home / ".local" / "share" / "Quorvane";
     EXPECT_EQ(file, userFolder / kDataFileName);
+    EXPECT_EQ(folderEntries(home), std::vector<std::string>{}) << "nothing made before saving";
+    prepareDataFolder(file);
     for (const auto &created : {home / ".local", home / ".local" / "share", userFolder}) {
         ASSERT_TRUE(std::filesystem::is_directory(created)) << created;
         EXPECT_EQ(std::filesystem::status(created).permissions(), std::filesystem::perms::owner_all)
@@ -141,8 +143,8 @@ TEST(DataLocation, AnExistingUserFolderKeepsItsPermissions)
     std::filesystem::permissions(data / "Quorvane", std::filesystem::perms::owner_all |
                                                         std::filesystem::perms::group_read |
                                                         std::filesystem::perms::group_exec);
-    dataFileLocation(folder.path() / "not-there",
-                     environmentOf({{"XDG_DATA_HOME", data.string()}}));
+    prepareDataFolder(dataFileLocation(folder.path() / "not-there",
+                                       environmentOf({{"XDG_DATA_HOME", data.string()}})));
     EXPECT_EQ(std::filesystem::status(data / "Quorvane").permissions(),
               std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
                   std::filesystem::perms::group_exec);
@@ -158,6 +160,7 @@ TEST(DataLocation, AUserFolderThatCannotBeMadeLeavesTheFailureToTheSave)
         dataFileLocation(folder.path() / "not-there",
                          environmentOf({{"XDG_DATA_HOME", (folder.path() / "data").string()}}));
     EXPECT_EQ(file, folder.path() / "data" / "Quorvane" / kDataFileName);
+    prepareDataFolder(file);
     FormulaStore store(file);
     RecordingReporter reporter;
     EXPECT_FALSE(store.SaveFormula(reporter));
