@@ -1,5 +1,4 @@
 # Tests of the formula editor, the help window with its error-code lookup, and the about box.
 foreach(dialog_test tst_frmformula tst_frmhelp tst_frmabout)
     quorvane_window_test(${dialog_test} ${dialog_test}.cpp dialogtestsupport.h)
-    target_include_directories(${dialog_test} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 endforeach()

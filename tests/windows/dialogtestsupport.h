@@ -1,62 +1,10 @@
 #pragma once
 
-#include <QApplication>
-#include <QDialog>
+#include "modalwatch.h"
+
 #include <QRect>
-#include <QTest>
-#include <QTimerEvent>
+#include <QScreen>
 #include <QWidget>
-
-#include <functional>
-
-// Watches for modal windows while the dialog tests run. A window a test asked for with
-// closeNext() is handed to the test and then closed; any other fails the running test and is
-// closed, so that a forgotten message box cannot hang the run.
-class ModalWatch : public QObject
-{
-public:
-    ModalWatch() : m_watchdog(startTimer(500)) {}
-
-    // Arm before the call that opens the window: that call returns only once it is closed.
-    void closeNext(std::function<void(QWidget *)> inspect)
-    {
-        m_inspect = std::move(inspect);
-        m_closer = startTimer(20);
-    }
-
-    bool waiting() const { return m_closer != 0; }
-
-protected:
-    void timerEvent(QTimerEvent *event) override
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (event->timerId() == m_closer) {
-            killTimer(m_closer);
-            m_closer = 0;
-            std::function<void(QWidget *)> inspect = std::move(m_inspect);
-            inspect(modal);
-            close(modal);
-        } else if (event->timerId() == m_watchdog && m_closer == 0) {
-            close(modal);
-            QTest::qFail("unexpected modal window", __FILE__, __LINE__);
-        }
-    }
-
-private:
-    static void close(QWidget *modal)
-    {
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-        else
-            modal->close();
-    }
-
-    int m_watchdog;
-    int m_closer = 0;
-    std::function<void(QWidget *)> m_inspect;
-};
 
 // A rectangle given in twips, in pixels (15 twips a pixel).
 inline QRect twipsRect(int left, int top, int width, int height)

@@ -138,12 +138,12 @@ private slots:
     void rightClickOnAboutShowsTheMenu();
 
 private:
-    std::unique_ptr<DialogGuard> m_dialogs;
+    std::unique_ptr<ModalWatch> m_dialogs;
 };
 
 void TestFrmMain::initTestCase()
 {
-    m_dialogs = std::make_unique<DialogGuard>();
+    m_dialogs = std::make_unique<ModalWatch>();
 }
 
 void TestFrmMain::cleanup()

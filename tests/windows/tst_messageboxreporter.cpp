@@ -16,12 +16,12 @@ private slots:
     void showsAModalBoxAndWaitsForIt();
 
 private:
-    std::unique_ptr<DialogGuard> m_dialogs;
+    std::unique_ptr<ModalWatch> m_dialogs;
 };
 
 void TestMessageBoxReporter::initTestCase()
 {
-    m_dialogs = std::make_unique<DialogGuard>();
+    m_dialogs = std::make_unique<ModalWatch>();
 }
 
 void TestMessageBoxReporter::showsAModalBoxAndWaitsForIt_data()
