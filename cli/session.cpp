@@ -71,6 +71,10 @@ bool Session::runInput()
 
 bool Session::runPipe()
 {
+    // Nothing else reads standard input: an untied stream with its own buffer reads lines
+    // without flushing the answers before each one.
+    std::ios::sync_with_stdio(false);
+    std::cin.tie(nullptr);
     bool allAnswered = true;
     std::string line;
     while (std::getline(std::cin, line)) {

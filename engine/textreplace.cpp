@@ -1,7 +1,5 @@
 #include "engine/textreplace.h"
 
-#include <bitset>
-
 namespace engine {
 
 namespace {
@@ -41,13 +39,13 @@ void replaceIn(std::string &text, std::string_view find, std::string_view by)
 
 void replaceEachIn(std::string &text, std::initializer_list<Replacement> group)
 {
-    std::bitset<256> firsts;
+    bool firsts[256] = {};
     for (const Replacement &r : group)
-        firsts.set(static_cast<unsigned char>(r.find.front()));
+        firsts[static_cast<unsigned char>(r.find.front())] = true;
     std::string out;
     size_t copiedUpTo = 0;
     for (size_t at = 0; at < text.size();) {
-        if (!firsts.test(static_cast<unsigned char>(text[at]))) {
+        if (!firsts[static_cast<unsigned char>(text[at])]) {
             ++at;
             continue;
         }

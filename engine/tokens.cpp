@@ -2,9 +2,11 @@
 
 namespace engine {
 
-std::vector<std::string> splitAtSpaces(std::string_view text)
+namespace {
+
+template <class Token> std::vector<Token> split(std::string_view text)
 {
-    std::vector<std::string> tokens;
+    std::vector<Token> tokens;
     if (text.empty())
         return tokens;
     size_t spaces = 0;
@@ -20,10 +22,14 @@ std::vector<std::string> splitAtSpaces(std::string_view text)
     return tokens;
 }
 
-std::string joinNonEmpty(const std::vector<std::string> &tokens)
+template <class Token> std::string join(const std::vector<Token> &tokens)
 {
+    size_t size = 0;
+    for (const Token &token : tokens)
+        size += token.size() + 1;
     std::string out;
-    for (const std::string &token : tokens) {
+    out.reserve(size);
+    for (const Token &token : tokens) {
         if (token.empty())
             continue;
         if (!out.empty())
@@ -31,6 +37,28 @@ std::string joinNonEmpty(const std::vector<std::string> &tokens)
         out += token;
     }
     return out;
+}
+
+} // namespace
+
+std::vector<std::string> splitAtSpaces(std::string_view text)
+{
+    return split<std::string>(text);
+}
+
+std::vector<std::string_view> splitViewsAtSpaces(std::string_view text)
+{
+    return split<std::string_view>(text);
+}
+
+std::string joinNonEmpty(const std::vector<std::string> &tokens)
+{
+    return join(tokens);
+}
+
+std::string joinNonEmpty(const std::vector<std::string_view> &tokens)
+{
+    return join(tokens);
 }
 
 } // namespace engine

@@ -10,7 +10,11 @@ namespace engine {
 // either end; the empty text gives no entries at all.
 std::vector<std::string> splitAtSpaces(std::string_view text);
 
+// The same, as views into text.
+std::vector<std::string_view> splitViewsAtSpaces(std::string_view text);
+
 // The non-empty entries joined by single spaces.
 std::string joinNonEmpty(const std::vector<std::string> &tokens);
+std::string joinNonEmpty(const std::vector<std::string_view> &tokens);
 
 } // namespace engine

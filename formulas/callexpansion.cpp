@@ -5,6 +5,7 @@
 #include "engine/tokens.h"
 
 #include <array>
+#include <deque>
 #include <optional>
 #include <string_view>
 
@@ -25,12 +26,16 @@ bool isDigit(char c)
 std::string glueMinusToDigits(const std::string &text)
 {
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        out += text[at];
-        if (text[at] == '-' && at + 2 < text.size() && text[at + 1] == ' ' && isDigit(text[at + 2]))
-            ++at; // drop the space
+    std::size_t from = 0;
+    for (std::size_t at = text.find("- "); at != std::string::npos; at = text.find("- ", at + 1)) {
+        if (at + 2 < text.size() && isDigit(text[at + 2])) {
+            out.append(text, from, at + 1 - from); // up to the minus; the space is dropped
+            from = at + 2;
+        }
     }
+    if (from == 0)
+        return text;
+    out.append(text, from, std::string::npos);
     return out;
 }
 
@@ -82,7 +87,7 @@ std::string splitMinusFromDigits(std::string text)
     return out;
 }
 
-std::size_t findClosingBracket(const std::vector<std::string> &tokens, std::size_t from)
+std::size_t findClosingBracket(const std::vector<std::string_view> &tokens, std::size_t from)
 {
     for (std::size_t i = from; i < tokens.size(); ++i) {
         if (tokens[i] == ")")
@@ -129,9 +134,10 @@ std::string FormulaCalls::CalculateFormula(const std::string &InputStr, engine::
     Activation activation(*this);
     if (!admitRun(engine.reporter))
         return {};
-    std::vector<std::string> tokens =
-        engine::splitAtSpaces(engine::upperCase(glueMinusToDigits(InputStr)));
-    if (!replaceCalls(tokens, engine))
+    const std::string upper = engine::upperCase(glueMinusToDigits(InputStr));
+    std::vector<std::string_view> tokens = engine::splitViewsAtSpaces(upper);
+    std::deque<std::string> answers; // the tokens that replace calls point into these
+    if (!replaceCalls(tokens, answers, engine))
         return {};
     std::string text = engine::joinNonEmpty(tokens);
     engine::replaceUntilStableIn(text, "  ", " ");
@@ -172,19 +178,20 @@ void FormulaCalls::stopEverything(engine::Reporter &reporter, const std::string 
     reporter.show(message, false);
 }
 
-bool FormulaCalls::replaceCalls(std::vector<std::string> &tokens, engine::Engine &engine)
+bool FormulaCalls::replaceCalls(std::vector<std::string_view> &tokens,
+                                std::deque<std::string> &answers, engine::Engine &engine)
 {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i] != "F(")
             continue;
-        tokens[i].clear();
+        tokens[i] = {};
         const std::size_t close = findClosingBracket(tokens, i + 2);
         const std::size_t count = close == std::string::npos ? 0 : close - i - 1;
         if (count < 2 || count > 4) {
             engine.reporter.show(kMalformedCall, false);
             return false;
         }
-        tokens[close].clear();
+        tokens[close] = {};
         CallValues values;
         if (!readCallValues(tokens, i, count, values, engine.reporter))
             return false;
@@ -194,9 +201,9 @@ bool FormulaCalls::replaceCalls(std::vector<std::string> &tokens, engine::Engine
             return false;
         // Written out so that no minus follows the exponent letter: '1E-07' would be split
         // into '1E- 07' below and refused by the format check.
-        tokens[i] = engine::negativeExponentAsDecimal(answer);
+        tokens[i] = answers.emplace_back(engine::negativeExponentAsDecimal(answer));
         for (std::size_t k = i + 1; k <= i + count; ++k)
-            tokens[k].clear();
+            tokens[k] = {};
         i = close;
     }
     return true;
@@ -204,12 +211,12 @@ bool FormulaCalls::replaceCalls(std::vector<std::string> &tokens, engine::Engine
 
 // A slot number outside 0 to 100 and a value outside 16 bits end the formula like a
 // malformed call: a message and no answer.
-bool FormulaCalls::readCallValues(const std::vector<std::string> &tokens, std::size_t call,
+bool FormulaCalls::readCallValues(const std::vector<std::string_view> &tokens, std::size_t call,
                                   std::size_t count, CallValues &values,
                                   engine::Reporter &reporter) const
 {
     for (std::size_t k = 0; k < count; ++k) {
-        const std::string &written = tokens[call + 1 + k];
+        const std::string written(tokens[call + 1 + k]);
         const std::optional<int16_t> number = engine::roundToInt16(engine::lenientRead(written));
         if (k == 0 && (!number || !isSlotNumber(*number))) {
             reporter.show(noSuchFormulaMessage(written), false);

@@ -4,7 +4,9 @@
 #include "formulas/formulastore.h"
 
 #include <cstddef>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace formulas {
@@ -33,9 +35,10 @@ private:
 
     bool admitRun(engine::Reporter &reporter);
     void stopEverything(engine::Reporter &reporter, const std::string &message);
-    bool replaceCalls(std::vector<std::string> &tokens, engine::Engine &engine);
-    bool readCallValues(const std::vector<std::string> &tokens, std::size_t call, std::size_t count,
-                        CallValues &values, engine::Reporter &reporter) const;
+    bool replaceCalls(std::vector<std::string_view> &tokens, std::deque<std::string> &answers,
+                      engine::Engine &engine);
+    bool readCallValues(const std::vector<std::string_view> &tokens, std::size_t call,
+                        std::size_t count, CallValues &values, engine::Reporter &reporter) const;
 
     const FormulaStore &m_store;
     // Shared by the nested runs of one formula typed in; set afresh when such a run starts.
