@@ -72,16 +72,42 @@ const Row *findRow(std::string_view token)
     return nullptr;
 }
 
+// A sign may have been joined to a token, which then reads "-" followed by its text.
+struct Token
+{
+    std::string_view text;
+    bool joinedMinus = false;
+
+    bool empty() const { return text.empty() && !joinedMinus; }
+    std::string written() const
+    {
+        return joinedMinus ? "-" + std::string(text) : std::string(text);
+    }
+};
+
+// Whether "-" followed by text is numeric text.
+bool numericAfterMinus(std::string_view text)
+{
+    char first = text.front();
+    return first != '+' && first != '-' && first != ' ' && first != '\t' && isNumericText(text);
+}
+
+using Refusal = std::optional<std::pair<std::string, bool>>;
+
 class Walk
 {
 public:
-    explicit Walk(std::vector<std::string> tokens) : m_tokens(std::move(tokens)) {}
+    explicit Walk(std::string_view text)
+    {
+        for (std::string_view token : splitViewsAtSpaces(text))
+            m_tokens.push_back({token});
+    }
 
     // The message of the first violation, or nothing when the formula is accepted.
-    std::optional<std::pair<std::string, bool>> run()
+    Refusal run()
     {
         for (size_t i = 0; i < m_tokens.size(); ++i) {
-            if (auto refusal = step(i))
+            if (Refusal refusal = step(i))
                 return refusal;
         }
         if (m_opened != m_closed)
@@ -90,40 +116,60 @@ public:
         return std::nullopt;
     }
 
-    const std::vector<std::string> &tokens() const { return m_tokens; }
+    // The tokens left, joined by single spaces.
+    std::string validated() const
+    {
+        std::string out;
+        for (const Token &token : m_tokens) {
+            if (token.empty())
+                continue;
+            if (!out.empty())
+                out += ' ';
+            if (token.joinedMinus)
+                out += '-';
+            out += token.text;
+        }
+        return out;
+    }
 
 private:
-    std::optional<std::pair<std::string, bool>> step(size_t i)
+    Refusal step(size_t i)
     {
-        std::string &token = m_tokens[i];
+        const Token &token = m_tokens[i];
         if (token.empty())
             return std::nullopt; // doubled spaces leave empty entries, which are passed over
-        if (token == "-" || token == "+")
-            return sign(i, token == "-");
-        if (const Row *row = findRow(token))
-            return symbol(*row);
-        if (m_operandSeen || !isNumericText(token))
-            return std::pair{"Wrong Format @ " + token + ", must be a symbol before numbers", true};
+        if (token.joinedMinus && token.text.empty())
+            return sign(i, true); // a sign joined to an empty entry is a sign again
+        if (!token.joinedMinus) {
+            if (token.text == "-" || token.text == "+")
+                return sign(i, token.text == "-");
+            if (const Row *row = findRow(token.text))
+                return symbol(*row);
+        }
+        bool number = token.joinedMinus ? numericAfterMinus(token.text) : isNumericText(token.text);
+        if (m_operandSeen || !number)
+            return std::pair{
+                "Wrong Format @ " + token.written() + ", must be a symbol before numbers", true};
         m_operandSeen = true;
         return std::nullopt;
     }
 
-    std::optional<std::pair<std::string, bool>> sign(size_t i, bool minus)
+    Refusal sign(size_t i, bool minus)
     {
         if (m_operandSeen) {
             m_operandSeen = false; // the operator between two operands
             return std::nullopt;
         }
-        m_tokens[i].clear();
+        m_tokens[i] = {};
         if (!minus)
             return std::nullopt;
         if (i + 1 == m_tokens.size())
             return std::pair{std::string(kTrailingSign), true};
-        m_tokens[i + 1].insert(0, "-");
+        m_tokens[i + 1].joinedMinus = true;
         return std::nullopt;
     }
 
-    std::optional<std::pair<std::string, bool>> symbol(const Row &row)
+    Refusal symbol(const Row &row)
     {
         bool allowed = (row.needs == Needs::OperandSeen) == m_operandSeen;
         if (!allowed)
@@ -136,7 +182,7 @@ private:
         return std::nullopt;
     }
 
-    std::vector<std::string> m_tokens;
+    std::vector<Token> m_tokens;
     bool m_operandSeen = false;
     size_t m_opened = 0;
     size_t m_closed = 0;
@@ -147,13 +193,13 @@ private:
 std::string ThirdCheck(const std::string &InputStr, EngineState &state, Reporter &reporter)
 {
     state.FormatFailed = 0;
-    Walk walk(splitAtSpaces(InputStr));
-    if (auto refusal = walk.run()) {
+    Walk walk(InputStr);
+    if (Refusal refusal = walk.run()) {
         reporter.show(refusal->first, refusal->second);
         state.FormatFailed = -1;
         return {};
     }
-    return joinNonEmpty(walk.tokens());
+    return walk.validated();
 }
 
 } // namespace engine

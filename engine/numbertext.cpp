@@ -137,6 +137,18 @@ bool isNumericText(std::string_view text)
     return parts && onlyBlanks(text.substr(parts->end));
 }
 
+NumberReading readNumber(std::string_view text)
+{
+    NumberReading reading;
+    auto parts = scanNumber(text);
+    if (!parts)
+        return reading;
+    reading.lenient = valueOf(text, *parts);
+    if (onlyBlanks(text.substr(parts->end)))
+        reading.strict = reading.lenient;
+    return reading;
+}
+
 double lenientRead(std::string_view text)
 {
     auto parts = scanNumber(text);

@@ -18,6 +18,14 @@ double lenientRead(std::string_view text);
 // The value of numeric text; nothing for any other text.
 std::optional<double> strictRead(std::string_view text);
 
+// Both readings of a text, from one scan of it.
+struct NumberReading
+{
+    double lenient = 0;
+    std::optional<double> strict;
+};
+NumberReading readNumber(std::string_view text);
+
 // At most 15 significant digits; exponent form (1E-05, 1.5E+20) when the decimal exponent
 // is 15 or more, or -5 or less. Not meant for infinities or NaN.
 std::string numberText(double value);

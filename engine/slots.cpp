@@ -37,23 +37,33 @@ Slots::Slots(std::string_view stretch)
     }
 }
 
+const NumberReading &Slots::read(std::string_view text) const
+{
+    if (!m_haveReading || text != m_lastText) {
+        m_lastReading = readNumber(text);
+        m_lastText = text;
+        m_haveReading = true;
+    }
+    return m_lastReading;
+}
+
 double Slots::lenient(size_t i) const
 {
     // A number is read through its text form, and so seen with 15 significant digits.
     return m_slots[i].isNumber ? lenientRead(numberText(m_slots[i].number))
-                               : lenientRead(m_slots[i].text);
+                               : read(m_slots[i].text).lenient;
 }
 
 std::optional<double> Slots::strict(size_t i) const
 {
     if (m_slots[i].isNumber)
         return m_slots[i].number;
-    return strictRead(m_slots[i].text);
+    return read(m_slots[i].text).strict;
 }
 
 bool Slots::readsAsNumber(size_t i) const
 {
-    return m_slots[i].isNumber || isNumericText(m_slots[i].text);
+    return m_slots[i].isNumber || read(m_slots[i].text).strict.has_value();
 }
 
 std::optional<size_t> Slots::filledLeftOf(size_t i) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/numbertext.h"
+
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -58,7 +60,14 @@ private:
         long next = 0;  // next filled slot, size() when none
     };
 
+    // The last text read and its readings: a constant written out many times, such as the
+    // digits of pi, is read once.
+    const NumberReading &read(std::string_view text) const;
+
     std::vector<Slot> m_slots;
+    mutable std::string_view m_lastText;
+    mutable NumberReading m_lastReading;
+    mutable bool m_haveReading = false;
     std::deque<std::string> m_writtenNumbers; // owns the texts of numbers written out
 };
 

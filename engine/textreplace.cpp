@@ -4,12 +4,17 @@ namespace engine {
 
 namespace {
 
-// Builds the replaced text from the first occurrence at on.
+// Builds the replaced text from the first occurrence at on. The size is counted first, so
+// that a text that grows (by the digits of pi, say) is written into one buffer.
 std::string replacedFrom(std::string_view text, size_t at, std::string_view find,
                          std::string_view by)
 {
+    size_t count = 0;
+    for (size_t next = at; next != std::string_view::npos;
+         next = text.find(find, next + find.size()))
+        ++count;
     std::string out;
-    out.reserve(text.size() + (by.size() > find.size() ? text.size() / 2 : 0));
+    out.reserve(text.size() - count * find.size() + count * by.size());
     size_t from = 0;
     for (; at != std::string_view::npos; at = text.find(find, from)) {
         out.append(text, from, at - from);
@@ -44,14 +49,16 @@ void replaceEachIn(std::string &text, std::initializer_list<Replacement> group)
         firsts[static_cast<unsigned char>(r.find.front())] = true;
     std::string out;
     size_t copiedUpTo = 0;
-    for (size_t at = 0; at < text.size();) {
-        if (!firsts[static_cast<unsigned char>(text[at])]) {
-            ++at;
-            continue;
-        }
+    const std::string_view view = text; // unchanged until the loop ends
+    const auto *bytes = reinterpret_cast<const unsigned char *>(view.data());
+    for (size_t at = 0; at < view.size();) {
+        while (at < view.size() && !firsts[bytes[at]])
+            ++at; // the long stretches without any find text's first character
+        if (at == view.size())
+            break;
         const Replacement *match = nullptr;
         for (const Replacement &r : group) {
-            if (text[at] == r.find.front() && text.compare(at, r.find.size(), r.find) == 0) {
+            if (view.substr(at, r.find.size()) == r.find) {
                 match = &r;
                 break;
             }
@@ -62,7 +69,7 @@ void replaceEachIn(std::string &text, std::initializer_list<Replacement> group)
         }
         if (copiedUpTo == 0 && out.empty())
             out.reserve(text.size() * 2);
-        out.append(text, copiedUpTo, at - copiedUpTo).append(match->by);
+        out.append(view, copiedUpTo, at - copiedUpTo).append(match->by);
         at += match->find.size();
         copiedUpTo = at;
     }
