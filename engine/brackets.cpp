@@ -78,8 +78,10 @@ std::string calculate(const std::string &Opporations, EngineState &state, Report
     }
     if (state.CalcAborted)
         return {};
-    std::string rest = std::string(text) + tail.text();
-    if (int16_t code = Cacu(rest, state.CacuResult, state, reporter)) {
+    // Without brackets the whole text is the last stretch, and is not copied.
+    const bool reduced = text.size() != Opporations.size();
+    const std::string rest = reduced ? std::string(text) + tail.text() : std::string();
+    if (int16_t code = Cacu(reduced ? rest : Opporations, state.CacuResult, state, reporter)) {
         reporter.show(failureMessage(code), false);
         return {};
     }

@@ -17,16 +17,19 @@ std::string run(Engine &engine, const std::string &input)
     state.WorkText = lowerCase(input);
     if (state.WorkText.empty())
         return {};
-    std::string formula = state.WorkText;
-    state.WorkText = Expand(formula, state.AnsText);
-    state.WorkText = SecondCheck(state.WorkText);
-    // Stored-formula calls may run the whole pipeline again on this same state, so the text
-    // goes in as a copy and WorkText is set again from the result.
-    std::string folded = state.WorkText;
-    state.WorkText = engine.calls ? engine.calls->CalculateFormula(folded, engine) : folded;
+    // Each stage works on a text of its own (a long formula is not copied on the way); only
+    // the driver reads WorkText, so it may give its text up to the stage.
+    Expand(state.WorkText, state.AnsText);
+    state.WorkText = SecondCheck(std::move(state.WorkText));
+    if (engine.calls) {
+        // Stored-formula calls run the whole pipeline again on this same state, WorkText
+        // included, so the stage works on a text of its own.
+        std::string folded = std::move(state.WorkText);
+        state.WorkText = engine.calls->CalculateFormula(folded, engine);
+    }
     if (state.WorkText.empty())
         return {};
-    state.WorkText = ThirdCheck(state.WorkText, state, engine.reporter);
+    state.WorkText = ThirdCheck(std::move(state.WorkText), state, engine.reporter);
     if (state.FormatFailed)
         return {};
     return calculate(state.WorkText, state, engine.reporter);

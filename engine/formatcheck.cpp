@@ -116,6 +116,9 @@ public:
         return std::nullopt;
     }
 
+    // True when no token was dropped or had a sign joined, and no entry was empty.
+    bool unchanged() const { return !m_changed; }
+
     // The tokens left, joined by single spaces.
     std::string validated() const
     {
@@ -136,8 +139,10 @@ private:
     Refusal step(size_t i)
     {
         const Token &token = m_tokens[i];
-        if (token.empty())
+        if (token.empty()) {
+            m_changed = true;
             return std::nullopt; // doubled spaces leave empty entries, which are passed over
+        }
         if (token.joinedMinus && token.text.empty())
             return sign(i, true); // a sign joined to an empty entry is a sign again
         if (!token.joinedMinus) {
@@ -161,6 +166,7 @@ private:
             return std::nullopt;
         }
         m_tokens[i] = {};
+        m_changed = true;
         if (!minus)
             return std::nullopt;
         if (i + 1 == m_tokens.size())
@@ -184,13 +190,14 @@ private:
 
     std::vector<Token> m_tokens;
     bool m_operandSeen = false;
+    bool m_changed = false;
     size_t m_opened = 0;
     size_t m_closed = 0;
 };
 
 } // namespace
 
-std::string ThirdCheck(const std::string &InputStr, EngineState &state, Reporter &reporter)
+std::string ThirdCheck(std::string InputStr, EngineState &state, Reporter &reporter)
 {
     state.FormatFailed = 0;
     Walk walk(InputStr);
@@ -199,6 +206,8 @@ std::string ThirdCheck(const std::string &InputStr, EngineState &state, Reporter
         state.FormatFailed = -1;
         return {};
     }
+    if (walk.unchanged())
+        return InputStr; // no sign joined, nothing to drop: the text is already as validated
     return walk.validated();
 }
 

@@ -113,10 +113,15 @@ bool equalsUpperCase(std::string_view text, std::string_view upper)
 std::string upperCase(std::string_view text)
 {
     std::string out(text);
-    for (char &c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+    upperCaseIn(out);
     return out;
+}
+
+void upperCaseIn(std::string &text)
+{
+    // Without a branch, so that the compiler can work on many characters at once.
+    for (char &c : text)
+        c = static_cast<char>(c - (static_cast<unsigned char>(c - 'a') < 26 ? 32 : 0));
 }
 
 std::string lowerCase(std::string_view text)

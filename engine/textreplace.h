@@ -31,6 +31,7 @@ void replaceUntilStableIn(std::string &text, std::string_view find, std::string_
 
 // Case of ASCII letters only, whatever the locale; other bytes unchanged.
 std::string upperCase(std::string_view text);
+void upperCaseIn(std::string &text);
 std::string lowerCase(std::string_view text);
 
 // Whether text, upper-cased, equals upper; without making the upper-cased copy.

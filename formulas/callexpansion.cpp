@@ -23,7 +23,7 @@ bool isDigit(char c)
 
 // A negative value must be one token while the calls are read: '- 3' becomes '-3'. One pass
 // does what replacing "- 1", "- 2" and so on in turn would: none of them can make another.
-std::string glueMinusToDigits(const std::string &text)
+std::string glueMinusToDigits(std::string text)
 {
     std::string out;
     std::size_t from = 0;
@@ -78,13 +78,25 @@ std::string splitMinusFromDigits(std::string text)
     mendInverseNames(text);
     // "-2" to "-9" and "-0" in one pass: none of them can make another.
     std::string out;
-    out.reserve(text.size() + text.size() / 4);
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        out += text[at];
-        if (text[at] == '-' && at + 1 < text.size() && isDigit(text[at + 1]) && text[at + 1] != '1')
-            out += ' ';
+    std::size_t from = 0;
+    for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 1)) {
+        if (at + 1 < text.size() && isDigit(text[at + 1]) && text[at + 1] != '1') {
+            out.append(text, from, at + 1 - from).append(" ");
+            from = at + 1;
+        }
     }
+    if (from == 0)
+        return text;
+    out.append(text, from, std::string::npos);
     return out;
+}
+
+// True when the text holds no call and no empty entry: no "F(" anywhere, no doubled space and
+// none at either end.
+bool hasNoCallsOrSpareSpaces(const std::string &text)
+{
+    return text.find("F(") == std::string::npos && text.find("  ") == std::string::npos &&
+           !text.starts_with(' ') && !text.ends_with(' ');
 }
 
 std::size_t findClosingBracket(const std::vector<std::string_view> &tokens, std::size_t from)
@@ -134,13 +146,19 @@ std::string FormulaCalls::CalculateFormula(const std::string &InputStr, engine::
     Activation activation(*this);
     if (!admitRun(engine.reporter))
         return {};
-    const std::string upper = engine::upperCase(glueMinusToDigits(InputStr));
-    std::vector<std::string_view> tokens = engine::splitViewsAtSpaces(upper);
-    std::deque<std::string> answers; // the tokens that replace calls point into these
-    if (!replaceCalls(tokens, answers, engine))
-        return {};
-    std::string text = engine::joinNonEmpty(tokens);
-    engine::replaceUntilStableIn(text, "  ", " ");
+    std::string upper = glueMinusToDigits(InputStr);
+    engine::upperCaseIn(upper);
+    std::string text;
+    if (hasNoCallsOrSpareSpaces(upper)) {
+        text = std::move(upper); // splitting and joining again would give the same text
+    } else {
+        std::vector<std::string_view> tokens = engine::splitViewsAtSpaces(upper);
+        std::deque<std::string> answers; // the tokens that replace calls point into these
+        if (!replaceCalls(tokens, answers, engine))
+            return {};
+        text = engine::joinNonEmpty(tokens);
+        engine::replaceUntilStableIn(text, "  ", " ");
+    }
     text = splitMinusFromDigits(std::move(text));
     if (text.starts_with("- "))
         text.erase(1, 1);
