@@ -1,6 +1,7 @@
 // How the cost of one formula grows with its length, from 10^3 to 10^6 characters, with the
 // complexity that Google Benchmark fits to each series.
 #include "benchengine.h"
+#include "repeated.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,15 +9,6 @@
 #include <string>
 
 namespace {
-
-std::string repeated(const std::string &piece, std::size_t times)
-{
-    std::string text;
-    text.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
 
 // Each builder gives a formula of about n characters.
 std::string longSum(std::size_t n)

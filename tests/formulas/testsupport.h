@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/reporter.h"
+#include "recordingreporter.h"
+#include "repeated.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,21 +14,8 @@
 
 namespace formulas::testing {
 
-struct Message
-{
-    std::string text;
-    bool informationIcon;
-};
-
-class RecordingReporter : public engine::Reporter
-{
-public:
-    void show(const std::string &text, bool informationIcon) override
-    {
-        messages.push_back({text, informationIcon});
-    }
-    std::vector<Message> messages;
-};
+using RecordingReporter = ::RecordingReporter;
+using Message = ::RecordingReporter::Message;
 
 // A fresh folder of its own for each test, removed with everything in it afterwards.
 class TemporaryFolder

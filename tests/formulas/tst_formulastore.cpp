@@ -15,14 +15,6 @@ using testing::RecordingReporter;
 using testing::TemporaryFolder;
 using testing::writeBytes;
 
-std::string repeated(const std::string &text, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
-
 class FormulaFile : public ::testing::Test
 {
 protected:

@@ -4,6 +4,7 @@
 #include "formulas/callexpansion.h"
 #include "formulas/formulastore.h"
 #include "recordingreporter.h"
+#include "repeated.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,6 @@
 namespace {
 
 constexpr std::size_t kDeep = 100000;
-
-std::string repeated(const std::string &piece, std::size_t times)
-{
-    std::string text;
-    text.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
 
 std::string nestedBrackets(std::size_t depth, const std::string &inside)
 {
