@@ -6,15 +6,11 @@
 
 namespace engine {
 
-// Splits at every single space: doubled spaces give empty entries, and so do spaces at
-// either end; the empty text gives no entries at all.
-std::vector<std::string> splitAtSpaces(std::string_view text);
-
-// The same, as views into text.
+// Splits at every single space, as views into text: doubled spaces give empty entries, and so
+// do spaces at either end; the empty text gives no entries at all.
 std::vector<std::string_view> splitViewsAtSpaces(std::string_view text);
 
 // The non-empty entries joined by single spaces.
-std::string joinNonEmpty(const std::vector<std::string> &tokens);
 std::string joinNonEmpty(const std::vector<std::string_view> &tokens);
 
 } // namespace engine
