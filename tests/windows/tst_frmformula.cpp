@@ -1,4 +1,5 @@
 #include "dialogtestsupport.h"
+#include "editorrig.h"
 #include "recordingreporter.h"
 
 #include "engine/engine.h"
@@ -20,19 +21,6 @@
 
 using Slots = std::map<int, QString>;
 Q_DECLARE_METATYPE(Slots)
-
-// A store on a temporary folder, an engine that records its messages, and the editor on both.
-struct EditorRig
-{
-    explicit EditorRig(const std::filesystem::path &file) : store(file), calls(store) {}
-
-    engine::EngineState state;
-    RecordingReporter reporter;
-    formulas::FormulaStore store;
-    formulas::FormulaCalls calls;
-    engine::Engine engine{state, reporter, &calls};
-    FrmFormula editor{store, engine};
-};
 
 class TestFrmFormula : public QObject
 {

@@ -1,4 +1,5 @@
 #include "dialogtestsupport.h"
+#include "editorrig.h"
 #include "recordingreporter.h"
 
 #include "engine/engine.h"
@@ -40,20 +41,6 @@ struct MainRig
     QTemporaryDir folder;
     RecordingReporter reporter;
     FrmMain window;
-};
-
-// The formula editor on a store of its own.
-struct EditorRig
-{
-    EditorRig() : store(formulas::dataFilePath(folder.path().toStdString())), calls(store) {}
-
-    QTemporaryDir folder;
-    engine::EngineState state;
-    RecordingReporter reporter;
-    formulas::FormulaStore store;
-    formulas::FormulaCalls calls;
-    engine::Engine engine{state, reporter, &calls};
-    FrmFormula editor{store, engine};
 };
 
 bool isControl(const QWidget *widget)
