@@ -1,6 +1,5 @@
 #include "cli/session.h"
 
-#include "engine/driver.h"
 #include "formulas/datalocation.h"
 
 #include <editline/readline.h>
@@ -22,38 +21,37 @@ std::filesystem::path programFolder()
 } // namespace
 
 Session::Session(engine::Reporter &reporter)
-    : m_reporter(reporter), m_store(formulas::dataFileLocation(programFolder())),
-      m_calls(m_store), m_engine{m_state, m_reporter, &m_calls}
+    : m_calculator(formulas::dataFileLocation(programFolder()), reporter)
 {
-    engine::InitializeVar(m_state);
     m_flushEachLine = isatty(STDOUT_FILENO) || isatty(STDIN_FILENO);
 }
 
 std::optional<std::string> Session::loadFormulas(const std::optional<std::filesystem::path> &file)
 {
+    formulas::FormulaStore &store = m_calculator.store();
     if (!file) {
         // The console program reads the desktop program's formulas but never writes them.
-        if (formulas::dataFileExists(m_store.file()))
-            m_store.LoadFormula(m_reporter);
+        if (formulas::dataFileExists(store.file()))
+            store.LoadFormula(m_calculator.reporter());
         return std::nullopt;
     }
     if (!formulas::dataFileExists(*file))
         return "quorvane-cli: cannot read the formula file " + file->string() + ": no such file";
-    m_store = formulas::FormulaStore(*file);
-    if (!m_store.LoadFormula(m_reporter))
+    store = formulas::FormulaStore(*file);
+    if (!store.LoadFormula(m_calculator.reporter()))
         return "quorvane-cli: cannot read the formula file " + file->string();
     return std::nullopt;
 }
 
 bool Session::enter(const std::string &formula)
 {
-    std::string answer = engine::ContinousV2(m_engine, formula);
-    m_state.AnsText = answer;
+    std::string answer = m_calculator.enter(formula);
+    const bool answered = !answer.empty();
     answer += '\n';
     std::fwrite(answer.data(), 1, answer.size(), stdout);
     if (m_flushEachLine)
         std::fflush(stdout);
-    return !m_state.AnsText.empty();
+    return answered;
 }
 
 bool Session::runArguments(const std::vector<std::string> &formulas)

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/engine.h"
-#include "formulas/callexpansion.h"
-#include "formulas/formulastore.h"
+#include "calculator/calculator.h"
 
 #include <filesystem>
 #include <optional>
@@ -31,10 +29,6 @@ private:
     bool runTerminal();
     bool runPipe();
 
-    engine::EngineState m_state;
-    engine::Reporter &m_reporter;
-    formulas::FormulaStore m_store;
-    formulas::FormulaCalls m_calls;
-    engine::Engine m_engine;
+    calculator::Calculator m_calculator;
     bool m_flushEachLine = false;
 };

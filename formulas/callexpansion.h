@@ -20,6 +20,15 @@ public:
 
     std::string CalculateFormula(const std::string &InputStr, engine::Engine &engine) override;
 
+    // Whether the latest formula worked out was stopped by the bounds below.
+    bool stoppedLastRun() const { return m_stopped; }
+    // Starts the bounds afresh for a formula about to be worked out.
+    void startFormula()
+    {
+        m_nestedRuns = 0;
+        m_stopped = false;
+    }
+
     // Stored formulas inside one another, beyond which a run is stopped: far above real use
     // (a chain through all 100 slots is 100 deep) and far below what the stack holds. Each
     // level takes about 1 KiB of stack (about 2.7 KiB with AddressSanitizer), so the deepest

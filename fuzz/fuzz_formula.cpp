@@ -1,8 +1,6 @@
 // Arbitrary bytes typed into the main window and entered twice in a row, the first answer
 // becoming Ans for the second, against stored formulas that call one another.
-#include "engine/driver.h"
-#include "formulas/callexpansion.h"
-#include "formulas/formulastore.h"
+#include "calculator/calculator.h"
 #include "fuzzstore.h"
 #include "recordingreporter.h"
 
@@ -45,16 +43,11 @@ void checkRun(const std::string &answer, const RecordingReporter &reporter)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 {
     const std::string formula(reinterpret_cast<const char *>(data), size);
-    engine::EngineState state;
     RecordingReporter reporter;
-    formulas::FormulaStore store{"not-used.dat"};
-    fillCallingSlots(store);
-    formulas::FormulaCalls calls{store};
-    engine::Engine engine{state, reporter, &calls};
+    calculator::Calculator calculator{"not-used.dat", reporter};
+    fillCallingSlots(calculator.store());
     for (int entry = 0; entry < kEntriesPerInput; ++entry) {
-        // As the main window's Enter does: the answer box's text becomes Ans.
-        state.AnsText = engine::ContinousV2(engine, formula);
-        checkRun(state.AnsText, reporter);
+        checkRun(calculator.enter(formula), reporter);
         reporter.messages.clear();
     }
     return 0;

@@ -2,7 +2,6 @@
 
 #include "formulas/datalocation.h"
 
-#include "engine/driver.h"
 #include "engine/normaliser.h"
 #include "engine/textreplace.h"
 #include "windows/accessiblenames.h"
@@ -31,10 +30,10 @@ QString slotNumberText(int slot)
 
 } // namespace
 
-FrmFormula::FrmFormula(formulas::FormulaStore &store, engine::Engine &engine, QWidget *parent)
+FrmFormula::FrmFormula(calculator::Calculator &calculator, QWidget *parent)
     : PlainDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_store(store), m_engine(engine)
+      m_calculator(calculator), m_store(calculator.store())
 {
     setObjectName(QStringLiteral("FrmFormula"));
     setWindowTitle(QStringLiteral("Formula Editor"));
@@ -168,11 +167,12 @@ void FrmFormula::onTxtValueMouseDown(int index)
 // the saved slots, not the working texts. The previous answer is left alone.
 void FrmFormula::onCmdTestClick()
 {
-    std::string formula = engine::upperCase(EditSlots[std::size_t(HScroll->value())]);
+    calculator::Variables values;
     for (std::size_t index = 0; index < TxtValue.size(); ++index)
-        formula =
-            engine::replaceAll(formula, kVariables[index], TxtValue[index]->text().toStdString());
-    TxtResult->setText(QString::fromStdString(engine::ContinousV2(m_engine, formula)));
+        values[index] = TxtValue[index]->text().toStdString();
+    const calculator::Evaluation result =
+        m_calculator.evaluateWith(EditSlots[std::size_t(HScroll->value())], values);
+    TxtResult->setText(QString::fromStdString(result.answer));
 }
 
 // All 100 slots are normalised and stored, edited or not. When saving fails the store has
@@ -183,11 +183,11 @@ void FrmFormula::onOKButtonClick()
     const std::array<std::string, formulas::kSlotCount> previous = m_store.FormulaSlots;
     for (int slot = 1; slot <= formulas::kStoredSlots; ++slot) {
         std::string text = EditSlots[std::size_t(slot)];
-        engine::Expand(text, m_engine.state.AnsText);
+        engine::Expand(text, m_calculator.ans());
         m_store.FormulaSlots[std::size_t(slot)] = engine::replaceUntilStable(text, "  ", " ");
     }
     formulas::prepareDataFolder(m_store.file());
-    if (!m_store.SaveFormula(m_engine.reporter)) {
+    if (!m_store.SaveFormula(m_calculator.reporter())) {
         m_store.FormulaSlots = previous;
         return;
     }

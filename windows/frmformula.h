@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/engine.h"
-#include "formulas/formulastore.h"
+#include "calculator/calculator.h"
 #include "windows/plaindialog.h"
 
 #include <array>
@@ -19,7 +18,7 @@ class FrmFormula : public PlainDialog
 {
     Q_OBJECT
 public:
-    FrmFormula(formulas::FormulaStore &store, engine::Engine &engine, QWidget *parent = nullptr);
+    explicit FrmFormula(calculator::Calculator &calculator, QWidget *parent = nullptr);
 
     // The working text of every slot; slot 0 is not used.
     const std::array<std::string, formulas::kSlotCount> &editSlots() const { return EditSlots; }
@@ -40,8 +39,8 @@ private:
     void onCmdTestClick();
     void onOKButtonClick();
 
+    calculator::Calculator &m_calculator;
     formulas::FormulaStore &m_store;
-    engine::Engine &m_engine;
     std::array<std::string, formulas::kSlotCount> EditSlots;
 
     QPushButton *OKButton = nullptr;

@@ -1,6 +1,5 @@
 #include "windows/frmmain.h"
 
-#include "engine/driver.h"
 #include "windows/accessiblenames.h"
 #include "windows/frmabout.h"
 #include "windows/frmformula.h"
@@ -59,8 +58,7 @@ std::unique_ptr<engine::Reporter> messageBoxesUnless(engine::Reporter *given, QW
 
 FrmMain::FrmMain(std::filesystem::path dataFile, engine::Reporter *reporter, QWidget *parent)
     : QWidget(parent), m_messageBoxes(messageBoxesUnless(reporter, this)),
-      m_reporter(reporter ? *reporter : *m_messageBoxes), m_store(std::move(dataFile)),
-      m_calls(m_store), m_engine{m_state, m_reporter, &m_calls},
+      m_calculator(std::move(dataFile), reporter ? *reporter : *m_messageBoxes),
       m_outerHeightTwips(kExpandedOuterTwips)
 {
     setObjectName(QStringLiteral("FrmMain"));
@@ -199,17 +197,18 @@ void FrmMain::Form_Load()
     Timer->start();
     setWindowTitle(QString::fromUtf8(kFindingCaption));
     loadStoredFormulas();
-    engine::InitializeVar(m_state);
+    m_calculator.resetAns();
     setWindowTitle(CaptionRotation::nameCaption());
-    m_state.CalcAborted = false;
+    m_calculator.state().CalcAborted = false;
 }
 
 // A missing file is not an error: the caption says "Failed" and the store stays empty. A file
 // that is there but cannot be read is reported by the store itself.
 void FrmMain::loadStoredFormulas()
 {
-    if (formulas::dataFileExists(m_store.file()))
-        m_store.LoadFormula(m_reporter);
+    formulas::FormulaStore &store = m_calculator.store();
+    if (formulas::dataFileExists(store.file()))
+        store.LoadFormula(m_calculator.reporter());
     else
         setWindowTitle(windowTitle() + QStringLiteral("Failed"));
 }
@@ -269,9 +268,7 @@ void FrmMain::onText1KeyDown(int KeyCode)
 {
     if (KeyCode != kEnterKeyCode)
         return;
-    const std::string answer = engine::ContinousV2(m_engine, Text1->text().toStdString());
-    Textans->setText(QString::fromStdString(answer));
-    m_state.AnsText = Textans->text().toStdString();
+    Textans->setText(QString::fromStdString(m_calculator.enter(Text1->text().toStdString())));
 }
 
 void FrmMain::AddText(const QString &Txt)
@@ -304,7 +301,7 @@ void FrmMain::onCmdButtonClick(int index)
         break;
     case keypad::KeyAction::EmptyAndReset:
         Text1->clear();
-        m_state.AnsText = "0";
+        m_calculator.resetAns();
         break;
     case keypad::KeyAction::Calculate:
         onText1KeyDown(kEnterKeyCode);
@@ -435,6 +432,6 @@ void FrmMain::onPopHelpClick()
 
 void FrmMain::onPopFormulaClick()
 {
-    FrmFormula editor(m_store, m_engine, this);
+    FrmFormula editor(m_calculator, this);
     editor.exec();
 }

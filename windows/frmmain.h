@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/engine.h"
-#include "formulas/callexpansion.h"
-#include "formulas/formulastore.h"
+#include "calculator/calculator.h"
 #include "windows/captionrotation.h"
 
 #include <QWidget>
@@ -38,8 +36,8 @@ public:
     // Appends Txt to the formula box.
     void AddText(const QString &Txt);
 
-    engine::EngineState &engineState() { return m_state; }
-    const formulas::FormulaStore &formulaStore() const { return m_store; }
+    engine::EngineState &engineState() { return m_calculator.state(); }
+    const formulas::FormulaStore &formulaStore() const { return m_calculator.store(); }
     int captionPhase() const { return m_captions.phase(); }
     int16_t briefListOpen() const { return BriefListOpen; }
 
@@ -86,11 +84,7 @@ private:
     void onPopFormulaClick();
 
     std::unique_ptr<engine::Reporter> m_messageBoxes; // only when no reporter was handed in
-    engine::Reporter &m_reporter;
-    engine::EngineState m_state;
-    formulas::FormulaStore m_store;
-    formulas::FormulaCalls m_calls;
-    engine::Engine m_engine;
+    calculator::Calculator m_calculator;
     CaptionRotation m_captions;
     int16_t BriefListOpen = 0; // -1 while the keypad is shown
     int m_outerHeightTwips;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/driver.h"
-#include "formulas/callexpansion.h"
-#include "formulas/formulastore.h"
+#include "calculator/calculator.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -14,21 +12,27 @@ namespace formulas::testing {
 inline constexpr const char *kMalformedCall =
     "Syntax Error @ f(), Currently support up to 3 Variables only";
 
-// A whole engine whose call stage reads the store below; nothing touches a file.
+// A whole calculator whose call stage reads the store below; nothing touches a file.
 class CallFixture : public ::testing::Test
 {
 protected:
-    // The formula as typed into the main window, through the driver.
-    std::string run(const std::string &formula) { return engine::ContinousV2(m_engine, formula); }
+    // The formula worked out whole, as the editor's Test does: Ans stays as it was.
+    std::string run(const std::string &formula) { return m_calculator.evaluate(formula).answer; }
     // The call stage alone, on text in the form sign folding leaves it.
     std::string stage(const std::string &folded)
     {
+        m_calls.startFormula();
         return m_calls.CalculateFormula(folded, m_engine);
     }
 
-    engine::EngineState state;
     RecordingReporter reporter;
-    FormulaStore store{"not-used.dat"};
+
+private:
+    calculator::Calculator m_calculator{"not-used.dat", reporter};
+
+protected:
+    engine::EngineState &state = m_calculator.state();
+    FormulaStore &store = m_calculator.store();
 
 private:
     FormulaCalls m_calls{store};

@@ -1,4 +1,5 @@
 #include "callfixture.h"
+#include "engine/driver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,6 @@
 // Input far deeper than anyone types: every case ends with an answer or a clear message,
 // never with a blown stack. The sanitizer build runs these too, with its larger frames.
-#include "engine/driver.h"
-#include "formulas/callexpansion.h"
-#include "formulas/formulastore.h"
+#include "calculator/calculator.h"
 #include "recordingreporter.h"
 #include "repeated.h"
 
@@ -23,15 +21,15 @@ std::string nestedBrackets(std::size_t depth, const std::string &inside)
 class DeepInput : public ::testing::Test
 {
 protected:
-    std::string run(const std::string &formula) { return engine::ContinousV2(m_engine, formula); }
+    std::string run(const std::string &formula) { return m_calculator.enter(formula); }
 
     RecordingReporter reporter;
-    formulas::FormulaStore store{"not-used.dat"};
 
 private:
-    engine::EngineState m_state;
-    formulas::FormulaCalls m_calls{store};
-    engine::Engine m_engine{m_state, reporter, &m_calls};
+    calculator::Calculator m_calculator{"not-used.dat", reporter};
+
+protected:
+    formulas::FormulaStore &store = m_calculator.store();
 };
 
 struct DeepCase

@@ -2,28 +2,25 @@
 
 #include "recordingreporter.h"
 
-#include "engine/engine.h"
-#include "formulas/callexpansion.h"
-#include "formulas/formulastore.h"
+#include "calculator/calculator.h"
 #include "windows/frmformula.h"
 
 #include <QTemporaryDir>
 
 #include <filesystem>
 
-// A store, an engine that records its messages, and the formula editor on both. The store's
-// file is the one given, or one in a temporary folder of the rig's own.
+// A calculator that records its messages, and the formula editor on it. The store's file is
+// the one given, or one in a temporary folder of the rig's own.
 struct EditorRig
 {
     // folder is made first, as the first member, so the store can be given a path in it.
-    EditorRig() : store(formulas::dataFilePath(folder.path().toStdString())), calls(store) {}
-    explicit EditorRig(const std::filesystem::path &file) : store(file), calls(store) {}
+    EditorRig() : calculator(formulas::dataFilePath(folder.path().toStdString()), reporter) {}
+    explicit EditorRig(const std::filesystem::path &file) : calculator(file, reporter) {}
 
     QTemporaryDir folder;
-    engine::EngineState state;
     RecordingReporter reporter;
-    formulas::FormulaStore store;
-    formulas::FormulaCalls calls;
-    engine::Engine engine{state, reporter, &calls};
-    FrmFormula editor{store, engine};
+    calculator::Calculator calculator;
+    formulas::FormulaStore &store = calculator.store();
+    engine::EngineState &state = calculator.state();
+    FrmFormula editor{calculator};
 };

@@ -1,0 +1,71 @@
+#include "calculator/calculator.h"
+
+#include "engine/driver.h"
+#include "engine/textreplace.h"
+
+namespace calculator {
+
+namespace {
+
+constexpr std::array<const char *, 3> kVariableNames = {"X", "Y", "Z"};
+
+} // namespace
+
+Calculator::Calculator(std::filesystem::path dataFile, engine::Reporter &reporter)
+    : m_reporter(reporter), m_store(std::move(dataFile)), m_calls(m_store)
+{
+    engine::InitializeVar(m_state);
+}
+
+std::string Calculator::enter(const std::string &formula)
+{
+    // The answer box shows what came back, and Ans is what the answer box shows.
+    m_state.AnsText = run(formula, m_reporter).answer;
+    return m_state.AnsText;
+}
+
+Evaluation Calculator::evaluate(const std::string &formula)
+{
+    return run(formula, m_reporter);
+}
+
+Evaluation Calculator::evaluate(const std::string &formula, engine::Reporter &reporter)
+{
+    return run(formula, reporter);
+}
+
+Evaluation Calculator::evaluateWith(const std::string &formula, const Variables &values)
+{
+    return run(substituteVariables(formula, values), m_reporter);
+}
+
+Evaluation Calculator::evaluateWith(const std::string &formula, const Variables &values,
+                                    engine::Reporter &reporter)
+{
+    return run(substituteVariables(formula, values), reporter);
+}
+
+void Calculator::resetAns()
+{
+    engine::InitializeVar(m_state);
+}
+
+Evaluation Calculator::run(const std::string &formula, engine::Reporter &reporter)
+{
+    engine::Engine engine{m_state, reporter, &m_calls};
+    m_calls.startFormula();
+    Evaluation result;
+    result.answer = engine::ContinousV2(engine, formula);
+    result.cutShort = m_calls.stoppedLastRun();
+    return result;
+}
+
+std::string substituteVariables(const std::string &formula, const Variables &values)
+{
+    std::string text = engine::upperCase(formula);
+    for (std::size_t index = 0; index < values.size(); ++index)
+        engine::replaceIn(text, kVariableNames[index], values[index]);
+    return text;
+}
+
+} // namespace calculator

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/engine.h"
+#include "formulas/callexpansion.h"
+#include "formulas/formulastore.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace calculator {
+
+// The trial values of X, Y and Z as texts, put into a formula exactly as they stand.
+using Variables = std::array<std::string, 3>;
+
+// What one evaluation gave: the answer text (empty when there is none) and whether the bound
+// on stored-formula work stopped it.
+struct Evaluation
+{
+    std::string answer;
+    bool cutShort = false;
+};
+
+// One calculator: the engine state with its Ans, the stored formulas, the call stage and the
+// engine on them, and where their messages go. Every front end holds one.
+class Calculator
+{
+public:
+    // dataFile: where the stored formulas are kept; nothing is read until the front end loads
+    // them through store().
+    Calculator(std::filesystem::path dataFile, engine::Reporter &reporter);
+    Calculator(const Calculator &) = delete;
+    Calculator &operator=(const Calculator &) = delete;
+
+    // A formula entered as in the main window's formula box: the answer comes back and becomes
+    // Ans, also when it is empty.
+    std::string enter(const std::string &formula);
+
+    // Worked out like enter, but Ans stays as it was.
+    Evaluation evaluate(const std::string &formula);
+    // The same, with the messages going to reporter instead (a collector, say).
+    Evaluation evaluate(const std::string &formula, engine::Reporter &reporter);
+
+    // The formula editor's Test: every X, Y and Z of formula, in either case, replaced by the
+    // three texts as they stand, then worked out; Ans stays as it was.
+    Evaluation evaluateWith(const std::string &formula, const Variables &values);
+    Evaluation evaluateWith(const std::string &formula, const Variables &values,
+                            engine::Reporter &reporter);
+
+    const std::string &ans() const { return m_state.AnsText; }
+    void setAns(const std::string &text) { m_state.AnsText = text; }
+    // Ans back to "0", as at start-up and after the AC key.
+    void resetAns();
+
+    formulas::FormulaStore &store() { return m_store; }
+    const formulas::FormulaStore &store() const { return m_store; }
+    engine::Reporter &reporter() { return m_reporter; }
+    engine::EngineState &state() { return m_state; }
+
+private:
+    Evaluation run(const std::string &formula, engine::Reporter &reporter);
+
+    engine::EngineState m_state;
+    engine::Reporter &m_reporter;
+    formulas::FormulaStore m_store;
+    formulas::FormulaCalls m_calls;
+};
+
+// formula upper-cased, with every X, Y and Z replaced by the texts of values in that order.
+std::string substituteVariables(const std::string &formula, const Variables &values);
+
+} // namespace calculator
