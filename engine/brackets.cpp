@@ -1,5 +1,6 @@
 #include "engine/brackets.h"
 
+#include "engine/errorcatalogue.h"
 #include "engine/flatevaluator.h"
 #include "engine/slots.h"
 
@@ -9,24 +10,14 @@ namespace engine {
 
 namespace {
 
-std::string failureMessage(int16_t code)
+// Numbered codes go out as such, so that a front end can offer to explain them.
+void reportFailure(int16_t code, Reporter &reporter)
 {
-    switch (code) {
-    case kUnreadableOperand:
-        return "Error during calculation: an operator has no number to work on. Put a "
-               "factorial that another operator follows in brackets, as in (3!)! or (5!)^2";
-    case kInfiniteResult:
-        return "Error during calculation: the result is infinite or too large for the "
-               "calculator";
-    case kNoRealValue:
-        return "Error during calculation: the result has no real value";
-    case kFactorialTooLarge:
-        return "Error during calculation: factorials beyond 170! are too large for the "
-               "calculator";
-    default:
-        return "Error during calculation ErrCode #" + std::to_string(code) +
-               " Please right click on blank space of the main form for help";
-    }
+    const std::string message = errorMessage(static_cast<CalcError>(code));
+    if (code > 0)
+        reporter.showNumberedError(code, message);
+    else
+        reporter.show(message, false);
 }
 
 // The text right of the bracket being reduced, kept reversed: the work always happens at its
@@ -69,7 +60,7 @@ std::string calculate(const std::string &Opporations, EngineState &state, Report
             return {};
         }
         if (int16_t code = Cacu(inner, state.CacuResult, state, reporter)) {
-            reporter.show(failureMessage(code), false);
+            reportFailure(code, reporter);
             return {};
         }
         if (state.CalcAborted)
@@ -82,7 +73,7 @@ std::string calculate(const std::string &Opporations, EngineState &state, Report
     const bool reduced = text.size() != Opporations.size();
     const std::string rest = reduced ? std::string(text) + tail.text() : std::string();
     if (int16_t code = Cacu(reduced ? rest : Opporations, state.CacuResult, state, reporter)) {
-        reporter.show(failureMessage(code), false);
+        reportFailure(code, reporter);
         return {};
     }
     return state.CacuResult;

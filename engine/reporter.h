@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -15,6 +16,14 @@ class Reporter
 public:
     virtual ~Reporter() = default;
     virtual void show(const std::string &text, bool informationIcon) = 0;
+
+    // A calculation error that has a number (1 to 7): shown as its message, without icon. A
+    // front end that can explain the code may say so after the message.
+    virtual void showNumberedError(int16_t code, const std::string &text)
+    {
+        (void)code;
+        show(text, false);
+    }
 };
 
 } // namespace engine

@@ -1,24 +1,13 @@
 #include "windows/errorcodelookup.h"
 
+#include "engine/errorcatalogue.h"
 #include "engine/numbertext.h"
-
-#include <array>
 
 namespace dialogs {
 
 namespace {
 
 constexpr int kMaxEntryLength = 5;
-
-constexpr std::array<const char *, 7> kExplanations = {
-    "ErrorCode #1 cot 0 or sec 90 or csc 0, division by 0",
-    "ErrorCode #2 nCr, r is greater than n",
-    "ErrorCode #3 LOG, negative number",
-    "ErrorCode #4 cannot find the root of a negative number",
-    "ErrorCode #5 nCr, n or r is not a integer",
-    "ErrorCode #6 SinCosTan-1, followed by a integer greater than 1",
-    "ErrorCode #7 ! function, Negative number or Not a integer",
-};
 
 } // namespace
 
@@ -39,9 +28,7 @@ std::optional<int16_t> errorCodeFromEntry(const QString &entry)
 
 std::string errorCodeText(int16_t code)
 {
-    if (code >= 1 && code <= int(kExplanations.size()))
-        return kExplanations[std::size_t(code - 1)];
-    return "ErrorCode #" + std::to_string(code) + " not in library";
+    return engine::explanationOfCode(code);
 }
 
 void FindErrorCode(const int16_t &ErrorCode, engine::Reporter &reporter)
