@@ -53,10 +53,10 @@ void Calculator::resetAns()
 Evaluation Calculator::run(const std::string &formula, engine::Reporter &reporter)
 {
     engine::Engine engine{m_state, reporter, &m_calls};
-    m_calls.startFormula();
+    m_state.startFormula();
     Evaluation result;
     result.answer = engine::ContinousV2(engine, formula);
-    result.cutShort = m_calls.stoppedLastRun();
+    result.cutShort = m_state.CallsStopped;
     return result;
 }
 

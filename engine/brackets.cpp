@@ -2,7 +2,6 @@
 
 #include "engine/errorcatalogue.h"
 #include "engine/flatevaluator.h"
-#include "engine/slots.h"
 
 #include <string_view>
 
@@ -11,13 +10,14 @@ namespace engine {
 namespace {
 
 // Numbered codes go out as such, so that a front end can offer to explain them.
-void reportFailure(int16_t code, Reporter &reporter)
+Result reportFailure(CalcError error, Reporter &reporter)
 {
-    const std::string message = errorMessage(static_cast<CalcError>(code));
-    if (code > 0)
-        reporter.showNumberedError(code, message);
+    const std::string message = errorMessage(error);
+    if (const int16_t number = catalogueEntry(error).number)
+        reporter.showNumberedError(number, message);
     else
         reporter.show(message, false);
+    return Failure{Stop::Calculation, error};
 }
 
 // The text right of the bracket being reduced, kept reversed: the work always happens at its
@@ -47,7 +47,7 @@ private:
 
 } // namespace
 
-std::string calculate(const std::string &Opporations, EngineState &state, Reporter &reporter)
+Result calculate(const std::string &Opporations, EngineState &state, Reporter &reporter)
 {
     std::string_view text = Opporations;
     ReversedTail tail;
@@ -57,26 +57,26 @@ std::string calculate(const std::string &Opporations, EngineState &state, Report
         text = text.substr(0, open);
         if (!tail.takeUpToClosing(inner)) {
             reporter.show("Error!\r\nNo \")\"", true);
-            return {};
+            return Stop::NoClosingBracket;
         }
-        if (int16_t code = Cacu(inner, state.CacuResult, state, reporter)) {
-            reportFailure(code, reporter);
-            return {};
-        }
-        if (state.CalcAborted)
-            return {};
-        tail.prepend(state.CacuResult);
+        Result bracket = Cacu(inner, state, reporter);
+        if (!bracket.ok() && bracket.failure().stop == Stop::Calculation)
+            return reportFailure(bracket.failure().error, reporter);
+        if (!bracket.ok() || state.CalcAborted)
+            return Stop::Aborted; // the division by zero has been reported
+        tail.prepend(bracket.text());
     }
     if (state.CalcAborted)
-        return {};
+        return Stop::Aborted;
     // Without brackets the whole text is the last stretch, and is not copied.
     const bool reduced = text.size() != Opporations.size();
     const std::string rest = reduced ? std::string(text) + tail.text() : std::string();
-    if (int16_t code = Cacu(reduced ? rest : Opporations, state.CacuResult, state, reporter)) {
-        reportFailure(code, reporter);
-        return {};
-    }
-    return state.CacuResult;
+    Result last = Cacu(reduced ? rest : Opporations, state, reporter);
+    if (last.ok())
+        return last;
+    if (last.failure().stop == Stop::Calculation)
+        return reportFailure(last.failure().error, reporter);
+    return std::string("0"); // a division by zero in the last stretch leaves the answer 0
 }
 
 } // namespace engine

@@ -10,41 +10,43 @@ namespace engine {
 
 namespace {
 
-std::string run(Engine &engine, const std::string &input)
+// The stored-formula stage; without one, calls pass through untouched.
+Result callStage(std::string folded, Engine &engine)
 {
-    EngineState &state = engine.state;
-    state.CalcAborted = false;
-    state.WorkText = lowerCase(input);
-    if (state.WorkText.empty())
-        return {};
-    // Each stage works on a text of its own (a long formula is not copied on the way); only
-    // the driver reads WorkText, so it may give its text up to the stage.
-    Expand(state.WorkText, state.AnsText);
-    state.WorkText = SecondCheck(std::move(state.WorkText));
-    if (engine.calls) {
-        // Stored-formula calls run the whole pipeline again on this same state, WorkText
-        // included, so the stage works on a text of its own.
-        std::string folded = std::move(state.WorkText);
-        state.WorkText = engine.calls->CalculateFormula(folded, engine);
-    }
-    if (state.WorkText.empty())
-        return {};
-    state.WorkText = ThirdCheck(std::move(state.WorkText), state, engine.reporter);
-    if (state.FormatFailed)
-        return {};
-    return calculate(state.WorkText, state, engine.reporter);
+    if (!engine.calls)
+        return folded;
+    return engine.calls->CalculateFormula(std::move(folded), engine);
+}
+
+Result run(Engine &engine, const std::string &input)
+{
+    engine.state.CalcAborted = false;
+    std::string lowered = lowerCase(input);
+    if (lowered.empty())
+        return Stop::Nothing;
+    std::string normalised = Expand(std::move(lowered), engine.state.AnsText);
+    std::string folded = SecondCheck(std::move(normalised));
+    Result called = callStage(std::move(folded), engine);
+    if (!called.ok())
+        return called;
+    if (called.text().empty())
+        return Stop::Nothing; // a formula of blanks
+    Result validated = ThirdCheck(called.takeText(), engine.reporter);
+    if (!validated.ok())
+        return validated;
+    return calculate(validated.text(), engine.state, engine.reporter);
 }
 
 } // namespace
 
 std::string ContinousV2(Engine &engine, const std::string &InputStr)
 {
-    return run(engine, InputStr);
+    return run(engine, InputStr).answer();
 }
 
 std::string Continous3(Engine &engine, const std::string &jnputstr)
 {
-    return run(engine, jnputstr);
+    return run(engine, jnputstr).answer();
 }
 
 void InitializeVar(EngineState &state)

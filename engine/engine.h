@@ -2,6 +2,7 @@
 
 #include "engine/enginestate.h"
 #include "engine/reporter.h"
+#include "engine/result.h"
 
 #include <string>
 
@@ -10,12 +11,13 @@ namespace engine {
 struct Engine;
 
 // The stored-formula stage of a run: replaces every call f(n,X,Y,Z) by its answer. It may run
-// the whole pipeline again (through Continous3) while the calling run waits.
+// the whole pipeline again (through Continous3) while the calling run waits. Gives the text, or
+// Stop::Nothing when nothing is left, or Stop::CallFailed after its message.
 class CallStage
 {
 public:
     virtual ~CallStage() = default;
-    virtual std::string CalculateFormula(const std::string &InputStr, Engine &engine) = 0;
+    virtual Result CalculateFormula(std::string InputStr, Engine &engine) = 0;
 };
 
 // Everything a run works with: the shared state, where messages go, and the call stage

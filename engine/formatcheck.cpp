@@ -197,14 +197,12 @@ private:
 
 } // namespace
 
-std::string ThirdCheck(std::string InputStr, EngineState &state, Reporter &reporter)
+Result ThirdCheck(std::string InputStr, Reporter &reporter)
 {
-    state.FormatFailed = 0;
     Walk walk(InputStr);
     if (Refusal refusal = walk.run()) {
         reporter.show(refusal->first, refusal->second);
-        state.FormatFailed = -1;
-        return {};
+        return Stop::FormatRefused;
     }
     if (walk.unchanged())
         return InputStr; // no sign joined, nothing to drop: the text is already as validated

@@ -27,70 +27,71 @@ bool isWhole(double value)
 }
 
 // Operators that read the slot right of them, whatever it holds.
-int16_t fixedRight(Slots &slots, size_t i, std::string_view upper)
+MaybeError fixedRight(Slots &slots, size_t i, std::string_view upper)
 {
     if (i + 1 >= slots.size())
-        return 0; // nothing right of it: it stays, like a function with nothing to work on
+        return std::nullopt; // nothing right of it: it stays, like a function with nothing to work
+                             // on
     auto x = slots.strict(i + 1);
     if (!x)
-        return kUnreadableOperand;
+        return CalcError::UnreadableOperand;
     double value;
     if (upper == "SEC") {
         if (*x == 90)
-            return 1;
+            return CalcError::ReciprocalOfZero;
         value = 1 / std::cos(slots.lenient(i + 1) * kCosineDegree);
     } else if (upper == "CSC") {
         if (*x == 0)
-            return 1;
+            return CalcError::ReciprocalOfZero;
         value = 1 / std::sin(slots.lenient(i + 1) * kCosineDegree);
     } else if (upper == "COT") {
         if (*x == 0)
-            return 1;
+            return CalcError::ReciprocalOfZero;
         value = 1 / std::tan(slots.lenient(i + 1) * kCosineDegree);
     } else if (upper == "LOG") {
         if (*x <= 0)
-            return 3;
+            return CalcError::LogOfNonPositive;
         value = std::log(*x) / std::log(10.0);
     } else {
         if (*x < 0)
-            return 4;
+            return CalcError::RootOfNegative;
         value = std::pow(*x, 0.5);
     }
     slots.blank(i + 1);
     return slots.store(i, value);
 }
 
-int16_t factorialOf(Slots &slots, size_t i)
+MaybeError factorialOf(Slots &slots, size_t i)
 {
     if (i == 0)
-        return 0; // nothing left of it: it stays
+        return std::nullopt; // nothing left of it: it stays
     auto n = slots.strict(i - 1);
     if (!n)
-        return kUnreadableOperand;
+        return CalcError::UnreadableOperand;
     if (*n < 0 || !isWhole(*n))
-        return 7;
+        return CalcError::FactorialNotNatural;
     double value = factorial(*n);
     if (std::isinf(value))
-        return kFactorialTooLarge;
+        return CalcError::FactorialTooLarge;
     slots.blank(i);
     return slots.store(i - 1, value);
 }
 
-int16_t combinations(Slots &slots, size_t i)
+MaybeError combinations(Slots &slots, size_t i)
 {
     if (i == 0 || i + 1 >= slots.size())
-        return 0; // an operand place outside the list: it stays
+        return std::nullopt; // an operand place outside the list: it stays
     auto n = slots.strict(i - 1);
     auto r = slots.strict(i + 1);
     if (!n || !r)
-        return kUnreadableOperand;
+        return CalcError::UnreadableOperand;
     if (!isWhole(*n) || !isWhole(*r))
-        return 5;
+        return CalcError::ChooseNotWhole;
     if (slots.lenient(i + 1) > slots.lenient(i - 1))
-        return 2;
+        return CalcError::ChooseMoreThanAll;
     double nFactorial = factorial(*n);
     if (std::isinf(nFactorial))
-        return kFactorialTooLarge;
+        return CalcError::FactorialTooLarge;
     double value = nFactorial / factorial(*r) / factorial(*n - *r);
     slots.blank(i);
     slots.blank(i + 1);
@@ -116,19 +117,19 @@ double inverseSine(double x, double y)
 }
 
 // Operators that take the nearest filled slot right of them.
-int16_t searchRight(Slots &slots, size_t i, std::string_view upper)
+MaybeError searchRight(Slots &slots, size_t i, std::string_view upper)
 {
     bool inverse = upper == "COS-1" || upper == "SIN-1";
     if (inverse && i + 1 < slots.size()) {
         auto neighbour = slots.strict(i + 1);
         if (!neighbour)
-            return kUnreadableOperand;
+            return CalcError::UnreadableOperand;
         if (*neighbour > 1)
-            return 6;
+            return CalcError::InverseAboveOne;
     }
     auto found = slots.filledRightOf(i);
     if (!found)
-        return 0;
+        return std::nullopt;
     size_t x = *found;
     double value;
     if (upper == "COS") {
@@ -138,7 +139,7 @@ int16_t searchRight(Slots &slots, size_t i, std::string_view upper)
     } else {
         auto strict = slots.strict(x);
         if (!strict)
-            return kUnreadableOperand;
+            return CalcError::UnreadableOperand;
         if (upper == "SIN")
             value = std::sin(*strict * kDegree);
         else if (upper == "TAN")
@@ -172,23 +173,18 @@ std::string_view operatorName(std::string_view token)
 
 } // namespace
 
-bool applyFunctionOperator(Slots &slots, size_t i, std::string_view token, int16_t &code)
+MaybeError applyFunctionOperator(Slots &slots, size_t i, std::string_view token)
 {
     std::string_view upper = operatorName(token);
     if (upper.empty())
-        return false;
+        return std::nullopt;
     if (upper == "SEC" || upper == "CSC" || upper == "COT" || upper == "LOG" || upper == "SQRT")
-        code = fixedRight(slots, i, upper);
-    else if (upper == "!")
-        code = factorialOf(slots, i);
-    else if (upper == "C")
-        code = combinations(slots, i);
-    else if (upper == "COS" || upper == "SIN" || upper == "TAN" || upper == "TAN-1" ||
-             upper == "COS-1" || upper == "SIN-1")
-        code = searchRight(slots, i, upper);
-    else
-        return false;
-    return true;
+        return fixedRight(slots, i, upper);
+    if (upper == "!")
+        return factorialOf(slots, i);
+    if (upper == "C")
+        return combinations(slots, i);
+    return searchRight(slots, i, upper);
 }
 
 } // namespace engine

@@ -47,7 +47,7 @@ void spaceTokens(std::string &text)
 
 } // namespace
 
-const std::string &Expand(std::string &Formu, const std::string &AnsText)
+std::string Expand(std::string Formu, const std::string &AnsText)
 {
     // An answer in exponent form goes in without a sign after its E, so that the spacing of
     // signs below cannot split it: 1.5E+20 as 1.5E20, 1E-05 as 0.00001.

@@ -95,16 +95,16 @@ void Slots::blank(size_t i)
         m_slots[slot.prev].next = slot.next;
 }
 
-int16_t Slots::store(size_t i, double value)
+MaybeError Slots::store(size_t i, double value)
 {
     if (std::isnan(value))
-        return kNoRealValue;
+        return CalcError::NoRealValue;
     if (std::isinf(value))
-        return kInfiniteResult;
+        return CalcError::InfiniteResult;
     m_slots[i].text = {};
     m_slots[i].number = value;
     m_slots[i].isNumber = true;
-    return 0;
+    return std::nullopt;
 }
 
 void Slots::writeNumbersAsText()

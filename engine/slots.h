@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/errorcatalogue.h"
 #include "engine/numbertext.h"
 
-#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -11,13 +11,8 @@
 
 namespace engine {
 
-// Ways a flat calculation can fail besides the numbered error codes 1 to 7.
-enum Failure : int16_t {
-    kUnreadableOperand = -1, // an operator met an operand that is not a number
-    kInfiniteResult = -2,    // the result lies outside the double range
-    kNoRealValue = -3,       // the result has no real value
-    kFactorialTooLarge = -4, // a factorial beyond 170!
-};
+// What an operator gives: nothing when it was applied or skipped, else its error.
+using MaybeError = std::optional<CalcError>;
 
 // The token list of one flat calculation. A slot holds a text or a number; operators store
 // numbers and blank their operands. The filled slots are kept linked, so that the nearest
@@ -42,8 +37,8 @@ public:
     std::optional<size_t> filledRightOf(size_t i) const;
 
     void blank(size_t i);
-    // Stores a finite value in a filled slot; anything else is the failure it stands for.
-    int16_t store(size_t i, double value);
+    // Stores a finite value in a filled slot; anything else is the error it stands for.
+    MaybeError store(size_t i, double value);
 
     // Numbers become their text forms, as when the list is written out and split again.
     void writeNumbersAsText();

@@ -121,32 +121,25 @@ struct FormulaCalls::CallValues
     std::array<int16_t, 4> numbers{}; // slot number, then X, Y and Z
 };
 
-// Counts how deep the runs of this stage are nested, and starts the shared state afresh when
-// a formula typed in (not a stored one) reaches the stage.
+// Counts how deep the runs of this stage are nested, in the state they share.
 class FormulaCalls::Activation
 {
 public:
-    explicit Activation(FormulaCalls &calls) : m_calls(calls)
-    {
-        if (m_calls.m_depth++ == 0) {
-            m_calls.m_nestedRuns = 0;
-            m_calls.m_stopped = false;
-        }
-    }
-    ~Activation() { --m_calls.m_depth; }
+    explicit Activation(engine::EngineState &state) : m_state(state) { ++m_state.CallDepth; }
+    ~Activation() { --m_state.CallDepth; }
     Activation(const Activation &) = delete;
     Activation &operator=(const Activation &) = delete;
 
 private:
-    FormulaCalls &m_calls;
+    engine::EngineState &m_state;
 };
 
-std::string FormulaCalls::CalculateFormula(const std::string &InputStr, engine::Engine &engine)
+engine::Result FormulaCalls::CalculateFormula(std::string InputStr, engine::Engine &engine)
 {
-    Activation activation(*this);
-    if (!admitRun(engine.reporter))
-        return {};
-    std::string upper = glueMinusToDigits(InputStr);
+    Activation activation(engine.state);
+    if (!admitRun(InputStr.size(), engine))
+        return engine::Stop::CallFailed;
+    std::string upper = glueMinusToDigits(std::move(InputStr));
     engine::upperCaseIn(upper);
     std::string text;
     if (hasNoCallsOrSpareSpaces(upper)) {
@@ -155,45 +148,44 @@ std::string FormulaCalls::CalculateFormula(const std::string &InputStr, engine::
         std::vector<std::string_view> tokens = engine::splitViewsAtSpaces(upper);
         std::deque<std::string> answers; // the tokens that replace calls point into these
         if (!replaceCalls(tokens, answers, engine))
-            return {};
+            return engine::Stop::CallFailed;
         text = engine::joinNonEmpty(tokens);
         engine::replaceUntilStableIn(text, "  ", " ");
     }
     text = splitMinusFromDigits(std::move(text));
     if (text.starts_with("- "))
         text.erase(1, 1);
+    if (text.empty())
+        return engine::Stop::Nothing;
     return text;
 }
 
-// Calls without end, or too many of them, stop the whole formula: one message, then no answer
-// from any of its runs and no further calls.
-bool FormulaCalls::admitRun(engine::Reporter &reporter)
+// Calls without end, or too much work in them, stop the whole formula: one message, then no
+// answer from any of its runs and no further calls.
+bool FormulaCalls::admitRun(std::size_t length, engine::Engine &engine) const
 {
-    if (m_stopped)
+    engine::EngineState &state = engine.state;
+    if (state.CallsStopped)
         return false;
-    const int nesting = m_depth - 1;
+    const int nesting = state.CallDepth - 1;
     if (nesting == 0)
         return true;
-    if (nesting > kMaxCallDepth) {
-        stopEverything(reporter, "Error @ f(): stored formulas call one another more than " +
-                                     std::to_string(kMaxCallDepth) +
-                                     " levels deep (does a formula call itself?). The formula "
-                                     "has no answer.");
-        return false;
-    }
-    if (++m_nestedRuns > kMaxNestedRuns) {
-        stopEverything(reporter, "Error @ f(): working out this formula takes more than " +
-                                     std::to_string(kMaxNestedRuns) +
-                                     " stored-formula calls. The formula has no answer.");
-        return false;
-    }
-    return true;
-}
-
-void FormulaCalls::stopEverything(engine::Reporter &reporter, const std::string &message)
-{
-    m_stopped = true;
-    reporter.show(message, false);
+    std::string message;
+    state.CallWork += static_cast<long>(length) + kRunCost;
+    if (nesting > m_bounds.maxDepth)
+        message = "Error @ f(): stored formulas call one another more than " +
+                  std::to_string(m_bounds.maxDepth) +
+                  " levels deep (does a formula call itself?). The formula has no answer.";
+    else if (state.CallWork > m_bounds.maxWork)
+        message = "Error @ f(): working out this formula takes more work in stored formulas "
+                  "than the calculator allows (" +
+                  std::to_string(m_bounds.maxWork) +
+                  " characters worked on). The formula has no answer.";
+    else
+        return true;
+    state.CallsStopped = true;
+    engine.reporter.show(message, false);
+    return false;
 }
 
 bool FormulaCalls::replaceCalls(std::vector<std::string_view> &tokens,
@@ -215,7 +207,7 @@ bool FormulaCalls::replaceCalls(std::vector<std::string_view> &tokens,
             return false;
         const auto &[forno, X, Y, Z] = values.numbers;
         const std::string answer = m_store.GetFormula(forno, X, Y, Z, engine);
-        if (m_stopped)
+        if (engine.state.CallsStopped)
             return false;
         // Written out so that no minus follows the exponent letter: '1E-07' would be split
         // into '1E- 07' below and refused by the format check.

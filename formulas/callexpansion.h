@@ -16,44 +16,41 @@ namespace formulas {
 class FormulaCalls : public engine::CallStage
 {
 public:
-    explicit FormulaCalls(const FormulaStore &store) : m_store(store) {}
-
-    std::string CalculateFormula(const std::string &InputStr, engine::Engine &engine) override;
-
-    // Whether the latest formula worked out was stopped by the bounds below.
-    bool stoppedLastRun() const { return m_stopped; }
-    // Starts the bounds afresh for a formula about to be worked out.
-    void startFormula()
+    // How far stored formulas may call one another for one formula typed in.
+    struct Bounds
     {
-        m_nestedRuns = 0;
-        m_stopped = false;
-    }
+        // Stored formulas inside one another: far above real use (a chain through all 100
+        // slots is 100 deep) and far below what the stack holds. Each level takes about 1 KiB
+        // of stack (about 2.7 KiB with AddressSanitizer), so the deepest run fits even a 1 MiB
+        // main-thread stack.
+        int maxDepth = 500;
+        // The work of all stored-formula runs together, in characters worked on (each run
+        // counts its text and kRunCost more): about half a second of work at most, and a
+        // self-calling formula stops before its copies fill memory.
+        long maxWork = 2'000'000;
+    };
+    // What a run costs besides its text, so that many short runs count too.
+    static constexpr long kRunCost = 20;
 
-    // Stored formulas inside one another, beyond which a run is stopped: far above real use
-    // (a chain through all 100 slots is 100 deep) and far below what the stack holds. Each
-    // level takes about 1 KiB of stack (about 2.7 KiB with AddressSanitizer), so the deepest
-    // run fits even a 1 MiB main-thread stack.
-    static constexpr int kMaxCallDepth = 500;
-    // Stored formulas worked out for one formula typed in, beyond which the run is stopped:
-    // slots that each call the next one twice multiply without ever going deep.
-    static constexpr long kMaxNestedRuns = 100000;
+    explicit FormulaCalls(const FormulaStore &store) : m_store(store) {}
+    FormulaCalls(const FormulaStore &store, Bounds bounds) : m_store(store), m_bounds(bounds) {}
+
+    engine::Result CalculateFormula(std::string InputStr, engine::Engine &engine) override;
+
+    const Bounds &bounds() const { return m_bounds; }
 
 private:
     class Activation;
     struct CallValues;
 
-    bool admitRun(engine::Reporter &reporter);
-    void stopEverything(engine::Reporter &reporter, const std::string &message);
+    bool admitRun(std::size_t length, engine::Engine &engine) const;
     bool replaceCalls(std::vector<std::string_view> &tokens, std::deque<std::string> &answers,
                       engine::Engine &engine);
     bool readCallValues(const std::vector<std::string_view> &tokens, std::size_t call,
                         std::size_t count, CallValues &values, engine::Reporter &reporter) const;
 
     const FormulaStore &m_store;
-    // Shared by the nested runs of one formula typed in; set afresh when such a run starts.
-    int m_depth = 0;
-    long m_nestedRuns = 0;
-    bool m_stopped = false;
+    Bounds m_bounds;
 };
 
 } // namespace formulas

@@ -28,7 +28,7 @@ Reduction run(const std::string &formula, bool abortedBefore = false)
     engine::EngineState state;
     state.CalcAborted = abortedBefore;
     RecordingReporter reporter;
-    std::string answer = calculate(formula, state, reporter);
+    std::string answer = calculate(formula, state, reporter).answer();
     return {answer, reporter.messages};
 }
 
@@ -38,8 +38,8 @@ Reduction literalReduction(std::string text)
 {
     engine::EngineState state;
     RecordingReporter reporter;
-    auto fail = [&](int16_t code) {
-        reporter.show("code " + std::to_string(code), false);
+    auto fail = [&](engine::CalcError error) {
+        reporter.show(engine::errorMessage(error), false);
         return Reduction{"", reporter.messages};
     };
     for (size_t p = text.rfind('('); p != std::string::npos; p = text.rfind('(')) {
@@ -48,16 +48,17 @@ Reduction literalReduction(std::string text)
             reporter.show("Error!\r\nNo \")\"", true);
             return {"", reporter.messages};
         }
-        if (int16_t code =
-                engine::Cacu(text.substr(p + 1, c - p - 1), state.CacuResult, state, reporter))
-            return fail(code);
-        if (state.CalcAborted)
+        engine::Result inner = engine::Cacu(text.substr(p + 1, c - p - 1), state, reporter);
+        if (!inner.ok() && inner.failure().stop == engine::Stop::Calculation)
+            return fail(inner.failure().error);
+        if (!inner.ok())
             return {"", reporter.messages};
-        text = text.substr(0, p) + state.CacuResult + text.substr(c + 1);
+        text = text.substr(0, p) + inner.text() + text.substr(c + 1);
     }
-    if (int16_t code = engine::Cacu(text, state.CacuResult, state, reporter))
-        return fail(code);
-    return {state.CacuResult, reporter.messages};
+    engine::Result last = engine::Cacu(text, state, reporter);
+    if (!last.ok() && last.failure().stop == engine::Stop::Calculation)
+        return fail(last.failure().error);
+    return {last.ok() ? last.text() : "0", reporter.messages};
 }
 
 } // namespace

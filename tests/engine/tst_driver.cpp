@@ -31,14 +31,13 @@ class OneStoredFormula : public engine::CallStage
 public:
     explicit OneStoredFormula(std::string formula) : m_formula(std::move(formula)) {}
 
-    std::string CalculateFormula(const std::string &InputStr, engine::Engine &engine) override
+    engine::Result CalculateFormula(std::string InputStr, engine::Engine &engine) override
     {
         if (InputStr.find('F') == std::string::npos)
             return InputStr;
         std::string answer = engine::Continous3(engine, m_formula);
-        std::string out = InputStr;
-        out.replace(out.find('F'), 1, answer);
-        return out;
+        InputStr.replace(InputStr.find('F'), 1, answer);
+        return InputStr;
     }
 
 private:

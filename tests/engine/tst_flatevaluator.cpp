@@ -9,10 +9,14 @@ using engine::Cacu;
 
 namespace {
 
+using engine::CalcError;
+
+// What one stretch gave: its answer, or its error (or the division by zero, with no error).
 struct Result
 {
-    int16_t code;
+    std::optional<CalcError> error;
     std::string answer;
+    bool dividedByZero;
     std::vector<RecordingReporter::Message> messages;
     bool aborted;
 };
@@ -20,10 +24,14 @@ struct Result
 Result cacu(const std::string &stretch)
 {
     engine::EngineState state;
-    state.CacuResult = "untouched";
     RecordingReporter reporter;
-    int16_t code = Cacu(stretch, state.CacuResult, state, reporter);
-    return {code, state.CacuResult, reporter.messages, state.CalcAborted};
+    engine::Result result = Cacu(stretch, state, reporter);
+    std::optional<CalcError> error;
+    if (!result.ok() && result.failure().stop == engine::Stop::Calculation)
+        error = result.failure().error;
+    const bool divided = !result.ok() && result.failure().stop == engine::Stop::DividedByZero;
+    return {error, result.ok() ? result.text() : "untouched", divided, reporter.messages,
+            state.CalcAborted};
 }
 
 struct Case
@@ -36,23 +44,25 @@ void expectAnswers(const std::vector<Case> &cases)
 {
     for (const Case &c : cases) {
         Result result = cacu(c.stretch);
-        EXPECT_EQ(result.code, 0) << c.stretch;
+        EXPECT_EQ(result.error, std::nullopt) << c.stretch;
         EXPECT_EQ(result.answer, c.answer) << c.stretch;
         EXPECT_TRUE(result.messages.empty()) << c.stretch;
     }
 }
 
+// The code as the catalogue numbers it: 1 to 7 as the user sees them, the rest below 0.
 struct CodeCase
 {
     const char *stretch;
-    int16_t code;
+    int code;
 };
 
 void expectCodes(const std::vector<CodeCase> &cases)
 {
     for (const CodeCase &c : cases) {
         Result result = cacu(c.stretch);
-        EXPECT_EQ(result.code, c.code) << c.stretch;
+        ASSERT_TRUE(result.error) << c.stretch;
+        EXPECT_EQ(int(*result.error), c.code) << c.stretch;
         EXPECT_EQ(result.answer, "untouched") << "answer written on failure: " << c.stretch;
         EXPECT_TRUE(result.messages.empty()) << c.stretch;
     }
@@ -146,10 +156,10 @@ TEST(Cacu, FunctionOperators)
         {"!", "!"},
     });
     Result sec270 = cacu("SEC 270");
-    EXPECT_EQ(sec270.code, 0);
+    EXPECT_EQ(sec270.error, std::nullopt);
     EXPECT_GT(std::abs(std::stod(sec270.answer)), 1e7);
     Result sinSquare = cacu("SIN 30 ^ 2"); // the sine of 900 degrees
-    EXPECT_EQ(sinSquare.code, 0);
+    EXPECT_EQ(sinSquare.error, std::nullopt);
     EXPECT_LT(std::abs(std::stod(sinSquare.answer)), 1e-9);
 }
 
@@ -166,26 +176,26 @@ TEST(Cacu, ErrorCodes)
 TEST(Cacu, CasesWithoutAnErrorCodeFailWithoutMakingUpANumber)
 {
     expectCodes({
-        {"3 ! !", engine::kUnreadableOperand},
-        {"5 ! ^ 2", engine::kUnreadableOperand},
-        {"1 - X", engine::kUnreadableOperand},
-        {"1E+200 * 1E+200", engine::kInfiniteResult},
-        {"0 ^ -1", engine::kInfiniteResult},
-        {"1E999 + 1", engine::kInfiniteResult},
-        {"-8 ^ 1.5", engine::kNoRealValue},
-        {"SIN-1 -2", engine::kNoRealValue},
-        {"COS-1 -2", engine::kNoRealValue},
-        {"171 !", engine::kFactorialTooLarge},
-        {"200 C 1", engine::kFactorialTooLarge},
-        {"1E300 !", engine::kFactorialTooLarge},
+        {"3 ! !", int(CalcError::UnreadableOperand)},
+        {"5 ! ^ 2", int(CalcError::UnreadableOperand)},
+        {"1 - X", int(CalcError::UnreadableOperand)},
+        {"1E+200 * 1E+200", int(CalcError::InfiniteResult)},
+        {"0 ^ -1", int(CalcError::InfiniteResult)},
+        {"1E999 + 1", int(CalcError::InfiniteResult)},
+        {"-8 ^ 1.5", int(CalcError::NoRealValue)},
+        {"SIN-1 -2", int(CalcError::NoRealValue)},
+        {"COS-1 -2", int(CalcError::NoRealValue)},
+        {"171 !", int(CalcError::FactorialTooLarge)},
+        {"200 C 1", int(CalcError::FactorialTooLarge)},
+        {"1E300 !", int(CalcError::FactorialTooLarge)},
     });
 }
 
 TEST(Cacu, DivisionByZeroIsReportedHereAndAbortsTheRun)
 {
     Result result = cacu("1 / 0");
-    EXPECT_EQ(result.code, 0);
-    EXPECT_EQ(result.answer, "0");
+    EXPECT_EQ(result.error, std::nullopt);
+    EXPECT_TRUE(result.dividedByZero);
     EXPECT_TRUE(result.aborted);
     ASSERT_EQ(result.messages.size(), 1u);
     EXPECT_EQ(result.messages[0], (RecordingReporter::Message{"/ 0 Error", true}));

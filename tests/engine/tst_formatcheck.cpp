@@ -17,11 +17,9 @@ struct Outcome
 
 Outcome check(const std::string &input)
 {
-    engine::EngineState state;
-    state.FormatFailed = -1; // cleared at the start of every check
     RecordingReporter reporter;
-    std::string text = ThirdCheck(input, state, reporter);
-    return {text, state.FormatFailed == -1, reporter.messages};
+    engine::Result result = ThirdCheck(input, reporter);
+    return {result.text(), !result.ok(), reporter.messages};
 }
 
 } // namespace

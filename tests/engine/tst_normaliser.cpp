@@ -49,9 +49,7 @@ const Case kCases[] = {
 TEST(Expand, NormalisesAsTheReplacementsGoInOrder)
 {
     for (const Case &c : kCases) {
-        std::string formula = c.typed;
-        EXPECT_EQ(Expand(formula, c.ans), c.normalised) << c.typed << " with Ans " << c.ans;
-        EXPECT_EQ(formula, c.normalised) << "rewritten in place: " << c.typed;
+        EXPECT_EQ(Expand(c.typed, c.ans), c.normalised) << c.typed << " with Ans " << c.ans;
     }
 }
 

@@ -21,8 +21,8 @@ protected:
     // The call stage alone, on text in the form sign folding leaves it.
     std::string stage(const std::string &folded)
     {
-        m_calls.startFormula();
-        return m_calls.CalculateFormula(folded, m_engine);
+        state.startFormula();
+        return m_calls.CalculateFormula(folded, m_engine).answer();
     }
 
     RecordingReporter reporter;

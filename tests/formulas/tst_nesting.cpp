@@ -1,11 +1,14 @@
 #include "callfixture.h"
 #include "engine/driver.h"
+#include "repeated.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace formulas {
 namespace {
@@ -62,16 +65,59 @@ TEST_F(Nesting, ARunAfterAStoppedOneStartsAfresh)
     EXPECT_TRUE(reporter.messages.empty());
 }
 
-TEST_F(Nesting, CallsThatFanOutAreStoppedByTheirNumber)
+// Each of these once ran for many seconds or until memory ran out; now the bound on the work
+// of stored formulas stops each with one message. How long they take is in the benchmarks.
+TEST_F(Nesting, WorkWithoutEndIsStoppedByItsAmount)
 {
-    chain(1, 30, true); // 2^30 runs, never more than 30 deep
+    const std::string tenKilobytes = repeated("1+", 5000) + "x";
+    const std::string callsOfThree = repeated("f(3,x)+", 1400) + "x";
+    const std::string tenCallsOfTwo = repeated("f(2,x)+", 9) + "f(2,x)";
+    struct Setting
+    {
+        const char *name;
+        std::vector<std::pair<int, std::string>> slots;
+    };
+    const Setting settings[] = {
+        {"ten calls of calls of 10 KB", {{1, tenCallsOfTwo}, {2, callsOfThree}, {3, tenKilobytes}}},
+        {"calling itself with 1 MB", {{1, "f(1,x)+" + repeated("1+", 500000) + "x"}}},
+    };
+    for (const Setting &setting : settings) {
+        SCOPED_TRACE(setting.name);
+        for (const auto &[slot, text] : setting.slots)
+            store.FormulaSlots[std::size_t(slot)] = text;
+        reporter.messages.clear();
+        EXPECT_EQ(run("f(1,1)"), "");
+        expectOneMessageContaining("characters worked on");
+    }
+    reporter.messages.clear();
+    chain(1, 100, true); // 2^100 runs, never more than 100 deep
     EXPECT_EQ(run("f(1,1)"), "");
-    expectOneMessageContaining(std::to_string(FormulaCalls::kMaxNestedRuns));
+    expectOneMessageContaining("characters worked on");
 
     reporter.messages.clear();
-    chain(1, 15, true); // 65534 runs stay below the bound
-    EXPECT_EQ(run("f(1,1)"), "16384");
+    chain(1, 14, true); // 16382 runs stay below the bound
+    EXPECT_EQ(run("f(1,1)"), "8192");
     EXPECT_TRUE(reporter.messages.empty());
+}
+
+// Each run of slot 1 below costs its one character, "1", and FormulaCalls::kRunCost more.
+TEST_F(Nesting, TheWorkBoundHoldsAtExactlyItsLimit)
+{
+    const long perRun = 1 + FormulaCalls::kRunCost;
+    FormulaStore slots("not-used.dat");
+    slots.FormulaSlots[1] = "x";
+    for (int calls : {4, 5}) {
+        SCOPED_TRACE(calls);
+        FormulaCalls bounded(slots, {500, 4 * perRun});
+        engine::EngineState fresh;
+        RecordingReporter recorded;
+        engine::Engine engine{fresh, recorded, &bounded};
+        const std::string formula = repeated("f(1,1)+", calls - 1) + "f(1,1)";
+        const std::string answer = engine::ContinousV2(engine, formula);
+        EXPECT_EQ(answer, calls == 4 ? "4" : "");
+        EXPECT_EQ(recorded.messages.size(), calls == 4 ? 0u : 1u);
+        EXPECT_EQ(fresh.CallWork, calls * perRun);
+    }
 }
 
 // Every nested run costs stack. The deepest allowed run must stay far from the end of an

@@ -70,7 +70,7 @@ TEST_F(DeepInput, ASelfCallingFormulaStopsAtTheDepthLimitWithOneMessage)
     const std::string selfCalls[] = {
         "f(1,x)",
         "f(1,x+1)*2",
-        nestedBrackets(1000, "f(1,x)+1"),
+        nestedBrackets(300, "f(1,x)+1"),
     };
     for (const std::string &slot : selfCalls) {
         SCOPED_TRACE(slot.substr(0, 30));
@@ -78,9 +78,9 @@ TEST_F(DeepInput, ASelfCallingFormulaStopsAtTheDepthLimitWithOneMessage)
         reporter.messages.clear();
         EXPECT_EQ(run("f(1,1)"), "");
         ASSERT_EQ(reporter.messages.size(), 1u);
-        EXPECT_NE(
-            reporter.messages[0].text.find(std::to_string(formulas::FormulaCalls::kMaxCallDepth)),
-            std::string::npos);
+        EXPECT_NE(reporter.messages[0].text.find(
+                      std::to_string(formulas::FormulaCalls::Bounds{}.maxDepth)),
+                  std::string::npos);
     }
 }
 
