@@ -9,11 +9,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kPi =
-    "3.14159265358979323846264338327950288419716939937510582097494459230781640628620899862803482"
-    "534211706798214808651328230664709384460955058223172535940812848111745028410270193852110555"
-    "964462294895493038196";
-
 // Applied in this order after "ans" and "pi" have been written out. The order matters: "c" is
 // set apart first and the four names that contain a c are put back together afterwards.
 // Replacements standing in one group cannot overlap or make one another, so each group takes
@@ -52,7 +47,7 @@ std::string Expand(std::string Formu, const std::string &AnsText)
     // An answer in exponent form goes in without a sign after its E, so that the spacing of
     // signs below cannot split it: 1.5E+20 as 1.5E20, 1E-05 as 0.00001.
     replaceIn(Formu, "ans", withoutExponentSign(AnsText));
-    replaceIn(Formu, "pi", kPi);
+    replaceIn(Formu, "pi", kPiDigits);
     spaceTokens(Formu);
     return Formu;
 }

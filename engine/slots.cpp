@@ -1,6 +1,7 @@
 #include "engine/slots.h"
 
 #include "engine/numbertext.h"
+#include "engine/tokens.h"
 
 #include <cmath>
 
@@ -8,19 +9,8 @@ namespace engine {
 
 Slots::Slots(std::string_view stretch)
 {
-    if (stretch.empty())
-        return;
-    size_t spaces = 0;
-    for (char c : stretch)
-        spaces += c == ' ';
-    m_slots.reserve(spaces + 1);
-    size_t from = 0;
-    for (size_t at = stretch.find(' '); at != std::string_view::npos;
-         at = stretch.find(' ', from)) {
-        m_slots.push_back({stretch.substr(from, at - from)});
-        from = at + 1;
-    }
-    m_slots.push_back({stretch.substr(from)});
+    m_slots.reserve(countEntries(stretch));
+    forEachEntry(stretch, [this](std::string_view token) { m_slots.push_back({token}); });
 
     long n = static_cast<long>(m_slots.size());
     long last = -1;

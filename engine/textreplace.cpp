@@ -45,8 +45,15 @@ void replaceIn(std::string &text, std::string_view find, std::string_view by)
 void replaceEachIn(std::string &text, std::initializer_list<Replacement> group)
 {
     bool firsts[256] = {};
-    for (const Replacement &r : group)
+    bool anyFind = false;
+    for (const Replacement &r : group) {
+        if (r.find.empty())
+            continue; // an empty find text occurs nowhere, as with replaceAll
         firsts[static_cast<unsigned char>(r.find.front())] = true;
+        anyFind = true;
+    }
+    if (!anyFind)
+        return;
     std::string out;
     size_t copiedUpTo = 0;
     const std::string_view view = text; // unchanged until the loop ends
@@ -58,7 +65,7 @@ void replaceEachIn(std::string &text, std::initializer_list<Replacement> group)
             break;
         const Replacement *match = nullptr;
         for (const Replacement &r : group) {
-            if (view.substr(at, r.find.size()) == r.find) {
+            if (!r.find.empty() && view.substr(at, r.find.size()) == r.find) {
                 match = &r;
                 break;
             }

@@ -2,21 +2,21 @@
 
 namespace engine {
 
-std::vector<std::string_view> splitViewsAtSpaces(std::string_view text)
+size_t countEntries(std::string_view text)
 {
-    std::vector<std::string_view> tokens;
     if (text.empty())
-        return tokens;
+        return 0;
     size_t spaces = 0;
     for (char c : text)
         spaces += c == ' ';
-    tokens.reserve(spaces + 1);
-    size_t from = 0;
-    for (size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', from)) {
-        tokens.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-    tokens.push_back(text.substr(from));
+    return spaces + 1;
+}
+
+std::vector<std::string_view> splitViewsAtSpaces(std::string_view text)
+{
+    std::vector<std::string_view> tokens;
+    tokens.reserve(countEntries(text));
+    forEachEntry(text, [&tokens](std::string_view token) { tokens.push_back(token); });
     return tokens;
 }
 

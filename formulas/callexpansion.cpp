@@ -42,9 +42,14 @@ std::string glueMinusToDigits(std::string text)
 // The inverse-function name, in lower case, that three letters spell in any case; or none.
 const char *inverseName(std::string_view letters)
 {
-    for (const char *name : {"tan", "cos", "sin"}) {
-        if (engine::upperCase(letters) == engine::upperCase(name))
-            return name;
+    struct Name
+    {
+        const char *upper;
+        const char *lower;
+    };
+    for (const Name name : {Name{"TAN", "tan"}, Name{"COS", "cos"}, Name{"SIN", "sin"}}) {
+        if (engine::equalsUpperCase(letters, name.upper))
+            return name.lower;
     }
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "windows/captionrotation.h"
 
+#include "quorvane/version.h"
+
 QString CaptionRotation::nameCaption()
 {
     return QStringLiteral("Quorvane- Mirabex by Tobrin");
@@ -7,7 +9,7 @@ QString CaptionRotation::nameCaption()
 
 QString CaptionRotation::versionCaption()
 {
-    return QStringLiteral("Version ") + QStringLiteral("1.05") +
+    return QStringLiteral("Version ") + QString::fromLatin1(kQuorvaneVersion) +
            QStringLiteral(" - Release date: ") + QStringLiteral("7/3/2005");
 }
 

@@ -11,12 +11,6 @@
 
 namespace dialogs {
 
-QRect rectFromTwips(int left, int top, int width, int height)
-{
-    return QRect(pixelsFromTwips(left), pixelsFromTwips(top), pixelsFromTwips(width),
-                 pixelsFromTwips(height));
-}
-
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption,
                         const QRect &geometry)
 {

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QString>
 
+#include "windows/twips.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,15 +14,18 @@ class QWidget;
 // Small helpers shared by the formula editor, the help window and the about box.
 namespace dialogs {
 
-// Positions and sizes are written in twips; 15 twips make a pixel at 96 dots per inch.
-inline constexpr int kTwipsPerPixel = 15;
+// Positions and sizes are written in twips, turned into pixels by the one rule of twips.h.
+inline constexpr int kTwipsPerPixel = twips::kPerPixel;
 
 constexpr int pixelsFromTwips(int twips)
 {
-    return twips / kTwipsPerPixel;
+    return twips::toPixels(twips);
 }
 
-QRect rectFromTwips(int left, int top, int width, int height);
+inline QRect rectFromTwips(int left, int top, int width, int height)
+{
+    return twips::toRect(left, top, width, height);
+}
 
 // A push button that Enter never presses: buttons in a dialog are "auto default" otherwise,
 // and Enter typed in a text box would click one of them.

@@ -1,5 +1,7 @@
 #include "windows/helppages.h"
 
+#include "engine/normaliser.h"
+
 #include <array>
 #include <span>
 #include <string_view>
@@ -10,6 +12,8 @@ namespace {
 // The page texts are shown exactly as written here, trailing blanks included: several lines
 // are padded to line up in a fixed-pitch font.
 // Line 1, the version line, is put in front by helpPageLines.
+constexpr std::string_view kPiLineStart = " PI : Pi = ";
+
 constexpr std::array<std::string_view, 31> kPage1AfterVersion = {
     "       ",
     " Type the formula directly in the Textbox ",
@@ -35,11 +39,8 @@ constexpr std::array<std::string_view, 31> kPage1AfterVersion = {
     " nCr: 4C3 = 4! / ( 3! * 1!) = 4",
     " !: 3! = 3 * 2 * 1",
     "Constants:                            ",
-    " PI : Pi = "
-    "3."
-    "1415926535897932384626433832795028841971693993751058209749445923078164062862089986280348253421"
-    "1706798214808651328230664709384460955058223172535940812848111745028410270193852110555964462294"
-    "895493038196",
+    kPiLineStart, // followed by the engine's own digits of pi
+
     " ANS: Replace the previous answer in to the formula",
     "Priority:                             ",
     " 1: ()                                ",
@@ -122,8 +123,13 @@ QStringList helpPageLines(int page)
     QStringList lines;
     if (page == 1)
         lines << QStringLiteral(" Help Version ") + QLatin1String(kHelpVersion);
-    for (std::string_view line : pageTable(page))
-        lines << QString::fromLatin1(line.data(), qsizetype(line.size()));
+    for (std::string_view line : pageTable(page)) {
+        QString text = QString::fromLatin1(line.data(), qsizetype(line.size()));
+        if (line == kPiLineStart)
+            text +=
+                QString::fromLatin1(engine::kPiDigits.data(), qsizetype(engine::kPiDigits.size()));
+        lines << text;
+    }
     return lines;
 }
 

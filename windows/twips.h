@@ -7,9 +7,12 @@ namespace twips {
 
 inline constexpr int kPerPixel = 15;
 
-// Rounded to the nearest pixel, so 1850 (123.3 px) and 1845 (123 px) land on the same column.
+// Rounded to the nearest pixel, so 1850 (123.3 px) and 1845 (123 px) land on the same column;
+// places left of or above the window (the about box's picture) round the same way.
 constexpr int toPixels(int twips)
 {
+    if (twips < 0)
+        return -toPixels(-twips);
     return (2 * twips + kPerPixel) / (2 * kPerPixel);
 }
 
