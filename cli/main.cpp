@@ -1,32 +1,68 @@
 #include "cli/options.h"
+#include "cli/output.h"
 #include "cli/printreporter.h"
 #include "cli/session.h"
+#include "engine/errorcatalogue.h"
 
 #include <cstdio>
-#include <iostream>
+#include <exception>
+#include <string>
 
-int main(int argc, char **argv)
+namespace {
+
+int explain(int code)
+{
+    const std::string text = engine::explanationOfCode(code) + "\n";
+    const bool known = engine::numberedEntry(code) != nullptr;
+    std::fputs(text.c_str(), known ? stdout : stderr);
+    return known ? 0 : 2;
+}
+
+// Writes text; 1 when it could not be written.
+int print(const std::string &text)
+{
+    Output output;
+    if (output.write(text) && output.flush())
+        return 0;
+    printProblem(std::string("cannot write to standard output: ") + output.reason());
+    return 1;
+}
+
+int run(int argc, char **argv)
 {
     Options options;
     if (auto error = parseOptions(argc, argv, options)) {
-        std::cerr << *error << "\n" << kUsage;
+        printProblem(*error);
+        std::fputs(kUsageHint, stderr);
         return 2;
     }
-    if (options.help) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (options.version) {
-        std::cout << "quorvane-cli " << kVersion << "\n";
-        return 0;
-    }
-    PrintReporter reporter;
-    Session session(reporter);
-    if (auto error = session.loadFormulas(options.formulaFile)) {
-        std::cerr << *error << "\n";
+    if (options.help)
+        return print(kUsage);
+    if (options.version)
+        return print(std::string("quorvane-cli ") + kVersion + "\n");
+    if (options.explainCode)
+        return explain(*options.explainCode);
+    Session session;
+    if (!session.loadFormulas(options.formulaFile))
         return 2;
+    if (options.formulas.empty())
+        session.runInput();
+    else
+        session.runArguments(options.formulas);
+    return session.exitStatus();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The last guard: whatever escaped, the run ends with a message, never an abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc &) {
+        std::fputs("quorvane-cli: out of memory\n", stderr);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "quorvane-cli: %s\n", error.what());
     }
-    bool allAnswered =
-        options.formulas.empty() ? session.runInput() : session.runArguments(options.formulas);
-    return allAnswered ? 0 : 1;
+    return 1;
 }

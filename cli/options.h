@@ -9,23 +9,30 @@ struct Options
 {
     std::vector<std::string> formulas;
     std::optional<std::filesystem::path> formulaFile;
+    std::optional<int> explainCode;
     bool help = false;
     bool version = false;
 };
 
-// Options come before the formulas; "--" ends them. Any other argument is a formula, so that
-// formulas that begin with a sign ('-5+3', '--3') need no quoting beyond the shell's.
+// Options come before the formulas; "--" ends them. An argument that starts with "--" and a
+// letter must be an option; any other argument is a formula, so that formulas that begin with
+// a sign ('-5+3', '--3') need no quoting beyond the shell's.
 // Returns the usage error, if any.
 std::optional<std::string> parseOptions(int argc, char **argv, Options &options);
 
+// Follows every usage error.
+inline constexpr const char *kUsageHint = "Try 'quorvane-cli --help' for more information.\n";
+
 inline constexpr const char *kUsage =
     "Usage: quorvane-cli [--formulas FILE] [FORMULA ...]\n"
+    "       quorvane-cli --explain CODE\n"
     "Works out each FORMULA, or each line of standard input when none is given, and prints one\n"
     "answer line for each (an empty line when there is no answer). Messages go to standard\n"
-    "error. Exit status: 0 when every formula gave an answer, 1 when one did not, 2 for a\n"
-    "usage error.\n"
+    "error. Exit status: 0 when every formula gave an answer without a message, 1 when one\n"
+    "did not or a message was shown, 2 for a usage error or unreadable standard input.\n"
     "\n"
     "  --formulas FILE  load the stored formulas from FILE instead of Quorvane-Formula.dat\n"
-    "  --help           show this help\n"
-    "  --version        show the version\n"
+    "  --explain CODE   explain the error code CODE (1 to 7) and exit\n"
+    "  -h, --help       show this help\n"
+    "  -V, --version    show the version\n"
     "  --               end of options: everything after it is a formula\n";

@@ -1,12 +1,13 @@
 #include "cli/session.h"
 
+#include "cli/escape.h"
+#include "cli/linereader.h"
+#include "cli/prompt.h"
 #include "formulas/datalocation.h"
 
-#include <editline/readline.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <iostream>
+#include <cstring>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -18,80 +19,150 @@ std::filesystem::path programFolder()
     return error ? std::filesystem::current_path(error) : self.parent_path();
 }
 
+// True unless path surely names nothing: a file that exists but cannot even be looked at
+// must be reported, not taken for a missing one.
+bool mayExist(const std::filesystem::path &path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error) || error;
+}
+
+// Written without allocating: memory has just run out.
+void reportOutOfMemory(const char *kind, std::size_t number)
+{
+    std::fprintf(stderr, "quorvane-cli: out of memory working out %s %zu; stopped there\n", kind,
+                 number);
+    std::fflush(stderr);
+}
+
 } // namespace
 
-Session::Session(engine::Reporter &reporter)
-    : m_calculator(formulas::dataFileLocation(programFolder()), reporter)
+Session::Session()
+    : m_reporter(m_output), m_calculator(formulas::dataFileLocation(programFolder()), m_reporter)
 {
     m_flushEachLine = isatty(STDOUT_FILENO) || isatty(STDIN_FILENO);
 }
 
-std::optional<std::string> Session::loadFormulas(const std::optional<std::filesystem::path> &file)
+bool Session::loadFormulas(const std::optional<std::filesystem::path> &file)
 {
     formulas::FormulaStore &store = m_calculator.store();
     if (!file) {
         // The console program reads the desktop program's formulas but never writes them.
-        if (formulas::dataFileExists(store.file()))
-            store.LoadFormula(m_calculator.reporter());
-        return std::nullopt;
+        // A file that cannot be read has been reported, and the formulas are still answered.
+        if (mayExist(store.file()))
+            store.LoadFormula(m_reporter);
+        return true;
     }
-    if (!formulas::dataFileExists(*file))
-        return "quorvane-cli: cannot read the formula file " + file->string() + ": no such file";
+    if (!mayExist(*file)) {
+        printProblem("cannot read the formula file " + file->string() + ": no such file");
+        return false;
+    }
     store = formulas::FormulaStore(*file);
-    if (!store.LoadFormula(m_calculator.reporter()))
-        return "quorvane-cli: cannot read the formula file " + file->string();
-    return std::nullopt;
+    return store.LoadFormula(m_reporter);
 }
 
-bool Session::enter(const std::string &formula)
+bool Session::answer(const std::string &formula, const Place &place)
 {
-    std::string answer = m_calculator.enter(formula);
-    const bool answered = !answer.empty();
-    answer += '\n';
-    std::fwrite(answer.data(), 1, answer.size(), stdout);
-    if (m_flushEachLine)
-        std::fflush(stdout);
-    return answered;
+    const int shownBefore = m_reporter.shownCount();
+    try {
+        const std::string answerText = m_calculator.enter(formula);
+        if (answerText.empty() || m_reporter.shownCount() != shownBefore)
+            m_allAnswered = false;
+        if (!m_output.writeLine(escapeControls(answerText)))
+            return false;
+    } catch (const std::bad_alloc &) {
+        m_allAnswered = false;
+        reportOutOfMemory(place.kind, place.number);
+        return false;
+    }
+    return !m_flushEachLine || m_output.flush();
 }
 
-bool Session::runArguments(const std::vector<std::string> &formulas)
+bool Session::refuseLongLine(const Place &place)
 {
-    bool allAnswered = true;
-    for (const std::string &formula : formulas)
-        allAnswered = enter(formula) && allAnswered;
-    return allAnswered;
+    m_allAnswered = false;
+    m_output.flush();
+    printProblem("line " + std::to_string(place.number) + " is longer than " +
+                 std::to_string(kMaxLineLength) + " characters; it was skipped");
+    return m_output.writeLine({}) && (!m_flushEachLine || m_output.flush());
 }
 
-bool Session::runInput()
+void Session::runArguments(const std::vector<std::string> &formulas)
 {
-    return isatty(STDIN_FILENO) ? runTerminal() : runPipe();
+    for (std::size_t i = 0; i < formulas.size(); ++i)
+        if (!answer(formulas[i], {"formula", i + 1}))
+            return;
 }
 
-bool Session::runPipe()
+void Session::runInput()
 {
-    // Nothing else reads standard input: an untied stream with its own buffer reads lines
-    // without flushing the answers before each one.
-    std::ios::sync_with_stdio(false);
-    std::cin.tie(nullptr);
-    bool allAnswered = true;
+    if (isatty(STDIN_FILENO))
+        runTerminal();
+    else
+        runPipe();
+}
+
+void Session::runPipe()
+{
+    LineReader reader(STDIN_FILENO);
     std::string line;
-    while (std::getline(std::cin, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        allAnswered = enter(line) && allAnswered;
+    for (;;) {
+        LineReader::Result result = LineReader::Result::End;
+        try {
+            result = reader.next(line);
+        } catch (const std::bad_alloc &) {
+            m_allAnswered = false;
+            reportOutOfMemory("line", reader.lineNumber() + 1);
+            return;
+        }
+        const Place place{"line", reader.lineNumber()};
+        switch (result) {
+        case LineReader::Result::End:
+            return;
+        case LineReader::Result::ReadError:
+            m_output.flush();
+            printProblem(std::string("cannot read standard input: ") +
+                         std::strerror(reader.error()));
+            m_inputUnreadable = true;
+            return;
+        case LineReader::Result::TooLong:
+            if (!refuseLongLine(place))
+                return;
+            break;
+        case LineReader::Result::Line:
+            if (!answer(line, place))
+                return;
+            break;
+        }
     }
-    return allAnswered;
 }
 
-bool Session::runTerminal()
+void Session::runTerminal()
 {
-    bool allAnswered = true;
-    while (char *typed = readline("> ")) {
-        std::string line = typed;
-        std::free(typed);
-        if (!line.empty())
-            add_history(line.c_str());
-        allAnswered = enter(line) && allAnswered;
+    m_reporter.setExplainHints(true);
+    Prompt prompt;
+    std::size_t number = 0;
+    while (std::optional<std::string> line = prompt.readLine()) {
+        const Place place{"line", ++number};
+        if (!line->empty())
+            prompt.remember(*line);
+        // Each typed line is answered here.
+        const bool goOn =
+            line->size() > kMaxLineLength ? refuseLongLine(place) : answer(*line, place);
+        if (!goOn)
+            return;
     }
-    return allAnswered;
+}
+
+int Session::exitStatus()
+{
+    if (!m_output.flush()) {
+        // A reader that left early ends the run quietly, as it does for other filters.
+        if (!m_output.readerGone())
+            printProblem(std::string("cannot write to standard output: ") + m_output.reason());
+        return 1;
+    }
+    if (m_inputUnreadable)
+        return 2;
+    return m_allAnswered && m_reporter.shownCount() == 0 ? 0 : 1;
 }

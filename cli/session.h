@@ -1,34 +1,54 @@
 #pragma once
 
 #include "calculator/calculator.h"
+#include "cli/output.h"
+#include "cli/printreporter.h"
+#include "quorvane/version.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-inline constexpr const char *kVersion = "1.05";
+inline constexpr const char *kVersion = kQuorvaneVersion;
 
 // One run of the console calculator: formulas go in one after another, as if typed into the
 // main window's formula box, and each answer becomes the next Ans.
 class Session
 {
 public:
-    explicit Session(engine::Reporter &reporter);
+    Session();
 
     // Loads the stored formulas from file, or from the default data file when it exists.
-    // Returns the usage error for a file that was named but cannot be read.
-    std::optional<std::string> loadFormulas(const std::optional<std::filesystem::path> &file);
+    // False when a file named with --formulas cannot be read, which has been reported.
+    bool loadFormulas(const std::optional<std::filesystem::path> &file);
 
-    // Each returns true when every formula gave an answer.
-    bool runArguments(const std::vector<std::string> &formulas);
-    bool runInput();
+    void runArguments(const std::vector<std::string> &formulas);
+    void runInput();
+
+    // 0 when every formula answered without a message; 1 when one did not, a message was
+    // shown or the answers could not be written; 2 when standard input could not be read.
+    int exitStatus();
 
 private:
-    bool enter(const std::string &formula);
-    bool runTerminal();
-    bool runPipe();
+    // Where a formula came from, for the messages: "line 3", "formula 2".
+    struct Place
+    {
+        const char *kind;
+        std::size_t number;
+    };
 
+    // False once the run must stop.
+    bool answer(const std::string &formula, const Place &place);
+    bool refuseLongLine(const Place &place);
+    void runTerminal();
+    void runPipe();
+
+    Output m_output;
+    PrintReporter m_reporter;
     calculator::Calculator m_calculator;
     bool m_flushEachLine = false;
+    bool m_allAnswered = true;
+    bool m_inputUnreadable = false;
 };

@@ -1,53 +1,35 @@
 #include "formulas/datafile.h"
 
+#include "formulas/uniquefd.h"
+
 #include <cerrno>
-#include <fstream>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace formulas {
 
 namespace {
 
-// The system's reason for the last failed file operation; streams leave it in errno.
-std::string systemReason()
+FileContents unreadable(std::string reason)
 {
-    if (errno == 0)
-        return "unknown error";
-    return std::generic_category().message(errno);
+    return {FileContents::Status::Unreadable, {}, std::move(reason)};
 }
 
-bool writeAndClose(std::ofstream &out, std::string_view bytes, std::string &reason)
+// Only a plain file is read: a folder cannot be, and a pipe or device could block the
+// program or never end.
+std::string whyNotReadable(const struct stat &info)
 {
-    errno = 0;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (out)
-        out.close();
-    if (!out) {
-        reason = "writing failed: " + systemReason();
-        return false;
-    }
-    return true;
-}
-
-// Writes the complete new file; false (with reason) when any part of it may be missing. A
-// file this call created but could not finish is removed again.
-bool writeNewFile(const std::filesystem::path &file, std::string_view bytes, std::string &reason)
-{
-    errno = 0;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        reason =
-            "a new file cannot be created beside it (" + displayPath(file) + "): " + systemReason();
-        return false;
-    }
-    if (!writeAndClose(out, bytes, reason)) {
-        out.close();
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
-        return false;
-    }
-    return true;
+    if (S_ISDIR(info.st_mode))
+        return "it is a folder, not a file";
+    if (!S_ISREG(info.st_mode))
+        return "it is not a plain file";
+    if (std::uint64_t(info.st_size) > kLargestDataFile)
+        return "it is larger than " + std::to_string(kLargestDataFile >> 20) +
+               " MB, far more than 100 formulas need";
+    return {};
 }
 
 } // namespace
@@ -69,47 +51,49 @@ std::vector<std::string_view> splitLines(std::string_view bytes)
     return lines;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path &file, std::string &reason)
+FileContents readDataFile(const std::filesystem::path &file)
 {
-    errno = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        reason = "it cannot be opened: " + systemReason();
-        return std::nullopt;
+    // Non-blocking, so that a pipe planted at the name cannot hold the program at the open.
+    const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) {
+        if (errno == ENOENT)
+            return {FileContents::Status::Missing, {}, "it does not exist"};
+        return unreadable("it cannot be opened: " + systemReason(errno));
     }
-    std::string bytes;
-    char buffer[16384];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        reason = "it cannot be read: " + systemReason();
-        return std::nullopt;
-    }
-    return bytes;
+    return readOpenFile(fd.get());
 }
 
-bool replaceWholeFile(const std::filesystem::path &file, std::string_view bytes,
-                      std::string &reason)
+FileContents readOpenFile(int fd)
 {
-    const std::filesystem::path temporary = temporaryFileFor(file);
-    if (!writeNewFile(temporary, bytes, reason))
-        return false;
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        reason = "the new file cannot be put in its place: " + error.message();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0)
+        return unreadable("it cannot be read: " + systemReason(errno));
+    if (std::string why = whyNotReadable(info); !why.empty())
+        return unreadable(why);
+    FileContents contents{FileContents::Status::Read, {}, {}};
+    char buffer[65536];
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return unreadable("it cannot be read: " + systemReason(errno));
+        }
+        contents.bytes.append(buffer, std::size_t(got));
+        if (contents.bytes.size() > kLargestDataFile)
+            return unreadable("it grew larger than " + std::to_string(kLargestDataFile >> 20) +
+                              " MB while being read");
     }
-    return true;
+    return contents;
 }
 
-std::filesystem::path temporaryFileFor(const std::filesystem::path &file)
+std::string systemReason(int error)
 {
-    std::filesystem::path temporary = file;
-    temporary += ".new";
-    return temporary;
+    if (error == 0)
+        return "unknown error";
+    return std::generic_category().message(error);
 }
 
 std::string displayPath(const std::filesystem::path &path)

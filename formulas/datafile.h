@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,22 +9,32 @@
 // Plain file work for the data file, in bytes: no code page, no slots.
 namespace formulas {
 
+// A data file holds 100 short lines; anything this large is not one, and reading it whole
+// would cost the memory of the program.
+inline constexpr std::uint64_t kLargestDataFile = std::uint64_t(64) << 20;
+
 // The lines of a file's bytes. CR LF, a lone CR and a lone LF each end a line and are not
 // part of it; a last line without terminator counts; no bytes give no lines.
 std::vector<std::string_view> splitLines(std::string_view bytes);
 
-// The whole file, or nothing with why in reason ("it cannot be opened: Permission denied").
-std::optional<std::string> readWholeFile(const std::filesystem::path &file, std::string &reason);
+// What reading a file found. A file that is there but could not be read is told apart from
+// one that is not there: only the second may be replaced without loss.
+struct FileContents
+{
+    enum class Status { Read, Missing, Unreadable };
+    Status status = Status::Missing;
+    std::string bytes;
+    std::string reason; // why, when not Read ("it is a folder, not a file")
+};
 
-// Replaces file by one holding exactly bytes. The bytes go into a new file in the same folder,
-// which is renamed over the old one only once it is complete and flushed, so file is always
-// either the old one or the new one, whole. On failure the old file is untouched, the new one
-// is removed, and reason says what went wrong.
-bool replaceWholeFile(const std::filesystem::path &file, std::string_view bytes,
-                      std::string &reason);
+// The whole file; a symbolic link is followed.
+FileContents readDataFile(const std::filesystem::path &file);
 
-// Where replaceWholeFile writes before putting the file in place.
-std::filesystem::path temporaryFileFor(const std::filesystem::path &file);
+// The whole file open as fd; only a plain file up to kLargestDataFile is read.
+FileContents readOpenFile(int fd);
+
+// The system's reason for the last failed call ("Permission denied").
+std::string systemReason(int error);
 
 // The path as the user would read it, in UTF-8.
 std::string displayPath(const std::filesystem::path &path);

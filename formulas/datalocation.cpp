@@ -3,10 +3,11 @@
 #include "formulas/formulastore.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <random>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace formulas {
 
@@ -23,13 +24,6 @@ std::optional<std::filesystem::path> absolutePath(const std::optional<std::strin
     if (!path.is_absolute())
         return std::nullopt;
     return path;
-}
-
-std::filesystem::path probeName(const std::filesystem::path &folder)
-{
-    std::random_device random;
-    std::uniform_int_distribution<unsigned long long> digits;
-    return folder / (std::string(kDataFileName) + ".probe-" + std::to_string(digits(random)));
 }
 
 // Creates every missing folder on the way to folder, each readable by its owner alone, as the
@@ -76,12 +70,7 @@ bool folderIsWritable(const std::filesystem::path &folder)
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error))
         return false;
-    const std::filesystem::path probe = probeName(folder);
-    if (std::filesystem::exists(probe, error))
-        return false; // not ours to touch; a clash of random names is as good as never
-    bool created = static_cast<bool>(std::ofstream(probe, std::ios::binary));
-    std::filesystem::remove(probe, error);
-    return created;
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 // With no usable HOME there is no folder of the user's to turn to; the file stays beside the

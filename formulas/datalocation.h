@@ -21,8 +21,8 @@ EnvironmentLookup processEnvironment();
 // directory rules read them; nothing when neither gives an absolute path.
 std::optional<std::filesystem::path> userDataFolder(const EnvironmentLookup &environment);
 
-// True when a file can be created in folder, found by creating one and removing it again:
-// permission bits alone do not tell (read-only mounts, access lists, another owner).
+// True when a file can be created in folder, as the system itself decides for this process
+// (owner, group, access lists, read-only mounts); nothing is created to find out.
 bool folderIsWritable(const std::filesystem::path &folder);
 
 // The rule itself, with the facts it rests on handed in.

@@ -1,19 +1,27 @@
 #include "formulas/formulastore.h"
 
 #include "engine/driver.h"
+#include "engine/normaliser.h"
 #include "engine/textreplace.h"
 #include "formulas/datafile.h"
+#include "formulas/datalocation.h"
+#include "formulas/filereplacement.h"
 #include "formulas/windows1252.h"
 
+#include <cerrno>
+#include <memory>
 #include <string_view>
-#include <system_error>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace formulas {
 
 namespace {
 
 constexpr const char *kCrLf = "\r\n";
+constexpr const char *kKeptUnreadable =
+    " While it cannot be read, saving the formulas will not replace it.";
 
 std::string fileName(const std::filesystem::path &file)
 {
@@ -44,6 +52,71 @@ void reportLinesPastLastSlot(const std::vector<std::string_view> &lines,
     }
 }
 
+void reportUnreadable(const std::filesystem::path &file, const std::string &reason,
+                      engine::Reporter &reporter)
+{
+    reporter.show("The stored formulas were not saved: " + fileName(file) + " cannot be read (" +
+                      reason +
+                      "), and replacing it could lose formulas stored there. The file was left "
+                      "as it was.",
+                  false);
+}
+
+using Slots = std::array<std::string, kSlotCount>;
+
+// The slots as the file's bytes hold them; slots past its last line are empty.
+Slots slotsOf(const std::string &bytes)
+{
+    Slots slots;
+    const std::vector<std::string_view> lines = splitLines(bytes);
+    for (std::size_t index = 0; index < lines.size() && index < kStoredSlots; ++index)
+        slots[index + 1] = decodeWindows1252(lines[index]);
+    return slots;
+}
+
+// As the editor's OK has always stored a formula: normalised, runs of spaces made one.
+std::string normalised(std::string text, const std::string &ansText)
+{
+    return engine::replaceUntilStable(engine::Expand(std::move(text), ansText), "  ", " ");
+}
+
+struct MergedSlots
+{
+    Slots slots;
+    std::vector<int> clashes; // changed in the file and in the editor, to different texts
+};
+
+// loaded is what this run last read or wrote; a slot whose working text differs from it was
+// changed in the editor, one whose text on disk differs from it was changed by another save.
+MergedSlots mergeEdits(const Slots &loaded, const Slots &working, const Slots &onDisk,
+                       const std::string &ansText)
+{
+    MergedSlots merged;
+    for (int slot = 1; slot <= kStoredSlots; ++slot) {
+        const bool edited = working[slot] != loaded[slot];
+        merged.slots[slot] = normalised(edited ? working[slot] : onDisk[slot], ansText);
+        if (edited && onDisk[slot] != loaded[slot] && onDisk[slot] != merged.slots[slot])
+            merged.clashes.push_back(slot);
+    }
+    return merged;
+}
+
+void reportClashes(const std::vector<int> &clashes, const std::filesystem::path &file,
+                   engine::Reporter &reporter)
+{
+    if (clashes.empty())
+        return;
+    std::string numbers;
+    for (int slot : clashes)
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(slot);
+    const bool one = clashes.size() == 1;
+    reporter.show(std::string(one ? "Formula " : "Formulas ") + numbers + (one ? " was" : " were") +
+                      " also changed in " + fileName(file) +
+                      " by another window since this one loaded the formulas. The texts typed "
+                      "here were saved in their place.",
+                  true);
+}
+
 std::string whyNotStorable(const std::string &slot)
 {
     if (slot.find_first_of("\r\n") != std::string::npos)
@@ -57,15 +130,14 @@ FormulaStore::FormulaStore(std::filesystem::path file) : m_file(std::move(file))
 
 bool FormulaStore::LoadFormula(engine::Reporter &reporter)
 {
-    std::string reason;
-    const std::optional<std::string> bytes = readWholeFile(m_file, reason);
-    if (!bytes) {
+    const FileContents contents = readDataFile(m_file);
+    if (contents.status != FileContents::Status::Read) {
         reporter.show("The stored formulas could not be loaded from " + fileName(m_file) + ": " +
-                          reason + ".",
+                          contents.reason + "." + kKeptUnreadable,
                       false);
         return false;
     }
-    fillSlots(*bytes, reporter);
+    fillSlots(contents.bytes, reporter);
     return true;
 }
 
@@ -79,28 +151,80 @@ void FormulaStore::fillSlots(const std::string &bytes, engine::Reporter &reporte
 
 bool FormulaStore::SaveFormula(engine::Reporter &reporter) const
 {
+    FileContents current;
+    const std::unique_ptr<FileReplacement> save = beginSave(current, reporter);
+    return save && finishSave(*save, FormulaSlots, reporter);
+}
+
+bool FormulaStore::saveEdited(const Slots &working, const std::string &ansText,
+                              engine::Reporter &reporter)
+{
+    prepareDataFolder(m_file);
+    FileContents current;
+    const std::unique_ptr<FileReplacement> save = beginSave(current, reporter);
+    if (!save)
+        return false;
+    // A file that is not there holds no one else's work: the store's own slots stand for it.
+    const Slots onDisk =
+        current.status == FileContents::Status::Read ? slotsOf(current.bytes) : FormulaSlots;
+    const MergedSlots merged = mergeEdits(FormulaSlots, working, onDisk, ansText);
+    if (!finishSave(*save, merged.slots, reporter))
+        return false;
+    FormulaSlots = merged.slots;
+    reportClashes(merged.clashes, m_file, reporter);
+    return true;
+}
+
+// The folder locked and the file read again, or nothing (the user told) when the save cannot
+// go on: a file that is there but cannot be read is never replaced.
+std::unique_ptr<FileReplacement> FormulaStore::beginSave(FileContents &current,
+                                                         engine::Reporter &reporter) const
+{
+    std::string reason;
+    std::unique_ptr<FileReplacement> save = FileReplacement::begin(m_file, reason);
+    if (!save) {
+        reportSaveFailure(reason, reporter);
+        return nullptr;
+    }
+    current = save->readCurrent();
+    if (current.status == FileContents::Status::Unreadable) {
+        reportUnreadable(m_file, current.reason, reporter);
+        return nullptr;
+    }
+    return save;
+}
+
+bool FormulaStore::finishSave(FileReplacement &save, const Slots &slots,
+                              engine::Reporter &reporter) const
+{
     std::string bytes;
-    if (!encodeSlots(bytes, reporter))
+    if (!encodeSlots(slots, bytes, reporter))
         return false;
     std::string reason;
-    if (!replaceWholeFile(m_file, bytes, reason)) {
-        reporter.show("The stored formulas could not be saved to " + fileName(m_file) + ": " +
-                          reason + ". The file was left as it was.",
-                      false);
+    if (!save.replace(bytes, reason)) {
+        reportSaveFailure(reason, reporter);
         return false;
     }
     return true;
 }
 
+void FormulaStore::reportSaveFailure(const std::string &reason, engine::Reporter &reporter) const
+{
+    reporter.show("The stored formulas could not be saved to " + fileName(m_file) + ": " + reason +
+                      ". The file was left as it was.",
+                  false);
+}
+
 // Nothing is written when one slot cannot be: a file that silently lost or changed a
 // formula would be worse than keeping the old one.
-bool FormulaStore::encodeSlots(std::string &bytes, engine::Reporter &reporter) const
+bool FormulaStore::encodeSlots(const Slots &slots, std::string &bytes,
+                               engine::Reporter &reporter) const
 {
     for (int slot = 1; slot <= kStoredSlots; ++slot) {
-        std::string why = whyNotStorable(FormulaSlots[slot]);
+        std::string why = whyNotStorable(slots[slot]);
         Windows1252Bytes line;
         if (why.empty()) {
-            line = encodeWindows1252(FormulaSlots[slot]);
+            line = encodeWindows1252(slots[slot]);
             if (!line.refusal.empty())
                 why = "it holds " + line.refusal +
                       ", which the file's code page (Windows-1252) cannot hold";
@@ -138,8 +262,8 @@ std::string FormulaStore::GetFormula(int16_t forno, int16_t X, int16_t Y, int16_
 
 bool dataFileExists(const std::filesystem::path &path)
 {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    struct stat info = {};
+    return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
 std::filesystem::path dataFilePath(const std::filesystem::path &programFolder)

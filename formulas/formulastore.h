@@ -5,9 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace formulas {
+
+struct FileContents;
+class FileReplacement;
 
 inline constexpr const char *kDataFileName = "Quorvane-Formula.dat";
 inline constexpr int kSlotCount = 101; // slot 0 exists but is never used
@@ -25,8 +29,19 @@ public:
     bool LoadFormula(engine::Reporter &reporter);
 
     // Writes slots 1 to 100 to the data file; the old file stays whole until the new one is.
-    // On failure the user is told and false returned.
+    // A data file that is there but cannot be read is never replaced. On failure the user is
+    // told and false returned.
     bool SaveFormula(engine::Reporter &reporter) const;
+
+    // The formula editor's OK, given its working texts and the Ans text that normalising
+    // needs. Under the save's lock the file is read again and merged by slot: the slots the
+    // editor changed are its own, every other slot takes what the file holds now, so a save
+    // by another window since is kept. Every slot is then normalised and written, and the
+    // store holds what was written. Slots changed both in the file and in the editor keep the
+    // editor's text, and the user is told which. On failure the user is told, nothing is
+    // written, the store is unchanged and false returned.
+    bool saveEdited(const std::array<std::string, kSlotCount> &working, const std::string &ansText,
+                    engine::Reporter &reporter);
 
     // Works out stored formula forno with X, Y and Z put in; "0" for an empty slot.
     std::string GetFormula(int16_t forno, int16_t X, int16_t Y, int16_t Z,
@@ -35,13 +50,20 @@ public:
     std::array<std::string, kSlotCount> FormulaSlots;
 
 private:
+    using Slots = std::array<std::string, kSlotCount>;
+
     void fillSlots(const std::string &bytes, engine::Reporter &reporter);
-    bool encodeSlots(std::string &bytes, engine::Reporter &reporter) const;
+    bool encodeSlots(const Slots &slots, std::string &bytes, engine::Reporter &reporter) const;
+    std::unique_ptr<FileReplacement> beginSave(FileContents &current,
+                                               engine::Reporter &reporter) const;
+    bool finishSave(FileReplacement &save, const Slots &slots, engine::Reporter &reporter) const;
+    void reportSaveFailure(const std::string &reason, engine::Reporter &reporter) const;
 
     std::filesystem::path m_file;
 };
 
-// True when path names a plain file (not a folder).
+// True when something is at path, a file or not: reading it then either works or says why.
+// Only nothing at all (or a link to nothing) counts as missing.
 bool dataFileExists(const std::filesystem::path &path);
 
 // The data file in the program's own folder.

@@ -33,18 +33,88 @@ check "empty line: no answer, Ans empty" 1 $'6\n\n1\n' '' -- piped '2*3\n\nans+1
 check "no input at all" 0 '' '' -- piped ''
 check "message at the moment it is shown" 1 $'\n5\n' $'Wrong Format @ 5, must be a symbol before numbers\n' -- piped '5 5\n2+3\n'
 check "CR LF inside a message becomes a newline" 1 $'\n' $'Error!\nNo ")"\n' -- "$cli" '2)+(3'
-check "division by zero" 0 $'0\n' $'/ 0 Error\n' -- "$cli" '1/0'
+check "an answer that came with a message" 1 $'0\n' $'/ 0 Error\n' -- "$cli" '1/0'
 check "exponent answers feed the next formula" 0 $'1.52415776390794E+15\n1.52415776390794E15\n1E-05\n2E-05\n' '' -- "$cli" '12345678*123456789' 'ans' '1/100000' 'ans*2'
 check "no number is made up" 1 $'\n' $'Error during calculation: the result is infinite or too large for the calculator\n' -- "$cli" '1e200*1e200'
-check "--formulas needs a file" 2 '' "$("$cli" --formulas 2>&1 >/dev/null)"$'\n' -- "$cli" --formulas
+usage_hint=$'Try \'quorvane-cli --help\' for more information.\n'
+check "--formulas needs a file" 2 '' $'quorvane-cli: --formulas needs a FILE\n'"$usage_hint" -- "$cli" --formulas
+check "--formulas= needs a file" 2 '' $'quorvane-cli: --formulas needs a FILE\n'"$usage_hint" -- "$cli" --formulas= 1
+for option in --frmulas --formulasx --Help --version2; do
+    check "unknown option $option" 2 '' "quorvane-cli: unknown option '$option'"$'\n'"$usage_hint" -- "$cli" "$option" 1
+done
+check "after the first formula nothing is an option" 1 $'1\n\n' $'Wrong Format @ HELP, must be a symbol before numbers\n' -- "$cli" 1 --help
 check "missing formula file" 2 '' $'quorvane-cli: cannot read the formula file '"$work"$'/none.dat: no such file\n' -- "$cli" --formulas "$work/none.dat" '1'
 
 printf 'x^2+1\r\n\r\nf(1,x)*2\r\n1/0\r\n' >"$work/f.dat"
 check "stored formulas from --formulas" 0 $'10\n0\n20\n4\n' '' -- "$cli" --formulas "$work/f.dat" 'f(1,3)' 'f(2,5)' 'f(3,3)' 'f(1,-2,0)-1'
 check "a stored formula that divides by zero" 1 $'\n' $'/ 0 Error\n' -- "$cli" --formulas "$work/f.dat" 'f(4,0)+1'
 mkdir "$work/folder.dat"
-check "a folder is no formula file" 2 '' $'quorvane-cli: cannot read the formula file '"$work"$'/folder.dat: no such file\n' -- "$cli" --formulas "$work/folder.dat" '1'
+check "a folder is no formula file" 2 '' 'The stored formulas could not be loaded from "'"$work"'/folder.dat": it is a folder, not a file. While it cannot be read, saving the formulas will not replace it.'$'\n' -- "$cli" --formulas "$work/folder.dat" '1'
 check "--version" 0 $'quorvane-cli 1.05\n' '' -- "$cli" --version
+check "-V" 0 $'quorvane-cli 1.05\n' '' -- "$cli" -V
+help_text=$("$cli" --help; echo .)
+check "-h is --help" 0 "${help_text%.}" '' -- "$cli" -h
+check "--help starts with the usage" 0 $'Usage: quorvane-cli [--formulas FILE] [FORMULA ...]\n' '' -- eval '"$cli" --help | head -1'
+
+check "--explain a code" 0 $'ErrorCode #3 LOG, negative number\n' '' -- "$cli" --explain 3
+check "--explain=CODE" 0 $'ErrorCode #7 ! function, Negative number or Not a integer\n' '' -- "$cli" --explain=7
+for code in 0 8 -2; do
+    check "--explain $code: no such code" 2 '' "ErrorCode #$code not in library"$'\n' -- "$cli" --explain "$code"
+done
+for code in x 3.5 '' 99999999999; do
+    check "--explain '$code': no code" 2 '' $'quorvane-cli: --explain needs an error code, a whole number such as 3\n'"$usage_hint" -- "$cli" --explain "$code"
+done
+check "--explain needs its code" 2 '' $'quorvane-cli: --explain needs an error code, a whole number such as 3\n'"$usage_hint" -- "$cli" --explain
+
+# Faults of the surroundings: each one is reported and shows in the exit status.
+check "a full disk" 1 '' $'quorvane-cli: cannot write to standard output: No space left on device\n' -- eval '"$cli" 1 2 >/dev/full'
+check "a closed standard output" 1 '' $'quorvane-cli: cannot write to standard output: Bad file descriptor\n' -- eval '"$cli" 1 >&-'
+check "--version to a full disk" 1 '' $'quorvane-cli: cannot write to standard output: No space left on device\n' -- eval '"$cli" --version >/dev/full'
+check "a folder on standard input" 2 '' $'quorvane-cli: cannot read standard input: Is a directory\n' -- eval '"$cli" <"$work"'
+seq 1 200000 >"$work/many"
+check "a reader that leaves early" 0 $'1\n' '' -- eval '"$cli" <"$work/many" | head -1'
+check "a reader that leaves early, SIGPIPE ignored" 1 '' '' -- eval '( (trap "" PIPE; "$cli" <"$work/many"; echo $? >"$work/status") | head -0; exit "$(cat "$work/status")")'
+
+# The default data file lies beside the program, so a copy of it gets its own.
+mkdir "$work/bin"
+cp "$cli" "$work/bin/"
+own="$work/bin/quorvane-cli"
+default="$work/bin/Quorvane-Formula.dat"
+mkdir "$default"
+check "a folder as the default data file" 1 $'0\n4\n' 'The stored formulas could not be loaded from "'"$default"'": it is a folder, not a file. While it cannot be read, saving the formulas will not replace it.'$'\n' -- "$own" 'f(1,2)' '2+2'
+rmdir "$default"
+truncate -s 65M "$default"
+check "an overlarge default data file" 1 $'0\n4\n' 'The stored formulas could not be loaded from "'"$default"'": it is larger than 64 MB, far more than 100 formulas need. While it cannot be read, saving the formulas will not replace it.'$'\n' -- "$own" 'f(1,2)' '2+2'
+rm "$default"
+printf 'x*2\r\n' >"$default"
+check "the default data file" 0 $'6\n' '' -- "$own" 'f(1,3)'
+rm "$default"
+check "nothing is created beside the program" 0 $'quorvane-cli\n' '' -- eval '"$own" 1 >/dev/null; ls -A "$work/bin"'
+
+# A memory limit shows that memory stays bounded, where the program can start under one (not
+# with AddressSanitizer, which reserves far more address space).
+limit_memory() { ulimit -v 200000; }
+memory_limited=yes
+if ! { (limit_memory && "$cli" --version); } >/dev/null 2>&1; then
+    echo "note: no memory limits, the program cannot start under one"
+    limit_memory() { :; }
+    memory_limited=no
+fi
+
+# Overlong lines are refused in bounded memory, and reading goes on.
+long_lines() { python3 -c "import sys; sys.stdout.write('2'*(10**7+1) + '\r\n' + '1'*10**7 + '\r\n3')"; }
+check "a line over 10^7 characters" 1 $'\n1111111111\n3\n' $'quorvane-cli: line 1 is longer than 10000000 characters; it was skipped\n' -- eval '(set -o pipefail; long_lines | "$cli" | cut -c1-10)'
+check "endless input without line breaks" 1 $'\n' $'quorvane-cli: line 1 is longer than 10000000 characters; it was skipped\n' -- eval '(limit_memory; head -c 100000000 /dev/zero | "$cli")'
+
+# Formula text reaches standard error, never the terminal's control sequences.
+check "control characters escaped, tab kept" 1 $'\n' $'Wrong Format @ \\x1B[31M\t\\x07\\xC2\\x9B\\x9BÄ, must be a symbol before numbers\n' -- "$cli" $'2 \e[31m\t\a\xc2\x9b\x9b\xc3\x84'
+check "a line break inside an argument" 1 $'\n' $'Wrong Format @ 2\\x0A3, must be a symbol before numbers\n' -- "$cli" $'1 2\n3'
+
+# Out of memory: the answers so far, a message naming the line, status 1.
+if [[ $memory_limited == yes ]]; then
+    many_terms() { python3 -c "import sys; sys.stdout.write('2+3\n' + '1+'*4999999 + '1\n7\n')"; }
+    check "out of memory" 1 $'5\n' $'quorvane-cli: out of memory working out line 2; stopped there\n' -- eval 'many_terms | (limit_memory; "$cli")'
+fi
 
 echo "$passes passed, $failures failed"
 [[ $failures == 0 ]]

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace formulas;
@@ -88,6 +91,29 @@ TEST(DataLocation, WritabilityIsTriedWithoutLeavingAnythingBehind)
     EXPECT_FALSE(folderIsWritable(folder.path() / "plain")) << "a file in place of a folder";
     EXPECT_FALSE(folderIsWritable(folder.path() / "missing"));
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
+}
+
+// Creating and removing a probe would leave the folder's modification time changed, and
+// could race with, or fall foul of, whatever else lives in the program's folder.
+TEST(DataLocation, WritabilityIsFoundWithoutCreatingAnything)
+{
+    TemporaryFolder folder;
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(folder.path(), longAgo);
+    EXPECT_TRUE(folderIsWritable(folder.path()));
+    EXPECT_EQ(std::filesystem::last_write_time(folder.path()), longAgo);
+}
+
+// Read-only for root as well, which permission bits are not.
+TEST(DataLocation, AFolderOnAReadOnlyMountIsNotWritable)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path mountPoint = folder.path() / "ro";
+    std::filesystem::create_directory(mountPoint);
+    if (mount("quorvane-test", mountPoint.c_str(), "tmpfs", MS_RDONLY, "size=16k") != 0)
+        GTEST_SKIP() << "no permission to mount a small file system here";
+    EXPECT_FALSE(folderIsWritable(mountPoint));
+    umount2(mountPoint.c_str(), MNT_DETACH);
 }
 
 TEST(DataLocation, ReadOnlyFolderIsNotWritable)

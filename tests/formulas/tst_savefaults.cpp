@@ -54,15 +54,6 @@ protected:
     RecordingReporter reporter;
 };
 
-TEST_F(SaveFault, AFolderWhereTheNewFileWouldGo)
-{
-    const std::filesystem::path file = dataFilePath(folder.path());
-    writeBytes(file, kOldFile);
-    std::filesystem::create_directory(temporaryFileFor(file));
-    expectSaveFailsAndChangesNothing(folder.path());
-    EXPECT_TRUE(std::filesystem::is_directory(temporaryFileFor(file)));
-}
-
 TEST_F(SaveFault, AFolderInPlaceOfTheDataFile)
 {
     const std::filesystem::path file = dataFilePath(folder.path());
@@ -70,6 +61,43 @@ TEST_F(SaveFault, AFolderInPlaceOfTheDataFile)
     writeBytes(file / "inside", "kept");
     expectSaveFailsAndChangesNothing(folder.path());
     EXPECT_EQ(readBytes(file / "inside"), "kept");
+}
+
+// Sparse, so it costs no disk; no one may read it whole, root included.
+TEST_F(SaveFault, AFileTooLargeToBeADataFile)
+{
+    const std::filesystem::path file = dataFilePath(folder.path());
+    writeBytes(file, kOldFile);
+    std::filesystem::resize_file(file, kLargestDataFile + 1);
+    FormulaStore store(file);
+    store.FormulaSlots[1] = "new";
+    EXPECT_FALSE(store.SaveFormula(reporter));
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_NE(reporter.messages[0].text.find("larger than 64 MB"), std::string::npos)
+        << reporter.messages[0].text;
+    EXPECT_EQ(std::filesystem::file_size(file), kLargestDataFile + 1);
+    std::string start(kOldFile.size(), '\0');
+    std::ifstream(file, std::ios::binary).read(start.data(), std::streamsize(start.size()));
+    EXPECT_EQ(start, kOldFile);
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{kDataFileName});
+}
+
+TEST_F(SaveFault, AFileThatCannotBeOpened)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads files of any mode; the other unreadable files cover this";
+    const std::filesystem::path file = dataFilePath(folder.path());
+    writeBytes(file, kOldFile);
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    FormulaStore store(file);
+    store.FormulaSlots[1] = "new";
+    EXPECT_FALSE(store.SaveFormula(reporter));
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_NE(reporter.messages[0].text.find("Permission denied"), std::string::npos)
+        << reporter.messages[0].text;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    EXPECT_EQ(readBytes(file), kOldFile);
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{kDataFileName});
 }
 
 TEST_F(SaveFault, AReadOnlyFolder)
@@ -168,12 +196,11 @@ TEST_F(SaveFault, AFullDisk)
 TEST_F(SaveFault, SavingWorksAgainOnceTheFaultIsGone)
 {
     const std::filesystem::path file = dataFilePath(folder.path());
-    writeBytes(file, kOldFile);
-    std::filesystem::create_directory(temporaryFileFor(file));
+    std::filesystem::create_directory(file);
     FormulaStore store(file);
     store.FormulaSlots[1] = "new";
     EXPECT_FALSE(store.SaveFormula(reporter));
-    std::filesystem::remove(temporaryFileFor(file));
+    std::filesystem::remove(file);
     EXPECT_TRUE(store.SaveFormula(reporter));
     EXPECT_EQ(readBytes(file).substr(0, 5), "new\r\n");
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{kDataFileName});

@@ -1,0 +1,43 @@
+#include "cli/output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+bool Output::write(std::string_view text)
+{
+    if (failed())
+        return false;
+    errno = 0;
+    return check(std::fwrite(text.data(), 1, text.size(), stdout) == text.size());
+}
+
+bool Output::writeLine(std::string_view line)
+{
+    return write(line) && write("\n");
+}
+
+bool Output::flush()
+{
+    if (failed())
+        return false;
+    errno = 0;
+    return check(std::fflush(stdout) == 0);
+}
+
+bool Output::check(bool written)
+{
+    if (!written || std::ferror(stdout))
+        m_error = errno != 0 ? errno : EIO;
+    return !failed();
+}
+
+bool Output::readerGone() const
+{
+    return m_error == EPIPE;
+}
+
+const char *Output::reason() const
+{
+    return std::strerror(m_error);
+}

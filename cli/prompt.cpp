@@ -1,0 +1,83 @@
+#include "cli/prompt.h"
+
+#include <histedit.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kHistorySize = 1000;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void noteInterrupt(int)
+{
+    interrupted = 1;
+}
+
+// Without SA_RESTART, Ctrl+C makes libedit's read fail, and el_gets returns with the line
+// unfinished; the default action would end the program and lose Ans.
+void catchInterrupt()
+{
+    struct sigaction action = {};
+    action.sa_handler = noteInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+const char *promptText(EditLine *)
+{
+    return "> ";
+}
+
+} // namespace
+
+Prompt::Prompt()
+{
+    catchInterrupt();
+    m_history = history_init();
+    HistEvent event;
+    history(m_history, &event, H_SETSIZE, kHistorySize);
+    // Answers sent to a file stay free of the prompt and of the echo of the typing.
+    m_screen = isatty(STDOUT_FILENO) ? stdout : stderr;
+    m_editLine = el_init("quorvane-cli", stdin, m_screen, stderr);
+    el_set(m_editLine, EL_EDITOR, "emacs");
+    el_set(m_editLine, EL_PROMPT, promptText);
+    el_set(m_editLine, EL_HIST, history, m_history);
+    el_source(m_editLine, nullptr); // the user's ~/.editrc, as other libedit programs read it
+}
+
+Prompt::~Prompt()
+{
+    el_end(m_editLine);
+    history_end(m_history);
+}
+
+std::optional<std::string> Prompt::readLine()
+{
+    for (;;) {
+        interrupted = 0;
+        int count = 0;
+        const char *typed = el_gets(m_editLine, &count);
+        if (typed && count > 0) {
+            std::string line(typed, static_cast<std::size_t>(count));
+            if (line.back() == '\n')
+                line.pop_back();
+            return line;
+        }
+        // After Ctrl+C or Ctrl+D the cursor still stands on the line typed; what comes next
+        // (a fresh prompt, the shell's) starts a line of its own.
+        std::fputs("\n", m_screen);
+        if (!interrupted)
+            return std::nullopt;
+    }
+}
+
+void Prompt::remember(const std::string &line)
+{
+    HistEvent event;
+    history(m_history, &event, H_ENTER, line.c_str());
+}

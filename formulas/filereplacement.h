@@ -1,0 +1,46 @@
+#pragma once
+
+#include "formulas/datafile.h"
+#include "formulas/uniquefd.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace formulas {
+
+// One save of a file, from finding where it really lives to putting the new one in place.
+//
+// A symbolic link at the file's name is the user's own arrangement and is kept: the save
+// replaces the file it leads to, in that file's folder. The folder is held open and locked
+// (an advisory lock, which every save by this program takes) from begin() to the end of the
+// replacement, so that two programs saving at once take turns and each reads what the other
+// wrote. The new file is created under a fresh name that nothing else can hold, exclusively
+// and without following links, so nothing planted in the folder is ever opened, followed or
+// removed; it gets the old file's permission bits and, where the process may, its owner and
+// group, is flushed to disk and renamed over the old one, and the folder is flushed after.
+// A hard-linked file is replaced at this name only: its other names keep the old contents.
+class FileReplacement
+{
+public:
+    // Finds the file behind any links and opens and locks its folder; nothing when that
+    // fails, with why in reason.
+    static std::unique_ptr<FileReplacement> begin(const std::filesystem::path &file,
+                                                  std::string &reason);
+
+    // The file as it is now, links not followed: it was found by following them.
+    FileContents readCurrent() const;
+
+    // Puts a file holding exactly bytes in place of the old one. On failure the old file is
+    // untouched, the file this call created is removed again, and reason says why.
+    bool replace(std::string_view bytes, std::string &reason);
+
+private:
+    FileReplacement(UniqueFd folder, std::string name);
+
+    UniqueFd m_folder;
+    std::string m_name;
+};
+
+} // namespace formulas

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The console front end at a terminal prompt, typed into a pseudo-terminal under tmux.
+set -u
+cli="$1"
+work=$(mktemp -d)
+socket=""
+sessions=0
+stop() { [[ -z $socket ]] || tmux -L "$socket" kill-server 2>/dev/null; }
+trap 'stop; rm -rf "$work"' EXIT
+failures=0
+passes=0
+
+fail() {
+    failures=$((failures + 1))
+    echo "FAIL: $1"
+    tmux -L "$socket" capture-pane -p -t prompt 2>/dev/null
+}
+
+# start COMMAND: runs it in a fresh terminal; its exit status lands in $work/status.
+start() {
+    stop
+    rm -f "$work/status"
+    sessions=$((sessions + 1))
+    socket="quorvane-prompt-$$-$sessions"
+    tmux -L "$socket" new-session -d -s prompt -x 200 -y 30 \
+        "$1; echo \$? >$work/status.new; mv $work/status.new $work/status; sleep 60"
+}
+
+# Waits up to 10 s until the screen holds exactly these lines (trailing blank ones dropped).
+screen_is() {
+    local expected=$1 shown
+    for _ in $(seq 100); do
+        shown=$(tmux -L "$socket" capture-pane -p -t prompt | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}')
+        [[ $shown == "$expected" ]] && return 0
+        sleep 0.1
+    done
+    echo "screen:"; printf '%s\n' "$shown" | cat -A; echo "expected:"; printf '%s\n' "$expected" | cat -A
+    return 1
+}
+
+ended_with() {
+    for _ in $(seq 100); do
+        [[ -f $work/status ]] && break
+        sleep 0.1
+    done
+    [[ -f $work/status && $(cat "$work/status") == "$1" ]]
+}
+
+keys() { tmux -L "$socket" send-keys -t prompt "$@"; }
+
+# check NAME EXPECTED_STATUS: the last screen_is and the exit status.
+check() {
+    if [[ $3 == ok ]] && ended_with "$2"; then
+        passes=$((passes + 1))
+    else
+        fail "$1 (status $(cat "$work/status" 2>/dev/null || echo none), expected $2)"
+    fi
+}
+
+if ! command -v tmux >/dev/null; then
+    echo "skipped: tmux is not installed"
+    exit 0
+fi
+
+# Ctrl+C drops the line typed and keeps Ans; an error code gets its hint; Ctrl+D ends.
+start "$cli"
+screen_is '>' || true
+keys '2*3' Enter
+screen_is $'> 2*3\n6\n>' || true
+keys 'ans+100'
+screen_is $'> 2*3\n6\n> ans+100' || true
+keys C-c
+screen_is $'> 2*3\n6\n> ans+100\n>' || true
+keys 'ans*2' Enter 'log 0' Enter
+screen_is $'> 2*3\n6\n> ans+100\n> ans*2\n12\n> log 0\nError during calculation ErrCode #3 Please right click on blank space of the main form for help\n(quorvane-cli --explain 3 tells what it means)\n\n>'
+check_state=$?
+keys C-d
+check "Ctrl+C abandons the line, Ctrl+D ends" 1 "$([[ $check_state == 0 ]] && echo ok)"
+
+# The history: Up brings back the line typed before.
+start "$cli"
+screen_is '>' || true
+keys '5c2' Enter
+screen_is $'> 5c2\n10\n>' || true
+keys '1' Enter
+screen_is $'> 5c2\n10\n> 1\n1\n>' || true
+keys Up Up Enter
+screen_is $'> 5c2\n10\n> 1\n1\n> 5c2\n10\n>'
+check_state=$?
+keys C-d
+check "Up walks the history" 0 "$([[ $check_state == 0 ]] && echo ok)"
+
+# Answers sent to a file carry neither the prompt nor the echo of the typing.
+start "$cli >$work/answers"
+screen_is '>' || true
+keys '2+3' Enter
+screen_is $'> 2+3\n>' || true
+keys C-d
+ended_with 0
+check "prompt apart from answers sent to a file" 0 "$([[ $(cat "$work/answers") == 5 ]] && echo ok)"
+
+echo "$passes passed, $failures failed"
+[[ $failures == 0 ]]
