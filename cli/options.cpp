@@ -58,6 +58,13 @@ std::optional<std::string> parseOption(int argc, char **argv, int &i, Options &o
         options.explainCode = code ? wholeNumber(*code) : std::nullopt;
         if (!options.explainCode)
             return "--explain needs an error code, a whole number such as 3";
+    } else if (isOption(arg, "--table")) {
+        std::optional<std::string_view> range = optionValue("--table", argc, argv, i);
+        if (!range || range->empty())
+            return "--table needs a range FROM:TO:STEP";
+        options.tableRange = std::string(*range);
+    } else if (arg == "--no-history") {
+        options.noHistory = true;
     } else if (looksLikeOption(arg)) {
         return "unknown option '" + std::string(arg) + "'";
     } else {
@@ -84,5 +91,7 @@ std::optional<std::string> parseOptions(int argc, char **argv, Options &options)
     }
     for (; i < argc; ++i)
         options.formulas.emplace_back(argv[i]);
+    if (options.tableRange && options.formulas.size() != 1)
+        return "--table needs exactly one FORMULA";
     return std::nullopt;
 }

@@ -10,6 +10,8 @@ struct Options
     std::vector<std::string> formulas;
     std::optional<std::filesystem::path> formulaFile;
     std::optional<int> explainCode;
+    std::optional<std::string> tableRange; // FROM:TO:STEP, with the one formula to tabulate
+    bool noHistory = false;
     bool help = false;
     bool version = false;
 };
@@ -24,7 +26,8 @@ std::optional<std::string> parseOptions(int argc, char **argv, Options &options)
 inline constexpr const char *kUsageHint = "Try 'quorvane-cli --help' for more information.\n";
 
 inline constexpr const char *kUsage =
-    "Usage: quorvane-cli [--formulas FILE] [FORMULA ...]\n"
+    "Usage: quorvane-cli [--formulas FILE] [--no-history] [FORMULA ...]\n"
+    "       quorvane-cli [--formulas FILE] --table FROM:TO:STEP FORMULA\n"
     "       quorvane-cli --explain CODE\n"
     "Works out each FORMULA, or each line of standard input when none is given, and prints one\n"
     "answer line for each (an empty line when there is no answer). Messages go to standard\n"
@@ -32,6 +35,10 @@ inline constexpr const char *kUsage =
     "did not or a message was shown, 2 for a usage error or unreadable standard input.\n"
     "\n"
     "  --formulas FILE  load the stored formulas from FILE instead of Quorvane-Formula.dat\n"
+    "  --table FROM:TO:STEP\n"
+    "                   tabulate FORMULA at X = FROM, FROM+STEP, ... up to TO: one line per\n"
+    "                   point, X, a tab and the answer (empty when there is none)\n"
+    "  --no-history     at the prompt, neither read nor add to the formula history\n"
     "  --explain CODE   explain the error code CODE (1 to 7) and exit\n"
     "  -h, --help       show this help\n"
     "  -V, --version    show the version\n"

@@ -94,12 +94,26 @@ void Session::runArguments(const std::vector<std::string> &formulas)
             return;
 }
 
-void Session::runInput()
+void Session::runInput(bool useHistory)
 {
     if (isatty(STDIN_FILENO))
-        runTerminal();
+        runTerminal(useHistory);
     else
         runPipe();
+}
+
+void Session::runTable(const calculator::TableRange &range, const std::string &formula)
+{
+    const calculator::Table table = calculator::tabulate(m_calculator, formula, range);
+    for (const std::string &line : table.lines)
+        if (!m_output.writeLine(escapeControls(line)))
+            return;
+    if (table.anyWithoutAnswer)
+        m_allAnswered = false;
+    if (!table.summary.empty()) {
+        m_output.flush();
+        printProblem(table.summary);
+    }
 }
 
 void Session::runPipe()
@@ -137,20 +151,31 @@ void Session::runPipe()
     }
 }
 
-void Session::runTerminal()
+// The window's history file, shared: what was typed there comes back with Up here, and what
+// is answered here is added to it. A file that cannot be used is reported once.
+void Session::runTerminal(bool useHistory)
 {
     m_reporter.setExplainHints(true);
     Prompt prompt;
+    calculator::HistoryKeeper history(calculator::historyFileBeside(m_calculator.store().file()),
+                                      useHistory,
+                                      [](const std::string &message) { printProblem(message); });
+    history.load();
+    for (const calculator::HistoryEntry &entry : history.history().entries())
+        prompt.remember(entry.formula);
     std::size_t number = 0;
     while (std::optional<std::string> line = prompt.readLine()) {
         const Place place{"line", ++number};
         if (!line->empty())
             prompt.remember(*line);
-        // Each typed line is answered here.
-        const bool goOn =
-            line->size() > kMaxLineLength ? refuseLongLine(place) : answer(*line, place);
-        if (!goOn)
+        if (line->size() > kMaxLineLength) {
+            if (!refuseLongLine(place))
+                return;
+            continue;
+        }
+        if (!answer(*line, place))
             return;
+        history.record(*line, m_calculator.ans());
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "calculator/calculator.h"
+#include "calculator/historykeeper.h"
+#include "calculator/table.h"
 #include "cli/output.h"
 #include "cli/printreporter.h"
 #include "quorvane/version.h"
@@ -25,7 +27,12 @@ public:
     bool loadFormulas(const std::optional<std::filesystem::path> &file);
 
     void runArguments(const std::vector<std::string> &formulas);
-    void runInput();
+    // At a terminal prompt, the formula history is loaded and added to unless useHistory is
+    // false; piped input never touches it.
+    void runInput(bool useHistory);
+    // One line per point of range, and one summary line on standard error when a point had no
+    // answer or something was said.
+    void runTable(const calculator::TableRange &range, const std::string &formula);
 
     // 0 when every formula answered without a message; 1 when one did not, a message was
     // shown or the answers could not be written; 2 when standard input could not be read.
@@ -42,7 +49,7 @@ private:
     // False once the run must stop.
     bool answer(const std::string &formula, const Place &place);
     bool refuseLongLine(const Place &place);
-    void runTerminal();
+    void runTerminal(bool useHistory);
     void runPipe();
 
     Output m_output;

@@ -54,7 +54,7 @@ check "--version" 0 $'quorvane-cli 1.05\n' '' -- "$cli" --version
 check "-V" 0 $'quorvane-cli 1.05\n' '' -- "$cli" -V
 help_text=$("$cli" --help; echo .)
 check "-h is --help" 0 "${help_text%.}" '' -- "$cli" -h
-check "--help starts with the usage" 0 $'Usage: quorvane-cli [--formulas FILE] [FORMULA ...]\n' '' -- eval '"$cli" --help | head -1'
+check "--help starts with the usage" 0 $'Usage: quorvane-cli [--formulas FILE] [--no-history] [FORMULA ...]\n' '' -- eval '"$cli" --help | head -1'
 
 check "--explain a code" 0 $'ErrorCode #3 LOG, negative number\n' '' -- "$cli" --explain 3
 check "--explain=CODE" 0 $'ErrorCode #7 ! function, Negative number or Not a integer\n' '' -- "$cli" --explain=7
@@ -109,6 +109,25 @@ check "endless input without line breaks" 1 $'\n' $'quorvane-cli: line 1 is long
 # Formula text reaches standard error, never the terminal's control sequences.
 check "control characters escaped, tab kept" 1 $'\n' $'Wrong Format @ \\x1B[31M\t\\x07\\xC2\\x9B\\x9BÄ, must be a symbol before numbers\n' -- "$cli" $'2 \e[31m\t\a\xc2\x9b\x9b\xc3\x84'
 check "a line break inside an argument" 1 $'\n' $'Wrong Format @ 2\\x0A3, must be a symbol before numbers\n' -- "$cli" $'1 2\n3'
+
+# --table: one line per point, X as the calculator writes it, a tab, the answer.
+check "a table of X^2" 0 $'-2\t4\n-1\t1\n0\t0\n1\t1\n2\t4\n' '' -- "$cli" --table -2:2:1 'X^2'
+check "a step that reaches TO within rounding" 0 $'0.8\t0.8\n0.9\t0.9\n1\t1\n' '' -- eval '"$cli" --table 0:1:0.1 x | tail -3'
+check "small steps in exponent form" 0 $'0\t0\n1E-05\t2E-05\n2E-05\t4E-05\n' '' -- "$cli" --table=0:0.00002:0.00001 'x*2'
+check "points without an answer" 1 $'-1\t\n0\t\n1\t0\n' $'quorvane-cli: 2 of 3 points have no answer. First message, at X=-1: Error during calculation ErrCode #3 Please right click on blank space of the main form for help\n' -- "$cli" --table -1:1:1 'log x'
+check "a division by zero is a point without an answer" 1 $'0\t\n1\t1\n' $'quorvane-cli: 1 of 2 points have no answer. First message, at X=0: / 0 Error\n' -- "$cli" --table 0:1:1 '1/x'
+check "a stored formula tabulated" 0 $'0\t1\n1\t2\n2\t5\n' '' -- "$cli" --formulas "$work/f.dat" --table 0:2:1 'f(1,X)'
+check "at most a million points" 0 $'999999\t999999\n' '' -- eval '"$cli" --table 0:999999:1 x | tail -1'
+while IFS='|' read -r range why; do
+    check "a bad range: $range" 2 '' "quorvane-cli: --table$why"$'\n'"$usage_hint" -- "$cli" --table "$range" x
+done <<'RANGES'
+0:1000000:1|: the range holds more than 1000000 points
+1:0:1|: the step leads away from TO
+0:1:0|: the step must not be 0
+1:2| wants FROM:TO:STEP, three numbers separated by colons, such as -2:2:1
+a:1:1|: 'a' is not a number
+RANGES
+check "--table needs one formula" 2 '' $'quorvane-cli: --table needs exactly one FORMULA\n'"$usage_hint" -- "$cli" --table 0:1:1 x 1
 
 # Out of memory: the answers so far, a message naming the line, status 1.
 if [[ $memory_limited == yes ]]; then

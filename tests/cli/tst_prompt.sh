@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The console front end at a terminal prompt, typed into a pseudo-terminal under tmux.
 set -u
-cli="$1"
 work=$(mktemp -d)
+# A copy of its own, so that the formula history it keeps beside its data file lands here.
+mkdir "$work/bin"
+cp "$1" "$work/bin/quorvane-cli"
+cli="$work/bin/quorvane-cli"
+history_file="$work/bin/Quorvane-History.txt"
 socket=""
 sessions=0
 stop() { [[ -z $socket ]] || tmux -L "$socket" kill-server 2>/dev/null; }
@@ -98,6 +102,32 @@ screen_is $'> 2+3\n>' || true
 keys C-d
 ended_with 0
 check "prompt apart from answers sent to a file" 0 "$([[ $(cat "$work/answers") == 5 ]] && echo ok)"
+
+# The window's history comes back with Up, and what is answered here is added to it.
+printf '2+2\t4\nsqrt 81\t9\n10/4\t2.5\n' >"$history_file"
+start "$cli"
+screen_is '>' || true
+keys Up Up Up
+screen_is '> 2+2' || true
+keys Down
+screen_is '> sqrt 81' || true
+keys Enter
+screen_is $'> sqrt 81\n9\n>' || true
+keys '7*6' Enter
+screen_is $'> sqrt 81\n9\n> 7*6\n42\n>' || true
+keys C-d
+ended_with 0
+check "the history file is shared" 0 "$([[ $(cat "$history_file") == $'2+2\t4\nsqrt 81\t9\n10/4\t2.5\nsqrt 81\t9\n7*6\t42' ]] && echo ok)"
+
+# --no-history neither reads nor adds to it.
+cp "$history_file" "$work/history.before"
+start "$cli --no-history"
+screen_is '>' || true
+keys Up '1+1' Enter
+screen_is $'> 1+1\n2\n>' || true
+keys C-d
+ended_with 0
+check "--no-history leaves the history alone" 0 "$(cmp -s "$history_file" "$work/history.before" && echo ok)"
 
 echo "$passes passed, $failures failed"
 [[ $failures == 0 ]]
