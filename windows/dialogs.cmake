@@ -12,6 +12,8 @@ target_sources(windows PRIVATE
     frmabout.h
     frmformula.cpp
     frmformula.h
+    frmplot.cpp
+    frmplot.h
     frmhelp.cpp
     frmhelp.h
     helppages.cpp
@@ -20,5 +22,15 @@ target_sources(windows PRIVATE
     pagelabel.h
     plaindialog.cpp
     plaindialog.h
+    plotboxes.cpp
+    plotboxes.h
+    plotexport.cpp
+    plotexport.h
+    plottable.cpp
+    plottable.h
+    plotthinning.cpp
+    plotthinning.h
+    plotview.cpp
+    plotview.h
     valuebox.h
 )

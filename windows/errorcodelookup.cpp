@@ -18,7 +18,11 @@ std::optional<int16_t> errorCodeFromEntry(const QString &entry)
     // Numeric means what it means everywhere in the calculator: a plain decimal number with
     // optional sign, point and exponent, blanks around it allowed. Thousands separators,
     // currency signs and hexadecimal forms are not numbers here.
-    const std::optional<double> value = engine::strictRead(entry.toStdString());
+    // The messages write a code as "#4"; that form is taken too.
+    QString number = entry.trimmed();
+    if (number.startsWith(QLatin1Char('#')))
+        number.remove(0, 1);
+    const std::optional<double> value = engine::strictRead(number.toStdString());
     if (!value)
         return std::nullopt;
     // A number beyond the 16-bit range (99999, 1e10) cannot be a code; it is ignored like any

@@ -1,11 +1,11 @@
 #include "windows/frmformula.h"
 
-#include "formulas/datalocation.h"
-
-#include "engine/normaliser.h"
-#include "engine/textreplace.h"
 #include "windows/accessiblenames.h"
 #include "windows/dialogtools.h"
+#include "windows/focusoutline.h"
+#include "windows/frmplot.h"
+#include "windows/singlelinepaste.h"
+#include "windows/slotscrollbar.h"
 #include "windows/valuebox.h"
 
 #include <QLabel>
@@ -26,6 +26,22 @@ constexpr std::array<int, 3> kValueLefts = {1200, 1560, 1920};
 QString slotNumberText(int slot)
 {
     return QStringLiteral("#") + QString::number(slot);
+}
+
+// A line edit lays out its whole text as one line, at tens of bytes a character: a formula
+// of many megabytes took seconds and gigabytes to show. Beyond this length the box shows the
+// start only, read-only, and the working text stays exactly as it was.
+constexpr std::size_t kLongestShownText = 100000;
+constexpr std::size_t kPreviewLength = 2000;
+
+QString previewOf(const std::string &text)
+{
+    std::size_t cut = kPreviewLength;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a UTF-8 sequence
+    return QString::fromStdString(text.substr(0, cut)) +
+           QStringLiteral(" \u2026 [%1 bytes in all: too long to edit here; kept as it is]")
+               .arg(text.size());
 }
 
 } // namespace
@@ -67,13 +83,14 @@ void FrmFormula::createControls()
                           rectFromTwips(4680, 720, 1215, 255));
     CancelButton = makeButton(this, QStringLiteral("CancelButton"), QStringLiteral("Cancel"),
                               rectFromTwips(4680, 960, 1215, 255));
-    HScroll = new QScrollBar(Qt::Horizontal, this);
+    HScroll = new SlotScrollBar(this);
     HScroll->setObjectName(QStringLiteral("HScroll"));
     HScroll->setGeometry(rectFromTwips(3720, 960, 375, 255));
     HScroll->setRange(1, formulas::kStoredSlots);
     HScroll->setSingleStep(1);
     HScroll->setPageStep(1);
     HScroll->setFocusPolicy(Qt::TabFocus);
+    outlineWhileFocused(HScroll);
     LabelFormula = makeLabel(this, QStringLiteral("LabelFormula"), QString(),
                              rectFromTwips(4200, 960, 495, 255));
     Label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Formula:"),
@@ -83,6 +100,7 @@ void FrmFormula::createControls()
     // A stored formula may be longer than a text box's usual limit; cutting it when it is
     // shown would store the cut text at the next OK.
     TxtFormula->setMaxLength(std::numeric_limits<int>::max());
+    singlelinepaste::install(TxtFormula, true);
     Label2 = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Test formula:"),
                        rectFromTwips(120, 600, 975, 255));
     createValueBoxes();
@@ -90,6 +108,8 @@ void FrmFormula::createControls()
                        rectFromTwips(120, 960, 495, 255));
     TxtResult = makeTextBox(this, QStringLiteral("TxtResult"), QString(),
                             rectFromTwips(720, 960, 2895, 285));
+    // An answer longer than the usual limit would be shown cut.
+    TxtResult->setMaxLength(std::numeric_limits<int>::max());
     CmdTest = makeButton(this, QStringLiteral("CmdTest"), QStringLiteral("Test"),
                          rectFromTwips(2400, 600, 495, 255));
 
@@ -98,6 +118,10 @@ void FrmFormula::createControls()
     connect(HScroll, &QScrollBar::valueChanged, this, &FrmFormula::onHScrollChange);
     connect(TxtFormula, &QLineEdit::textChanged, this, &FrmFormula::onTxtFormulaChange);
     connect(CmdTest, &QPushButton::clicked, this, &FrmFormula::onCmdTestClick);
+    // Beside Test, in the free part of its row; it moves no other control.
+    CmdPlot = makeButton(this, QStringLiteral("CmdPlot"), QStringLiteral("Plot"),
+                         rectFromTwips(2960, 600, 615, 255));
+    connect(CmdPlot, &QPushButton::clicked, this, &FrmFormula::onCmdPlotClick);
 }
 
 void FrmFormula::createValueBoxes()
@@ -108,6 +132,7 @@ void FrmFormula::createValueBoxes()
         box->setObjectName(QStringLiteral("TxtValue"));
         box->setProperty("index", int(index));
         box->setGeometry(rectFromTwips(kValueLefts[index], 600, 375, 285));
+        singlelinepaste::install(box, false);
         connect(box, &ValueBox::mouseDown, this,
                 [this, index] { onTxtValueMouseDown(int(index)); });
         TxtValue[index] = box;
@@ -121,6 +146,7 @@ void FrmFormula::arrangeTabOrder()
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     QWidget::setTabOrder(TxtResult, CmdTest);
+    QWidget::setTabOrder(CmdTest, CmdPlot);
 }
 
 void FrmFormula::showEvent(QShowEvent *event)
@@ -138,7 +164,7 @@ void FrmFormula::openWindow()
         EditSlots[std::size_t(slot)] = m_store.FormulaSlots[std::size_t(slot)];
     HScroll->setValue(1);
     showSlotNumber(1);
-    TxtFormula->setText(QString::fromStdString(EditSlots[1]));
+    showWorkingText(1);
     for (std::size_t index = 0; index < TxtValue.size(); ++index)
         TxtValue[index]->setText(QLatin1String(kValuePrompts[index]));
     TxtResult->clear();
@@ -149,11 +175,21 @@ void FrmFormula::openWindow()
 void FrmFormula::onHScrollChange(int value)
 {
     showSlotNumber(value);
-    TxtFormula->setText(QString::fromStdString(EditSlots[std::size_t(value)]));
+    showWorkingText(value);
+}
+
+void FrmFormula::showWorkingText(int slot)
+{
+    const std::string &text = EditSlots[std::size_t(slot)];
+    m_showsPreview = text.size() > kLongestShownText;
+    TxtFormula->setReadOnly(m_showsPreview);
+    TxtFormula->setText(m_showsPreview ? previewOf(text) : QString::fromStdString(text));
 }
 
 void FrmFormula::onTxtFormulaChange(const QString &text)
 {
+    if (m_showsPreview)
+        return;
     EditSlots[std::size_t(HScroll->value())] = text.toStdString();
 }
 
@@ -167,29 +203,32 @@ void FrmFormula::onTxtValueMouseDown(int index)
 // the saved slots, not the working texts. The previous answer is left alone.
 void FrmFormula::onCmdTestClick()
 {
-    calculator::Variables values;
-    for (std::size_t index = 0; index < TxtValue.size(); ++index)
-        values[index] = TxtValue[index]->text().toStdString();
     const calculator::Evaluation result =
-        m_calculator.evaluateWith(EditSlots[std::size_t(HScroll->value())], values);
+        m_calculator.evaluateWith(EditSlots[std::size_t(HScroll->value())], trialValues());
     TxtResult->setText(QString::fromStdString(result.answer));
 }
 
-// All 100 slots are normalised and stored, edited or not. When saving fails the store has
-// told the user; the stored formulas go back to what they were and the editor stays open with
-// the working texts, so nothing typed is lost.
+calculator::Variables FrmFormula::trialValues() const
+{
+    calculator::Variables values;
+    for (std::size_t index = 0; index < TxtValue.size(); ++index)
+        values[index] = TxtValue[index]->text().toStdString();
+    return values;
+}
+
+// The working text, saved or not, drawn against X; Y and Z are taken as Test takes them.
+void FrmFormula::onCmdPlotClick()
+{
+    const int slot = HScroll->value();
+    FrmPlot plot(m_calculator, EditSlots[std::size_t(slot)], trialValues(), slot, this);
+    plot.exec();
+}
+
+// The store normalises and saves all 100 slots, merged with any save by another window.
+// When saving fails it has told the user, and the editor stays open with the working texts,
+// so nothing typed is lost.
 void FrmFormula::onOKButtonClick()
 {
-    const std::array<std::string, formulas::kSlotCount> previous = m_store.FormulaSlots;
-    for (int slot = 1; slot <= formulas::kStoredSlots; ++slot) {
-        std::string text = EditSlots[std::size_t(slot)];
-        engine::Expand(text, m_calculator.ans());
-        m_store.FormulaSlots[std::size_t(slot)] = engine::replaceUntilStable(text, "  ", " ");
-    }
-    formulas::prepareDataFolder(m_store.file());
-    if (!m_store.SaveFormula(m_calculator.reporter())) {
-        m_store.FormulaSlots = previous;
-        return;
-    }
-    accept();
+    if (m_store.saveEdited(EditSlots, m_calculator.ans(), m_calculator.reporter()))
+        accept();
 }

@@ -32,16 +32,20 @@ private:
     void nameControls();
     void arrangeTabOrder();
     void showSlotNumber(int slot);
+    void showWorkingText(int slot);
     void openWindow();
     void onHScrollChange(int value);
     void onTxtFormulaChange(const QString &text);
     void onTxtValueMouseDown(int index);
     void onCmdTestClick();
+    void onCmdPlotClick();
+    calculator::Variables trialValues() const;
     void onOKButtonClick();
 
     calculator::Calculator &m_calculator;
     formulas::FormulaStore &m_store;
     std::array<std::string, formulas::kSlotCount> EditSlots;
+    bool m_showsPreview = false; // the box shows only the start of a very long working text
 
     QPushButton *OKButton = nullptr;
     QPushButton *CancelButton = nullptr;
@@ -54,4 +58,5 @@ private:
     QLabel *Label3 = nullptr;
     QLineEdit *TxtResult = nullptr;
     QPushButton *CmdTest = nullptr;
+    QPushButton *CmdPlot = nullptr;
 };

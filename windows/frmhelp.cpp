@@ -6,6 +6,7 @@
 #include "windows/helppages.h"
 #include "windows/messageboxreporter.h"
 #include "windows/pagelabel.h"
+#include "windows/singlelinepaste.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -114,6 +115,7 @@ void FrmHelp::createControls()
     TxtErrorCode = makeTextBox(this, QStringLiteral("TxtErrorCode"), QString(),
                                rectFromTwips(4320, 6960, 615, 285));
     TxtErrorCode->installEventFilter(this);
+    singlelinepaste::install(TxtErrorCode, false);
     connect(CmdPrev, &QPushButton::clicked, this, &FrmHelp::onCmdPrevClick);
     connect(CmdNext, &QPushButton::clicked, this, &FrmHelp::onCmdNextClick);
     connect(OKButton, &QPushButton::clicked, this, &FrmHelp::accept);

@@ -4,8 +4,11 @@
 #include "windows/frmabout.h"
 #include "windows/frmformula.h"
 #include "windows/frmhelp.h"
+#include "windows/frmhistory.h"
+#include "windows/historysettings.h"
 #include "windows/keypad.h"
 #include "windows/messageboxreporter.h"
+#include "windows/singlelinepaste.h"
 #include "windows/twips.h"
 #include "windows/windowimages.h"
 
@@ -21,6 +24,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -28,6 +32,7 @@ namespace {
 constexpr int kClientWidthTwips = 4425;
 constexpr int kCollapsedOuterTwips = 1605;
 constexpr int kExpandedOuterTwips = 5900;
+constexpr int kKeypadTopTwips = 1320; // the first row of keys
 // Title bar and frame as designed: outer height 5900 over a client area of 5535.
 constexpr int kDesignedFrameTwips = 5900 - 5535;
 constexpr int kEnterKeyCode = 13;
@@ -59,6 +64,10 @@ std::unique_ptr<engine::Reporter> messageBoxesUnless(engine::Reporter *given, QW
 FrmMain::FrmMain(std::filesystem::path dataFile, engine::Reporter *reporter, QWidget *parent)
     : QWidget(parent), m_messageBoxes(messageBoxesUnless(reporter, this)),
       m_calculator(std::move(dataFile), reporter ? *reporter : *m_messageBoxes),
+      m_history(
+          calculator::historyFileBeside(m_calculator.store().file()),
+          historysettings::keepBetweenRuns(),
+          [this](const std::string &message) { m_calculator.reporter().show(message, true); }),
       m_outerHeightTwips(kExpandedOuterTwips)
 {
     setObjectName(QStringLiteral("FrmMain"));
@@ -102,6 +111,7 @@ void FrmMain::createControls()
         "The formula should be typed here, or use the Brief list to enter. However, the brief "
         "list is just a brief list, for the entire operator list please view help"));
     Text1->setMouseTracking(true);
+    singlelinepaste::install(Text1, true);
     Label2 = createLabel(QStringLiteral("Label2"), QStringLiteral("Answer"),
                          twips::toRect(120, 600, 615, 255));
     createBriefListButton();
@@ -115,6 +125,11 @@ void FrmMain::createControls()
     // Only the two boxes take the focus: Tab goes from the formula to the answer, to copy it.
     QWidget::setTabOrder(Text1, Textans);
     Text1->setFocus();
+    // Any change but the recall's own ends a recall: Up then starts again from the newest.
+    connect(Text1, &QLineEdit::textChanged, this, [this] {
+        if (!m_showingRecall)
+            m_history.history().endRecall();
+    });
 }
 
 void FrmMain::createBriefListButton()
@@ -185,6 +200,14 @@ void FrmMain::createPopupMenu()
     QAction *PopFormula = submenu->addAction(QStringLiteral("Formula"));
     PopFormula->setObjectName(QStringLiteral("PopFormula"));
     connect(PopFormula, &QAction::triggered, this, &FrmMain::onPopFormulaClick);
+    QAction *PopHistory = submenu->addAction(QStringLiteral("History"));
+    PopHistory->setObjectName(QStringLiteral("PopHistory"));
+    connect(PopHistory, &QAction::triggered, this, &FrmMain::onPopHistoryClick);
+    // The window holds the actions too, so that their keys work while the menu is closed.
+    pophelp->setShortcut(QKeySequence(Qt::Key_F1));
+    PopHistory->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    addAction(pophelp);
+    addAction(PopHistory);
 }
 
 void FrmMain::Form_Load()
@@ -200,16 +223,16 @@ void FrmMain::Form_Load()
     m_calculator.resetAns();
     setWindowTitle(CaptionRotation::nameCaption());
     m_calculator.state().CalcAborted = false;
+    m_history.load();
 }
 
 // A missing file is not an error: the caption says "Failed" and the store stays empty. A file
-// that is there but cannot be read is reported by the store itself.
+// that is there but cannot be read (a folder in its place, say) is reported by the store
+// itself, with its reason, and the caption says "Failed" as well.
 void FrmMain::loadStoredFormulas()
 {
     formulas::FormulaStore &store = m_calculator.store();
-    if (formulas::dataFileExists(store.file()))
-        store.LoadFormula(m_calculator.reporter());
-    else
+    if (!formulas::dataFileExists(store.file()) || !store.LoadFormula(m_calculator.reporter()))
         setWindowTitle(windowTitle() + QStringLiteral("Failed"));
 }
 
@@ -228,9 +251,13 @@ void FrmMain::applyOuterHeight(int outerTwips)
 int FrmMain::clientHeightFor(int outerTwips) const
 {
     const int reportedFrame = frameGeometry().height() - geometry().height();
-    if (reportedFrame > 0)
-        return twips::toPixels(outerTwips) - reportedFrame;
-    return twips::toPixels(outerTwips - kDesignedFrameTwips);
+    const int client = reportedFrame > 0 ? twips::toPixels(outerTwips) - reportedFrame
+                                         : twips::toPixels(outerTwips - kDesignedFrameTwips);
+    // Scaled up, the frame counts fewer of the window's pixels, and the collapsed window
+    // would show the top of the keypad; it ends above the keys however thin the frame is.
+    if (outerTwips == kCollapsedOuterTwips)
+        return std::min(client, twips::toPixels(kKeypadTopTwips));
+    return client;
 }
 
 // The frame becomes known once the window is on screen (a window manager reports it when it
@@ -268,7 +295,10 @@ void FrmMain::onText1KeyDown(int KeyCode)
 {
     if (KeyCode != kEnterKeyCode)
         return;
-    Textans->setText(QString::fromStdString(m_calculator.enter(Text1->text().toStdString())));
+    const std::string formula = Text1->text().toStdString();
+    const std::string answer = m_calculator.enter(formula);
+    Textans->setText(QString::fromStdString(answer));
+    m_history.record(formula, answer);
 }
 
 void FrmMain::AddText(const QString &Txt)
@@ -344,7 +374,7 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 bool FrmMain::onText1KeyPress(const QKeyEvent &event)
 {
     if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
-        return false;
+        return onText1RecallKey(event);
     onText1KeyDown(kEnterKeyCode);
     return true;
 }
@@ -428,6 +458,43 @@ void FrmMain::onPopHelpClick()
 {
     FrmHelp help(this);
     help.exec();
+}
+
+void FrmMain::onPopHistoryClick()
+{
+    FrmHistory history(m_history, this);
+    history.exec();
+    if (!history.chosenFormula().isEmpty()) {
+        showInText1(history.chosenFormula());
+        m_history.history().endRecall();
+    }
+    Text1->setFocus();
+}
+
+// Up and Down (alone, or from the number pad) recall earlier formulas; a single-line box has
+// no use of its own for them.
+bool FrmMain::onText1RecallKey(const QKeyEvent &event)
+{
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    std::optional<std::string> recalled;
+    if (event.key() == Qt::Key_Up)
+        recalled = m_history.history().older(Text1->text().toStdString());
+    else if (event.key() == Qt::Key_Down)
+        recalled = m_history.history().newer();
+    else
+        return false;
+    if (recalled)
+        showInText1(QString::fromStdString(*recalled));
+    return true;
+}
+
+void FrmMain::showInText1(const QString &formula)
+{
+    m_showingRecall = true;
+    Text1->setText(formula);
+    m_showingRecall = false;
+    Text1->setCursorPosition(Text1->text().size());
 }
 
 void FrmMain::onPopFormulaClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculator/calculator.h"
+#include "calculator/historykeeper.h"
 #include "windows/captionrotation.h"
 
 #include <QWidget>
@@ -38,6 +39,7 @@ public:
 
     engine::EngineState &engineState() { return m_calculator.state(); }
     const formulas::FormulaStore &formulaStore() const { return m_calculator.store(); }
+    calculator::HistoryKeeper &history() { return m_history; }
     int captionPhase() const { return m_captions.phase(); }
     int16_t briefListOpen() const { return BriefListOpen; }
 
@@ -82,9 +84,14 @@ private:
     void showPopupMenu(const QPoint &globalPos);
     void onPopHelpClick();
     void onPopFormulaClick();
+    void onPopHistoryClick();
+    bool onText1RecallKey(const QKeyEvent &event);
+    void showInText1(const QString &formula);
 
     std::unique_ptr<engine::Reporter> m_messageBoxes; // only when no reporter was handed in
     calculator::Calculator m_calculator;
+    calculator::HistoryKeeper m_history;
+    bool m_showingRecall = false; // Text1 changes while set are the recall's own
     CaptionRotation m_captions;
     int16_t BriefListOpen = 0; // -1 while the keypad is shown
     int m_outerHeightTwips;

@@ -1,8 +1,13 @@
 target_sources(windows PRIVATE
     accessiblenames.cpp
     captionrotation.cpp
+    focusoutline.cpp
+    frmhistory.cpp
     frmmain.cpp
+    historysettings.cpp
     keypad.cpp
     messageboxreporter.cpp
+    singlelinepaste.cpp
+    slotscrollbar.cpp
     windowimages.cpp
 )

@@ -1,16 +1,45 @@
 #include "windows/plaindialog.h"
 
+#include <QChildEvent>
 #include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+bool isEnter(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+} // namespace
 
 void PlainDialog::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (isEnter(*event) || event->key() == Qt::Key_Escape) {
         event->accept();
         return;
-    default:
-        QDialog::keyPressEvent(event);
     }
+    QDialog::keyPressEvent(event);
+}
+
+// Each push button, once it is fully made, is watched for Enter.
+void PlainDialog::childEvent(QChildEvent *event)
+{
+    if (event->type() == QEvent::ChildPolished) {
+        if (auto *button = qobject_cast<QPushButton *>(event->child()))
+            button->installEventFilter(this);
+    }
+    QDialog::childEvent(event);
+}
+
+// Enter on a button with the focus presses it, as Space does.
+bool PlainDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && isEnter(*static_cast<QKeyEvent *>(event))) {
+        if (auto *button = qobject_cast<QPushButton *>(watched); button && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

@@ -2,8 +2,9 @@
 
 #include <QDialog>
 
-// A dialog with no keyboard shortcuts of its own: Esc does not close it and Enter presses no
-// button. It closes only through its own buttons or the title bar's close box.
+// A dialog with no keyboard shortcuts of its own: Esc does not close it and Enter presses only
+// the button that has the focus. It closes only through its own buttons or the title bar's
+// close box.
 class PlainDialog : public QDialog
 {
     Q_OBJECT
@@ -12,4 +13,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

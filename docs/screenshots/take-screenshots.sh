@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes a screenshot of each window of the desktop program under Xvfb: the main window
-# collapsed and expanded, the formula editor, the help window and the about box.
+# collapsed and expanded, the formula editor, the plot, the history, the help window and the
+# about box.
 # Usage: docs/screenshots/take-screenshots.sh BUILD_DIR OUT_DIR [SCALE]
 # SCALE (default 1) is handed to Qt as QT_SCALE_FACTOR, on a screen as much larger.
 # Needs xvfb, xdotool, imagemagick and x11-utils.
@@ -29,6 +30,8 @@ xvfb_pid=$!
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
 export QT_SCALE_FACTOR=$scale
+# Settings of their own, so that the user's do not change the pictures.
+export XDG_CONFIG_HOME="$work/config"
 
 px() { echo $(($1 * scale)); } # logical pixels to screen pixels
 
@@ -74,6 +77,34 @@ start_app
 xdotool key Menu Down Down Return
 editor=$(xdotool search --sync --onlyvisible --name '^Formula Editor$' | head -1)
 shot_window "$editor" formula-editor
+stop_app
+
+# The plot of a working text typed into slot 1, not saved: Tab to the formula box, type it,
+# then Tab on to "Plot".
+start_app
+xdotool key Menu Down Down Return
+editor=$(xdotool search --sync --onlyvisible --name '^Formula Editor$' | head -1)
+xdotool windowfocus --sync "$editor"
+sleep 0.3
+xdotool key Tab Tab Tab ctrl+a
+xdotool type --delay 20 'X^2-2'
+xdotool key Tab Tab Tab Tab Tab Tab space
+plot=$(xdotool search --sync --onlyvisible --name '^Plot #' | head -1)
+xdotool mousemove --window "$plot" "$(px 420)" "$(px 300)"
+shot_window "$plot" plot
+stop_app
+
+# The History window over three formulas, the middle one selected.
+rm -f "$work/Quorvane-History.txt"
+start_app
+for formula in '2+3' 'sqrt(16)+1' 'sin30+2^3'; do
+    xdotool type --delay 20 "$formula"
+    xdotool key Return ctrl+a BackSpace
+done
+xdotool key ctrl+h
+history=$(xdotool search --sync --onlyvisible --name '^History$' | head -1)
+xdotool key Up
+shot_window "$history" history
 stop_app
 
 start_app

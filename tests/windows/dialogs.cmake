@@ -1,4 +1,6 @@
 # Tests of the formula editor, the help window with its error-code lookup, and the about box.
-foreach(dialog_test tst_frmformula tst_frmhelp tst_frmabout)
+foreach(dialog_test tst_frmformula tst_frmhelp tst_frmabout tst_frmplot)
     quorvane_window_test(${dialog_test} ${dialog_test}.cpp dialogtestsupport.h editorrig.h)
 endforeach()
+# the plot hands the chart what its pixel columns show
+quorvane_window_test(tst_plotthinning tst_plotthinning.cpp)

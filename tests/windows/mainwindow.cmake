@@ -7,3 +7,5 @@ quorvane_window_test(tst_keyboard tst_keyboard.cpp dialogtestsupport.h editorrig
 quorvane_window_test(tst_desktopicon tst_desktopicon.cpp)
 target_compile_definitions(tst_desktopicon PRIVATE
     QUORVANE_ICON_FOLDER="${PROJECT_SOURCE_DIR}/data/icons")
+# the History window over a history of its own
+quorvane_window_test(tst_frmhistory tst_frmhistory.cpp modalwatch.h)

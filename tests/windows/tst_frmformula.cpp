@@ -4,9 +4,12 @@
 
 #include "engine/engine.h"
 #include "formulas/callexpansion.h"
+#include "formulas/datafile.h"
 #include "formulas/formulastore.h"
+#include "repeated.h"
 #include "windows/frmformula.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +19,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -43,6 +48,9 @@ private slots:
     void mouseDownInAValueBoxSelectsItsWholeText_data();
     void mouseDownInAValueBoxSelectsItsWholeText();
     void enterAndEscapePressNoButton();
+    void okKeepsWhatAnotherWindowSavedMeanwhile();
+    void okLeavesAFileItCannotReadAlone();
+    void aHugeFormulaOpensScrollsAndSavesUnchanged();
 
 private:
     void open(const Slots &stored);
@@ -179,6 +187,7 @@ void TestFrmFormula::controlsSitWhereTheyBelongInTabOrder_data()
     QTest::newRow("Label3") << "Label3" << -1 << "Result:" << twipsRect(120, 960, 495, 255);
     QTest::newRow("TxtResult") << "TxtResult" << -1 << QString() << twipsRect(720, 960, 2895, 285);
     QTest::newRow("CmdTest") << "CmdTest" << -1 << "Test" << twipsRect(2400, 600, 495, 255);
+    QTest::newRow("CmdPlot") << "CmdPlot" << -1 << "Plot" << twipsRect(2960, 600, 615, 255);
 }
 
 void TestFrmFormula::controlsSitWhereTheyBelongInTabOrder()
@@ -202,9 +211,9 @@ void TestFrmFormula::controlsSitWhereTheyBelongInTabOrder()
     }
 
     // The tab order runs through the focusable controls in the order of the table.
-    const QStringList order = {"OKButton",    "CancelButton", "HScroll",
-                               "TxtFormula",  "TxtValue(0)",  "TxtValue(1)",
-                               "TxtValue(2)", "TxtResult",    "CmdTest"};
+    const QStringList order = {"OKButton",    "CancelButton", "HScroll",     "TxtFormula",
+                               "TxtValue(0)", "TxtValue(1)",  "TxtValue(2)", "TxtResult",
+                               "CmdTest",     "CmdPlot"};
     const qsizetype position = order.indexOf(QString::fromLatin1(QTest::currentDataTag()));
     if (position < 0)
         return;
@@ -431,6 +440,72 @@ void TestFrmFormula::enterAndEscapePressNoButton()
     QCOMPARE(stored(1), QStringLiteral("x^2+1"));
     QVERIFY(!QFileInfo::exists(QString::fromStdString(m_rig->store.file().string())));
     QVERIFY(box("TxtResult")->text().isEmpty());
+    QVERIFY(m_rig->reporter.messages.empty());
+}
+
+// Another window saved slot 2 after this one loaded; OK here changed slot 3 only.
+void TestFrmFormula::okKeepsWhatAnotherWindowSavedMeanwhile()
+{
+    const std::filesystem::path file = m_rig->store.file();
+    std::ofstream(file, std::ios::binary) << "1\r\n2\r\n3\r\n";
+    QVERIFY(m_rig->store.LoadFormula(m_rig->reporter));
+    open({});
+    std::ofstream(file, std::ios::binary) << "1\r\nother\r\n3\r\n";
+    perform("go 3");
+    perform("type x+3");
+    perform("ok");
+    QVERIFY(!m_rig->editor.isVisible());
+    QCOMPARE(stored(2), QStringLiteral("other"));
+    QCOMPARE(stored(3), QStringLiteral("x + 3"));
+    QVERIFY(m_rig->reporter.messages.empty());
+}
+
+// Too large to be read, so the start gave empty slots; OK must not put them in its place.
+void TestFrmFormula::okLeavesAFileItCannotReadAlone()
+{
+    const std::filesystem::path file = m_rig->store.file();
+    std::ofstream(file, std::ios::binary) << "x+1\r\n";
+    std::filesystem::resize_file(file, formulas::kLargestDataFile + 1);
+    QVERIFY(!m_rig->store.LoadFormula(m_rig->reporter));
+    open({});
+    perform("type x*2");
+    perform("ok");
+    QCOMPARE(m_rig->reporter.messages.size(), std::size_t(2));
+    const QString text = QString::fromStdString(m_rig->reporter.messages[1].text);
+    QVERIFY2(text.contains(QString::fromStdString(file.string())), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("larger than 64 MB")), qPrintable(text));
+    QVERIFY(m_rig->editor.isVisible());
+    QCOMPARE(box("TxtFormula")->text(), QStringLiteral("x*2"));
+    QCOMPARE(std::filesystem::file_size(file), formulas::kLargestDataFile + 1);
+}
+
+// Laying out 16 MB of text in the formula box took seconds and more than a gigabyte.
+void TestFrmFormula::aHugeFormulaOpensScrollsAndSavesUnchanged()
+{
+    const std::filesystem::path file = m_rig->store.file();
+    const std::string huge = repeated("1 + ", 4 << 20) + "1";
+    std::ofstream(file, std::ios::binary) << huge << "\r\n2\r\n";
+    QVERIFY(m_rig->store.LoadFormula(m_rig->reporter));
+    QElapsedTimer clock;
+    clock.start();
+    open({});
+    QVERIFY(QTest::qWaitForWindowExposed(&m_rig->editor));
+    m_rig->editor.grab(); // painted, as on screen
+    QVERIFY(box("TxtFormula")->text().startsWith(QStringLiteral("1 + 1 + ")));
+    QVERIFY(box("TxtFormula")->isReadOnly());
+    QTest::keyClicks(box("TxtFormula"), QStringLiteral("9"));
+    perform("go 2");
+    QCOMPARE(box("TxtFormula")->text(), QStringLiteral("2"));
+    QVERIFY(!box("TxtFormula")->isReadOnly());
+    perform("go 1");
+    m_rig->editor.grab();
+    perform("ok");
+    QVERIFY(!m_rig->editor.isVisible());
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(m_rig->store.FormulaSlots[1] == huge);
+    std::ifstream in(file, std::ios::binary);
+    const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    QVERIFY(saved.starts_with(huge + "\r\n2\r\n"));
     QVERIFY(m_rig->reporter.messages.empty());
 }
 

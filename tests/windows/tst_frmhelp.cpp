@@ -163,7 +163,7 @@ void TestFrmHelp::firstPageShowsVersionAndPiInFull()
 {
     const QStringList lines = pageText().split(QStringLiteral("\r\n"));
     std::string pi = "pi";
-    engine::Expand(pi, "0");
+    pi = engine::Expand(pi, "0");
     QCOMPARE(lines[25], QStringLiteral(" PI : Pi = ") + QString::fromStdString(pi));
     QCOMPARE(lines[3], QStringLiteral(" Press Enter to calculate                  "));
     QCOMPARE(lines[14], QStringLiteral(" sin : Sine    sin 30                 "));
@@ -287,6 +287,10 @@ void TestFrmHelp::errorCodeLookup_data()
         << "6.4" << enter << none
         << "ErrorCode #6 SinCosTan-1, followed by a integer greater than 1";
     QTest::newRow("blanks around") << " 3 " << enter << none << "ErrorCode #3 LOG, negative number";
+    QTest::newRow("as the messages write it")
+        << "#4" << enter << none << "ErrorCode #4 cannot find the root of a negative number";
+    QTest::newRow("# alone") << "#" << enter << none << QString();
+    QTest::newRow("# twice") << "##4" << enter << none << QString();
     QTest::newRow("exponent") << "1e1" << enter << none << "ErrorCode #10 not in library";
     QTest::newRow("largest code") << "32767" << enter << none << "ErrorCode #32767 not in library";
     QTest::newRow("smallest code") << "-32768" << enter << none << QString(); // 6 characters

@@ -4,7 +4,9 @@
 #include "windows/frmabout.h"
 #include "windows/frmformula.h"
 #include "windows/frmhelp.h"
+#include "windows/frmhistory.h"
 #include "windows/frmmain.h"
+#include "windows/historysettings.h"
 
 #include <QButtonGroup>
 #include <QFile>
@@ -15,10 +17,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -75,13 +79,14 @@ struct Calculator
 };
 
 // The client height for an outer height: what the window system reports as title bar and
-// frame, or the designed 365 twips where it reports none.
+// frame, or the designed 365 twips where it reports none. Collapsed, a frame thinner than
+// designed (or one scaled up) would show the keys' first row, so the window stops above it.
 int clientHeightFor(const QWidget &window, int outerTwips)
 {
     const int frame = window.frameGeometry().height() - window.height();
-    if (frame > 0)
-        return qRound(outerTwips / 15.0) - frame;
-    return qRound((outerTwips - 365) / 15.0);
+    const int client =
+        frame > 0 ? qRound(outerTwips / 15.0) - frame : qRound((outerTwips - 365) / 15.0);
+    return outerTwips == 1605 ? std::min(client, qRound(1320 / 15.0)) : client;
 }
 
 QRect pixels(int left, int top, int width, int height)
@@ -137,12 +142,21 @@ private slots:
     void aboutColourFollowsThePointer();
     void rightClickOnAboutShowsTheMenu();
 
+    void upAndDownRecallEarlierFormulas();
+    void recallEndsWhenTheFormulaIsChanged();
+    void historyComesBackNextRun();
+    void keysOpenHelpAndHistory_data();
+    void keysOpenHelpAndHistory();
+    void historyWindowPutsTheFormulaIntoText1();
+
 private:
     std::unique_ptr<ModalWatch> m_dialogs;
 };
 
 void TestFrmMain::initTestCase()
 {
+    QStandardPaths::setTestModeEnabled(true);
+    historysettings::setKeepBetweenRuns(true);
     m_dialogs = std::make_unique<ModalWatch>();
 }
 
@@ -185,7 +199,10 @@ void TestFrmMain::startUpRunsItsStepsInOrder()
     QVERIFY(!shownWhenSeen.contains(false));
     QCOMPARE(calc.ans(), std::string("0"));
     QVERIFY(!calc.window.engineState().CalcAborted);
-    QVERIFY(calc.reporter.messages.empty());
+    // A folder in the file's place cannot be read, and is reported with its reason.
+    QCOMPARE(calc.reporter.messages.size(), folderInstead ? 1u : 0u);
+    if (folderInstead)
+        QVERIFY(QString::fromStdString(calc.reporter.messages[0].text).contains("folder"));
     QCOMPARE(calc.textans()->toolTip(), QStringLiteral("The answer after evaluation will be "
                                                        "shown here. The answer will be stored "
                                                        "in \"Ans\""));
@@ -665,7 +682,7 @@ void TestFrmMain::briefListTogglesTheOuterHeight()
     QVERIFY(QTest::qWaitForWindowExposed(&calc.window));
     QCOMPARE(calc.window.briefListOpen(), int16_t(0));
     QCOMPARE(calc.window.height(), clientHeightFor(calc.window, 1605));
-    QVERIFY(!calc.window.rect().contains(calc.key(0)->geometry()));
+    QVERIFY(!calc.window.rect().intersects(calc.key(0)->geometry())); // not even its top
 
     QTest::mouseClick(calc.cmdExtend(), Qt::LeftButton);
     QCOMPARE(calc.window.briefListOpen(), int16_t(-1));
@@ -722,9 +739,12 @@ void TestFrmMain::popupMenuShowsOnRightRelease()
     }
     QCOMPARE(QApplication::activePopupWidget(), menu);
     QCOMPARE(menu->pos(), target->mapToGlobal(local));
-    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions().size(), 3);
     QCOMPARE(menu->actions()[0]->text(), QStringLiteral("Help"));
     QCOMPARE(menu->actions()[1]->text(), QStringLiteral("Formula"));
+    QCOMPARE(menu->actions()[2]->text(), QStringLiteral("History"));
+    QCOMPARE(menu->actions()[0]->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(menu->actions()[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
     QTest::keyClick(menu, Qt::Key_Escape);
     QVERIFY(!menu->isVisible());
 }
@@ -747,6 +767,7 @@ void TestFrmMain::menuItemsOpenTheirWindowsModally_data()
     QTest::addColumn<QString>("windowClass");
     QTest::newRow("Help") << 1 << "FrmHelp";
     QTest::newRow("Formula") << 2 << "FrmFormula";
+    QTest::newRow("History") << 3 << "FrmHistory";
 }
 
 void TestFrmMain::menuItemsOpenTheirWindowsModally()
@@ -842,6 +863,131 @@ void TestFrmMain::rightClickOnAboutShowsTheMenu()
     QCOMPARE(calc.aboutColour(), kTeal);
     QCOMPARE(QApplication::activePopupWidget(), calc.submenu());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+// Enters each formula as Enter in the formula box does.
+void enterAll(Calculator &calc, const QStringList &formulas)
+{
+    for (const QString &formula : formulas) {
+        calc.text1()->setText(formula);
+        QTest::keyClick(calc.text1(), Qt::Key_Return);
+    }
+}
+
+void TestFrmMain::upAndDownRecallEarlierFormulas()
+{
+    Calculator calc;
+    calc.loadAndExpand();
+    enterAll(calc, {"1+1", "2*3", "2*3", ""});
+    calc.text1()->setText(QStringLiteral("4"));
+    QTest::mouseClick(calc.key(49), Qt::LeftButton); // "=" is kept like Enter
+    calc.text1()->setText(QStringLiteral("half typed"));
+    calc.text1()->setCursorPosition(2);
+    QLineEdit *box = calc.text1();
+    const QStringList expected{"4", "2*3", "1+1", "1+1", "2*3", "4", "half typed", "half typed"};
+    const QList<Qt::Key> keys{Qt::Key_Up,   Qt::Key_Up,   Qt::Key_Up,   Qt::Key_Up,
+                              Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down};
+    for (int i = 0; i < keys.size(); ++i) {
+        QTest::keyClick(box, keys[i]);
+        QCOMPARE(box->text(), expected[i]);
+        QCOMPARE(box->cursorPosition(), int(box->text().size()));
+    }
+    QCOMPARE(calc.textans()->text(), QStringLiteral("4"));
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Return); // Enter works on what the box shows
+    QCOMPARE(calc.textans()->text(), QStringLiteral("6"));
+    QCOMPARE(calc.ans(), std::string("6"));
+}
+
+void TestFrmMain::recallEndsWhenTheFormulaIsChanged()
+{
+    Calculator calc;
+    calc.loadAndExpand();
+    enterAll(calc, {"1+1", "2+2"});
+    QLineEdit *box = calc.text1();
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->text(), QStringLiteral("2+2")); // from the newest again
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->text(), QStringLiteral("1+"));
+    QTest::mouseClick(calc.key(35), Qt::LeftButton); // a key changes it too
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->text(), QStringLiteral("2+2"));
+}
+
+void TestFrmMain::historyComesBackNextRun()
+{
+    QTemporaryDir folder;
+    const std::filesystem::path dataFile =
+        QFile::encodeName(folder.filePath(formulas::kDataFileName)).toStdString();
+    RecordingReporter messages;
+    {
+        FrmMain first(dataFile, &messages);
+        first.Form_Load();
+        auto *box = first.findChild<QLineEdit *>(QStringLiteral("Text1"));
+        for (const char *formula : {"1+1", "2+2", "3+3"}) {
+            box->setText(QString::fromLatin1(formula));
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    }
+    QVERIFY(QFile::exists(folder.filePath(QString::fromLatin1(calculator::kHistoryFileName))));
+    FrmMain second(dataFile, &messages);
+    second.Form_Load();
+    auto *box = second.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    for (const char *formula : {"3+3", "2+2", "1+1"}) {
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(box->text(), QString::fromLatin1(formula));
+    }
+    QVERIFY(messages.messages.empty());
+}
+
+void TestFrmMain::keysOpenHelpAndHistory_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("windowClass");
+    QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << "FrmHelp";
+    QTest::newRow("Ctrl+H") << QKeySequence(Qt::CTRL | Qt::Key_H) << "FrmHistory";
+}
+
+void TestFrmMain::keysOpenHelpAndHistory()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, windowClass);
+    Calculator calc;
+    calc.loadAndExpand();
+    QVERIFY(QTest::qWaitForWindowActive(&calc.window));
+    calc.text1()->setText(QStringLiteral("12"));
+    QString opened;
+    m_dialogs->closeNext(
+        [&](QWidget *modal) { opened = QString::fromUtf8(modal->metaObject()->className()); });
+    QTest::keySequence(calc.text1(), keys);
+    QTRY_VERIFY(!m_dialogs->waiting());
+    QCOMPARE(opened, windowClass);
+    QCOMPARE(calc.text1()->text(), QStringLiteral("12")); // Ctrl+H is no backspace here
+}
+
+void TestFrmMain::historyWindowPutsTheFormulaIntoText1()
+{
+    Calculator calc;
+    calc.loadAndExpand();
+    QVERIFY(QTest::qWaitForWindowActive(&calc.window));
+    enterAll(calc, {"2+3", "sqrt(16)", "sin 30"});
+    calc.text1()->setText(QStringLiteral("draft"));
+    m_dialogs->closeNext([&](QWidget *modal) {
+        auto *filter = modal->findChild<QLineEdit *>(QStringLiteral("TxtFilter"));
+        QTest::keyClicks(filter, QStringLiteral("sq"));
+        QTest::keyClick(filter, Qt::Key_Return);
+    });
+    QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
+    QTRY_VERIFY(!m_dialogs->waiting());
+    QCOMPARE(calc.text1()->text(), QStringLiteral("sqrt(16)"));
+    QCOMPARE(calc.text1()->cursorPosition(), 8);
+    QCOMPARE(calc.window.focusWidget(), calc.text1());
+    QTest::keyClick(calc.text1(), Qt::Key_Return);
+    QCOMPARE(calc.textans()->text(), QStringLiteral("4"));
 }
 
 QTEST_MAIN(TestFrmMain)

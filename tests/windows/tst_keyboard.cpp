@@ -18,7 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -114,6 +116,11 @@ private slots:
     void menuKeyOpensThePopupMenuUnderTheBox();
     void keysHaveNoShortcuts();
 
+    void pasteKeepsTheFirstLine_data();
+    void pasteKeepsTheFirstLine();
+    void enterPressesTheFocusedButton();
+    void slotScrollBarShowsItsFocusAndMovesByOne();
+
 private:
     std::unique_ptr<ModalWatch> m_watch;
 };
@@ -157,7 +164,8 @@ void TestKeyboard::controlsAreNamedAfterCaptionOrRole_data()
                                                              {"Label2", "Test formula:"},
                                                              {"Label3", "Result:"},
                                                              {"TxtResult", "Result"},
-                                                             {"CmdTest", "Test"}};
+                                                             {"CmdTest", "Test"},
+                                                             {"CmdPlot", "Plot"}};
     QTest::newRow("help window") << "FrmHelp"
                                  << Names{{"Label", "Help page 1"}, {"CmdPrev", "Prev"},
                                           {"CmdNext", "Next"},      {"OKButton", "OK"},
@@ -233,7 +241,7 @@ void TestKeyboard::dialogsTabInTheirOrder_data()
         << "FrmFormula"
         << "OKButton"
         << QStringList{"CancelButton", "HScroll",   "TxtFormula", "TxtValue(0)", "TxtValue(1)",
-                       "TxtValue(2)",  "TxtResult", "CmdTest",    "OKButton"};
+                       "TxtValue(2)",  "TxtResult", "CmdTest",    "CmdPlot",     "OKButton"};
     QTest::newRow("help window") << "FrmHelp"
                                  << "CmdPrev"
                                  << QStringList{"CmdNext", "OKButton", "TxtErrorCode", "CmdPrev"};
@@ -321,6 +329,98 @@ void TestKeyboard::keysHaveNoShortcuts()
         QVERIFY2(key->shortcut().isEmpty(), qPrintable(key->objectName()));
         QCOMPARE(key->focusPolicy(), Qt::NoFocus);
     }
+}
+
+void TestKeyboard::pasteKeepsTheFirstLine_data()
+{
+    QTest::addColumn<QString>("box"); // Text1 in the main window, the others in the editor
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("trailing line end") << "Text1"
+                                       << ""
+                                       << "(2+3)*4\r\n"
+                                       << "(2+3)*4";
+    QTest::newRow("lines in the middle") << "Text1"
+                                         << "1+"
+                                         << "2\n3\n4"
+                                         << "1+2";
+    QTest::newRow("typeset signs")
+        << "Text1"
+        << "" << QString::fromUtf8("6\u00D72\u22121\u00F73\u00A0+\u20092") << "6*2-1/3 + 2";
+    QTest::newRow("editor formula") << "TxtFormula"
+                                    << "" << QString::fromUtf8("x\u2212y\n") << "x-y";
+    QTest::newRow("value box keeps its signs")
+        << "TxtValue"
+        << "" << QString::fromUtf8("2\u00D73\r\nmore") << QString::fromUtf8("2\u00D73");
+}
+
+void TestKeyboard::pasteKeepsTheFirstLine()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, before);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, after);
+    MainRig main;
+    EditorRig editor;
+    QWidget &window = box == "Text1" ? static_cast<QWidget &>(main.window) : editor.editor;
+    auto *target = window.findChild<QLineEdit *>(box);
+    QVERIFY(target);
+    QGuiApplication::clipboard()->setText(clipboard);
+    for (const QKeySequence &paste :
+         {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}) {
+        target->setText(before);
+        QTest::keySequence(target, paste);
+        QCOMPARE(target->text(), after);
+    }
+}
+
+// Enter typed on a button with the focus presses it, as Space does, in every dialog.
+void TestKeyboard::enterPressesTheFocusedButton()
+{
+    FrmHelp help;
+    showAndActivate(help);
+    auto *next = help.findChild<QPushButton *>("CmdNext");
+    next->setFocus();
+    QSignalSpy nextClicks(next, &QPushButton::clicked);
+    QTest::keyClick(next, Qt::Key_Return);
+    QTest::keyClick(next, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(nextClicks.size(), 2);
+
+    EditorRig editor;
+    showAndActivate(editor.editor);
+    auto *cancel = editor.editor.findChild<QPushButton *>("CancelButton");
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    QVERIFY(!editor.editor.isVisible());
+
+    FrmAbout about;
+    showAndActivate(about);
+    auto *close = about.findChild<QPushButton *>("Cmdclose");
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_Return);
+    QVERIFY(!about.isVisible());
+}
+
+void TestKeyboard::slotScrollBarShowsItsFocusAndMovesByOne()
+{
+    EditorRig editor;
+    showAndActivate(editor.editor);
+    auto *scroll = editor.editor.findChild<QScrollBar *>("HScroll");
+    auto *outline = editor.editor.findChild<QWidget *>("HScrollOutline");
+    QVERIFY(outline);
+    QVERIFY(!outline->isVisible());
+    scroll->setFocus();
+    QVERIFY(outline->isVisible());
+    QVERIFY(outline->geometry().contains(scroll->geometry()));
+    QVERIFY(outline->geometry() != scroll->geometry());
+    QTest::keyClick(scroll, Qt::Key_Right);
+    QTest::keyClick(scroll, Qt::Key_Right);
+    QCOMPARE(scroll->value(), 3);
+    QTest::keyClick(scroll, Qt::Key_Left);
+    QCOMPARE(scroll->value(), 2);
+    editor.editor.findChild<QLineEdit *>("TxtFormula")->setFocus();
+    QVERIFY(!outline->isVisible());
 }
 
 QTEST_MAIN(TestKeyboard)

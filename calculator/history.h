@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace calculator {
+
+// One formula as it was entered and the answer it gave (empty when it gave none).
+struct HistoryEntry
+{
+    std::string formula;
+    std::string answer;
+
+    bool operator==(const HistoryEntry &) const = default;
+};
+
+// The formulas entered in this session and earlier ones, oldest first, and the shell-like
+// recall through them.
+class History
+{
+public:
+    static constexpr std::size_t kMaxEntries = 1000;
+
+    explicit History(std::vector<HistoryEntry> entries = {});
+
+    // Keeps the entry unless its formula is blank or equal to the newest one's; then the
+    // earlier entry stays with its answer. The oldest entries go beyond kMaxEntries. Ends a
+    // recall in progress. True when the entry was kept.
+    bool add(HistoryEntry entry);
+    void remove(std::size_t index);
+    void clear();
+
+    const std::vector<HistoryEntry> &entries() const { return m_entries; }
+    std::size_t size() const { return m_entries.size(); }
+
+    // Up: the formula before the one shown, starting from the newest; draft is what the box
+    // holds, kept for when Down passes the newest again. Nothing when there is nothing older.
+    std::optional<std::string> older(const std::string &draft);
+    // Down: the next newer formula, or the draft once past the newest; nothing when no recall
+    // is in progress.
+    std::optional<std::string> newer();
+    // Forgets the recall: the next Up starts from the newest again.
+    void endRecall();
+    bool recalling() const { return m_position.has_value(); }
+
+private:
+    void keepWithinLimit();
+
+    std::vector<HistoryEntry> m_entries;
+    std::optional<std::size_t> m_position; // index of the entry shown while recalling
+    std::string m_draft;
+};
+
+} // namespace calculator

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "calculator/history.h"
+#include "calculator/historyfile.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace calculator {
+
+// The history of one front end and, while it is kept between runs, its file. A file that
+// cannot be read or written is reported once and then left alone, never replaced or removed;
+// the history goes on in memory.
+class HistoryKeeper
+{
+public:
+    using Complaint = std::function<void(const std::string &message)>;
+
+    HistoryKeeper(std::filesystem::path file, bool keepBetweenRuns, Complaint complain);
+
+    // Reads the file, when the history is kept between runs.
+    void load();
+    // An answered formula: kept as History::add says and, when kept, appended to the file.
+    void record(const std::string &formula, const std::string &answer);
+    void remove(std::size_t index);
+    // Empties the history and its file; while the file is off, removes the file.
+    void clear();
+
+    // Off: nothing more is written; the file stays until Clear.
+    void setKeepBetweenRuns(bool keep) { m_keep = keep; }
+    bool keepsBetweenRuns() const { return m_keep; }
+
+    History &history() { return m_history; }
+    const History &history() const { return m_history; }
+    const HistoryFile &file() const { return m_file; }
+    bool fileUsable() const { return !m_failed; }
+
+private:
+    bool writing() const { return m_keep && !m_failed; }
+    void fail(const std::string &reason);
+    void trimWhenFull();
+
+    HistoryFile m_file;
+    bool m_keep;
+    Complaint m_complain;
+    History m_history;
+    bool m_failed = false;
+    std::size_t m_entriesInFile = 0; // as far as this program knows; others may append
+};
+
+} // namespace calculator

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "calculator/history.h"
+
+#include <ostream>
+
+namespace calculator {
+
+// Entries in test failure messages as their two texts.
+inline void PrintTo(const HistoryEntry &entry, std::ostream *out)
+{
+    *out << '{' << entry.formula << " | " << entry.answer << '}';
+}
+
+} // namespace calculator

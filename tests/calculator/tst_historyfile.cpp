@@ -1,0 +1,180 @@
+#include "calculator/historyfile.h"
+#include "testsupport.h"
+
+#include "historyprinting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace calculator {
+namespace {
+
+using formulas::testing::readBytes;
+using formulas::testing::TemporaryFolder;
+using formulas::testing::writeBytes;
+
+class HistoryFileTest : public ::testing::Test
+{
+protected:
+    std::filesystem::path path() const { return folder.path() / kHistoryFileName; }
+    std::vector<HistoryEntry> load() const
+    {
+        std::string reason;
+        std::optional<std::vector<HistoryEntry>> entries = file.load(reason);
+        EXPECT_TRUE(entries) << reason;
+        return entries.value_or(std::vector<HistoryEntry>{});
+    }
+    void append(const HistoryEntry &entry) const
+    {
+        std::string reason;
+        ASSERT_TRUE(file.append(entry, reason)) << reason;
+    }
+
+    TemporaryFolder folder;
+    HistoryFile file{path()};
+};
+
+TEST(HistoryFileName, SitsBesideTheDataFile)
+{
+    EXPECT_EQ(historyFileBeside("/home/u/.local/share/Quorvane/Quorvane-Formula.dat"),
+              std::filesystem::path("/home/u/.local/share/Quorvane/Quorvane-History.txt"));
+}
+
+TEST_F(HistoryFileTest, EveryTextComesBackAsItWent)
+{
+    const std::vector<HistoryEntry> entries = {
+        {"2+3", "5"},
+        {"a\tb", "tab\t"},
+        {"back\\slash\\", "\\t is not a tab"},
+        {"line\nbreak\r\nand\rreturn", ""},
+        {"√2 × π ÷ 2 − 1", "ünïcödé"},
+        {"\\", "\\\\n"},
+    };
+    for (const HistoryEntry &entry : entries)
+        append(entry);
+    EXPECT_EQ(load(), entries);
+    const std::string bytes = readBytes(path());
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 6) << "one line each";
+}
+
+TEST_F(HistoryFileTest, LinesAreFormulaTabAnswer)
+{
+    append({"2+3", "5"});
+    append({"1/0", ""});
+    EXPECT_EQ(readBytes(path()), "2+3\t5\n1/0\t\n");
+}
+
+TEST_F(HistoryFileTest, ReadsWhatAPersonMayHaveWritten)
+{
+    writeBytes(path(), "2+3\t5\r\n\r\njust a formula\n   \nlast\tline");
+    EXPECT_EQ(load(),
+              (std::vector<HistoryEntry>{{"2+3", "5"}, {"just a formula", ""}, {"last", "line"}}));
+    append({"next", "1"});
+    EXPECT_EQ(load().back(), (HistoryEntry{"next", "1"})) << "a last line without end";
+}
+
+TEST_F(HistoryFileTest, NoFileIsAnEmptyHistory)
+{
+    EXPECT_TRUE(load().empty());
+    std::string reason;
+    EXPECT_TRUE(file.trim(10, reason));
+    EXPECT_TRUE(file.clear(reason));
+    EXPECT_TRUE(file.removeFile(reason));
+    EXPECT_FALSE(std::filesystem::exists(path())) << "none of them creates one";
+}
+
+TEST_F(HistoryFileTest, RemoveTrimAndClearRewriteTheFile)
+{
+    for (const char *formula : {"1", "2", "1", "3", "1"})
+        append({formula, "a"});
+    std::filesystem::permissions(path(), std::filesystem::perms(0640));
+    std::string reason;
+    ASSERT_TRUE(file.remove({"1", "a"}, 1, reason)) << reason;
+    EXPECT_EQ(readBytes(path()), "1\ta\n2\ta\n3\ta\n1\ta\n");
+    ASSERT_TRUE(file.trim(2, reason)) << reason;
+    EXPECT_EQ(readBytes(path()), "3\ta\n1\ta\n");
+    ASSERT_TRUE(file.clear(reason)) << reason;
+    EXPECT_EQ(readBytes(path()), "");
+    EXPECT_EQ(std::filesystem::status(path()).permissions(), std::filesystem::perms(0640));
+    ASSERT_TRUE(file.removeFile(reason)) << reason;
+    EXPECT_FALSE(std::filesystem::exists(path()));
+}
+
+// Two programs at once: one appends while the other rewrites the file again and again. Every
+// line of the appender arrives whole and in order, and every removal holds.
+TEST_F(HistoryFileTest, AppendsDuringRewritesAreNeverLost)
+{
+    constexpr int kRemoved = 60;
+    constexpr int kAppended = 300;
+    for (int i = 0; i < kRemoved; ++i)
+        append({"old " + std::to_string(i), "x"});
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string reason;
+        for (int i = 0; i < kAppended; ++i) {
+            if (!file.append({"new " + std::to_string(i), std::string(100, 'y')}, reason))
+                _exit(1);
+        }
+        _exit(0);
+    }
+    for (int i = 0; i < kRemoved; ++i) {
+        std::string reason;
+        EXPECT_TRUE(file.remove({"old " + std::to_string(i), "x"}, 0, reason)) << reason;
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::vector<HistoryEntry> entries = load();
+    ASSERT_EQ(entries.size(), static_cast<std::size_t>(kAppended));
+    for (int i = 0; i < kAppended; ++i)
+        EXPECT_EQ(entries[i], (HistoryEntry{"new " + std::to_string(i), std::string(100, 'y')}));
+}
+
+TEST_F(HistoryFileTest, TwoAppendersTogetherLoseNothing)
+{
+    constexpr int kEach = 400;
+    std::vector<pid_t> children;
+    for (const char *writer : {"a", "b"}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::string reason;
+            for (int i = 0; i < kEach; ++i) {
+                if (!file.append({writer + std::to_string(i), std::string(500, *writer)}, reason))
+                    _exit(1);
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int next[2] = {0, 0};
+    for (const HistoryEntry &entry : load()) {
+        const int writer = entry.formula[0] - 'a';
+        ASSERT_TRUE(writer == 0 || writer == 1) << entry.formula;
+        EXPECT_EQ(entry.formula, entry.formula.substr(0, 1) + std::to_string(next[writer]++));
+        EXPECT_EQ(entry.answer, std::string(500, entry.formula[0]));
+    }
+    EXPECT_EQ(next[0], kEach);
+    EXPECT_EQ(next[1], kEach);
+}
+
+TEST_F(HistoryFileTest, AFileThatCannotBeReadIsReported)
+{
+    std::filesystem::create_directory(path());
+    std::string reason;
+    EXPECT_FALSE(file.load(reason));
+    EXPECT_FALSE(reason.empty());
+}
+
+} // namespace
+} // namespace calculator

@@ -1,0 +1,263 @@
+#include "windows/frmhistory.h"
+
+#include "windows/historysettings.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kIndexRole = Qt::UserRole;
+constexpr int kFormulaColumnWidth = 280; // at least; longer formulas widen it
+
+QString fromStd(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+bool isEnter(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+QPushButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false); // Enter in the list or the filter takes a formula instead
+    return button;
+}
+
+} // namespace
+
+FrmHistory::FrmHistory(calculator::HistoryKeeper &keeper, QWidget *parent)
+    : QDialog(parent), m_keeper(keeper)
+{
+    setObjectName(QStringLiteral("FrmHistory"));
+    setWindowTitle(QStringLiteral("History"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    createControls();
+    fillList();
+    resize(480, 360);
+    LstHistory->setFocus();
+}
+
+QString FrmHistory::noAnswerText()
+{
+    return QStringLiteral("(no answer)");
+}
+
+void FrmHistory::createControls()
+{
+    TxtFilter = new QLineEdit(this);
+    TxtFilter->setObjectName(QStringLiteral("TxtFilter"));
+    TxtFilter->setPlaceholderText(QStringLiteral("Filter"));
+    TxtFilter->setAccessibleName(QStringLiteral("Filter"));
+    TxtFilter->setClearButtonEnabled(true);
+    TxtFilter->installEventFilter(this);
+    connect(TxtFilter, &QLineEdit::textChanged, this, &FrmHistory::applyFilter);
+
+    LstHistory = new QTreeWidget(this);
+    LstHistory->setObjectName(QStringLiteral("LstHistory"));
+    LstHistory->setAccessibleName(QStringLiteral("Earlier formulas"));
+    LstHistory->setHeaderLabels({QStringLiteral("Formula"), QStringLiteral("Answer")});
+    LstHistory->setRootIsDecorated(false);
+    LstHistory->setUniformRowHeights(true);
+    LstHistory->setSelectionMode(QAbstractItemView::SingleSelection);
+    LstHistory->header()->setStretchLastSection(true);
+    LstHistory->installEventFilter(this);
+    connect(LstHistory, &QTreeWidget::itemDoubleClicked, this, &FrmHistory::takeSelected);
+
+    ChkKeep = new QCheckBox(QStringLiteral("Keep history between runs"), this);
+    ChkKeep->setObjectName(QStringLiteral("ChkKeep"));
+    ChkKeep->setChecked(m_keeper.keepsBetweenRuns());
+    connect(ChkKeep, &QCheckBox::toggled, this, &FrmHistory::onKeepToggled);
+    CmdClear = makeButton(QStringLiteral("CmdClear"), QStringLiteral("Clear"), this);
+    connect(CmdClear, &QPushButton::clicked, this, &FrmHistory::onClearClick);
+    CmdClose = makeButton(QStringLiteral("CmdClose"), QStringLiteral("Close"), this);
+    connect(CmdClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ChkKeep);
+    buttons->addStretch();
+    buttons->addWidget(CmdClear);
+    buttons->addWidget(CmdClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(TxtFilter);
+    layout->addWidget(LstHistory);
+    layout->addLayout(buttons);
+    setTabOrder(TxtFilter, LstHistory);
+    setTabOrder(LstHistory, ChkKeep);
+    setTabOrder(ChkKeep, CmdClear);
+    setTabOrder(CmdClear, CmdClose);
+}
+
+void FrmHistory::fillList()
+{
+    LstHistory->clear();
+    const std::vector<calculator::HistoryEntry> &entries = m_keeper.history().entries();
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const calculator::HistoryEntry &entry = entries[index];
+        const QString answer = entry.answer.empty() ? noAnswerText() : fromStd(entry.answer);
+        auto *item = new QTreeWidgetItem(LstHistory, {fromStd(entry.formula), answer});
+        item->setData(0, kIndexRole, static_cast<qulonglong>(index));
+        if (entry.answer.empty())
+            item->setForeground(1, palette().brush(QPalette::Disabled, QPalette::Text));
+    }
+    LstHistory->resizeColumnToContents(0);
+    LstHistory->setColumnWidth(0, std::max(LstHistory->columnWidth(0), kFormulaColumnWidth));
+    applyFilter();
+}
+
+// Case does not matter, as it does not in the formulas themselves.
+void FrmHistory::applyFilter()
+{
+    const QString filter = TxtFilter->text().trimmed();
+    for (int row = 0; row < LstHistory->topLevelItemCount(); ++row) {
+        QTreeWidgetItem *item = LstHistory->topLevelItem(row);
+        const std::size_t index = item->data(0, kIndexRole).toULongLong();
+        const calculator::HistoryEntry &entry = m_keeper.history().entries()[index];
+        const bool shown = fromStd(entry.formula).contains(filter, Qt::CaseInsensitive) ||
+                           fromStd(entry.answer).contains(filter, Qt::CaseInsensitive);
+        item->setHidden(!shown);
+    }
+    selectNewestShown();
+}
+
+void FrmHistory::selectNewestShown()
+{
+    for (int row = LstHistory->topLevelItemCount() - 1; row >= 0; --row) {
+        QTreeWidgetItem *item = LstHistory->topLevelItem(row);
+        if (!item->isHidden()) {
+            LstHistory->setCurrentItem(item);
+            LstHistory->scrollToItem(item);
+            return;
+        }
+    }
+    LstHistory->setCurrentItem(nullptr);
+}
+
+// The index of the selected entry in the history; -1 when none is selected.
+int FrmHistory::selectedIndex() const
+{
+    const QTreeWidgetItem *item = LstHistory->currentItem();
+    if (!item || item->isHidden() || !item->isSelected())
+        return -1;
+    return static_cast<int>(item->data(0, kIndexRole).toULongLong());
+}
+
+bool FrmHistory::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto &key = *static_cast<QKeyEvent *>(event);
+    if (watched == LstHistory)
+        return onListKey(key);
+    if (watched == TxtFilter)
+        return onFilterKey(key);
+    return false;
+}
+
+bool FrmHistory::onListKey(const QKeyEvent &event)
+{
+    if (isEnter(event)) {
+        takeSelected();
+        return true;
+    }
+    if (event.matches(QKeySequence::Copy)) {
+        copySelectedAnswer();
+        return true;
+    }
+    if (event.key() == Qt::Key_Delete) {
+        removeSelected();
+        return true;
+    }
+    return false;
+}
+
+// Typing in the filter and choosing go together: Enter takes the selected formula, Up and
+// Down move through the list, and Ctrl+C copies the answer unless filter text is selected.
+bool FrmHistory::onFilterKey(const QKeyEvent &event)
+{
+    if (isEnter(event)) {
+        takeSelected();
+        return true;
+    }
+    if (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down || event.key() == Qt::Key_PageUp ||
+        event.key() == Qt::Key_PageDown) {
+        QKeyEvent forwarded(event.type(), event.key(), event.modifiers());
+        QCoreApplication::sendEvent(LstHistory, &forwarded);
+        return true;
+    }
+    if (event.matches(QKeySequence::Copy) && !TxtFilter->hasSelectedText()) {
+        copySelectedAnswer();
+        return true;
+    }
+    return false;
+}
+
+void FrmHistory::takeSelected()
+{
+    const int index = selectedIndex();
+    if (index < 0)
+        return;
+    m_chosen = fromStd(m_keeper.history().entries()[std::size_t(index)].formula);
+    accept();
+}
+
+void FrmHistory::copySelectedAnswer()
+{
+    const int index = selectedIndex();
+    if (index >= 0)
+        QGuiApplication::clipboard()->setText(
+            fromStd(m_keeper.history().entries()[std::size_t(index)].answer));
+}
+
+// The entry after the removed one is selected next, or the one before it at the end.
+void FrmHistory::removeSelected()
+{
+    const int index = selectedIndex();
+    if (index < 0)
+        return;
+    const int row = LstHistory->indexOfTopLevelItem(LstHistory->currentItem());
+    m_keeper.remove(std::size_t(index));
+    fillList();
+    for (int next = row; next < LstHistory->topLevelItemCount(); ++next) {
+        if (!LstHistory->topLevelItem(next)->isHidden()) {
+            LstHistory->setCurrentItem(LstHistory->topLevelItem(next));
+            return;
+        }
+    }
+}
+
+void FrmHistory::onClearClick()
+{
+    if (m_keeper.history().size() == 0 && m_keeper.keepsBetweenRuns())
+        return;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, QStringLiteral("History"), QStringLiteral("Clear the whole history?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    m_keeper.clear();
+    fillList();
+}
+
+void FrmHistory::onKeepToggled(bool keep)
+{
+    m_keeper.setKeepBetweenRuns(keep);
+    historysettings::setKeepBetweenRuns(keep);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "calculator/historykeeper.h"
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The list of earlier formulas and their answers, newest at the bottom. Enter or a double
+// click takes the selected formula; Ctrl+C copies its answer; Delete removes it.
+class FrmHistory : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FrmHistory(calculator::HistoryKeeper &keeper, QWidget *parent = nullptr);
+
+    // The formula taken with Enter or a double click; empty when none was.
+    const QString &chosenFormula() const { return m_chosen; }
+
+    // Shown for an entry whose formula gave no answer.
+    static QString noAnswerText();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void fillList();
+    void applyFilter();
+    void selectNewestShown();
+    int selectedIndex() const;
+    bool onListKey(const QKeyEvent &event);
+    bool onFilterKey(const QKeyEvent &event);
+    void takeSelected();
+    void copySelectedAnswer();
+    void removeSelected();
+    void onClearClick();
+    void onKeepToggled(bool keep);
+
+    calculator::HistoryKeeper &m_keeper;
+    QString m_chosen;
+    QLineEdit *TxtFilter = nullptr;
+    QTreeWidget *LstHistory = nullptr;
+    QCheckBox *ChkKeep = nullptr;
+    QPushButton *CmdClear = nullptr;
+    QPushButton *CmdClose = nullptr;
+};

@@ -1,0 +1,30 @@
+#include "windows/historysettings.h"
+
+#include <QSettings>
+
+namespace historysettings {
+
+namespace {
+
+const char *const kOrganisation = "Quorvane";
+const char *const kApplication = "Quorvane";
+const char *const kKeepKey = "History/KeepBetweenRuns";
+
+QSettings settings()
+{
+    return QSettings(QString::fromLatin1(kOrganisation), QString::fromLatin1(kApplication));
+}
+
+} // namespace
+
+bool keepBetweenRuns()
+{
+    return settings().value(QString::fromLatin1(kKeepKey), true).toBool();
+}
+
+void setKeepBetweenRuns(bool keep)
+{
+    settings().setValue(QString::fromLatin1(kKeepKey), keep);
+}
+
+} // namespace historysettings
