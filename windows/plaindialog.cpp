@@ -3,6 +3,7 @@
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -20,6 +21,20 @@ void PlainDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+// The dialogs are modal and offer no minimise button, yet some window managers (openbox among
+// them) minimise any dialog on request; the calculator would then wait for a window that
+// cannot be seen. Such a dialog comes straight back.
+void PlainDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+            activateWindow();
+        });
 }
 
 // Each push button, once it is fully made, is watched for Enter.

@@ -4,7 +4,7 @@
 
 // A dialog with no keyboard shortcuts of its own: Esc does not close it and Enter presses only
 // the button that has the focus. It closes only through its own buttons or the title bar's
-// close box.
+// close box, and it does not stay minimised.
 class PlainDialog : public QDialog
 {
     Q_OBJECT
@@ -13,6 +13,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void childEvent(QChildEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -35,6 +35,7 @@ private slots:
     void changePageIgnoresNumbersOutsideTheBook();
     void okClosesAndTheNextOpeningStartsAtPageOne();
     void escapeAndEnterCloseNothing();
+    void aMinimisedDialogComesBack();
     void everyPageFitsTheLabelAndLongLinesWrap();
     void errorCodeLookup_data();
     void errorCodeLookup();
@@ -236,6 +237,15 @@ void TestFrmHelp::escapeAndEnterCloseNothing()
     QVERIFY(m_help->isVisible());
     QCOMPARE(m_help->currentPage(), int16_t(1));
     QVERIFY(m_reporter.messages.empty());
+}
+
+// Window managers that minimise a dialog on request would leave the calculator waiting for a
+// window nobody can see.
+void TestFrmHelp::aMinimisedDialogComesBack()
+{
+    m_help->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!(m_help->windowState() & Qt::WindowMinimized));
+    QVERIFY(m_help->isVisible());
 }
 
 void TestFrmHelp::everyPageFitsTheLabelAndLongLinesWrap()

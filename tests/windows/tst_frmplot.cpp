@@ -69,6 +69,9 @@ private:
                                   const calculator::Variables &values = {"X=", "Y=", "Z="})
     {
         auto made = std::make_unique<FrmPlot>(m_rig->calculator, formula, values, 1);
+        // Shown without blocking, so the watch over modal windows leaves it be; the Plot
+        // button's own modal opening has a test of its own.
+        made->setModal(false);
         made->show();
         return made;
     }
