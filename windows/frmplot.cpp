@@ -30,6 +30,8 @@ namespace {
 // user pauses.
 constexpr int kResamplePauseMs = 150;
 constexpr int kRowsFallback = 400;
+// At least one sample a pixel column, and never fewer than this many columns.
+constexpr int kLeastColumns = 1000;
 
 QLabel *captionFor(QWidget *parent, const QString &caption, QWidget *buddy)
 {
@@ -198,7 +200,7 @@ void FrmPlot::sample(double from, double to, std::optional<calculator::ValueRang
     request.from = from;
     request.to = to;
     const QRectF area = m_chart->plotArea();
-    request.columns = std::max(1000, int(area.width()));
+    request.columns = std::max(kLeastColumns, int(area.width()));
     request.rows = area.height() > 0 ? int(area.height()) : kRowsFallback;
     request.valueRange = values;
     m_curve = calculator::sampleCurve(m_evaluator, request);
@@ -211,7 +213,9 @@ void FrmPlot::showCurve()
 {
     m_chart->removeAllSeries();
     const QPen pen(QColor(0, 70, 160), 1.5);
-    const int columns = std::max(1, int(m_chart->plotArea().width()));
+    // Never coarser than the sampling's columns: before the window is laid out its plot area
+    // has no width yet.
+    const int columns = std::max(kLeastColumns, int(m_chart->plotArea().width()));
     auto *dots = new QScatterSeries;
     dots->setMarkerSize(4);
     dots->setColor(pen.color());

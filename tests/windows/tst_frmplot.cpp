@@ -18,7 +18,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <QValueAxis>
+#include <algorithm>
 
 #include <memory>
 
@@ -57,6 +59,7 @@ private slots:
 
     void plotButtonOpensThePlotOfTheWorkingText();
     void yAndZComeFromTheValueBoxes();
+    void theChartGetsTheCurveAsFineAsItsPixels();
     void pointsWithoutAnAnswerAreLeftOutAndSummed();
     void wheelZoomsAroundThePointerAndResetGoesBack();
     void pointerReadoutFollowsTheMouse();
@@ -101,6 +104,22 @@ void TestFrmPlot::plotButtonOpensThePlotOfTheWorkingText()
     QVERIFY(opened);
     QCOMPARE(m_rig->store.FormulaSlots[2], std::string("7"));
     QVERIFY(m_rig->reporter.messages.empty());
+}
+
+// The curve is handed to the chart thinned to its pixel columns, never coarser: a parabola
+// must not come out as a few straight lines.
+void TestFrmPlot::theChartGetsTheCurveAsFineAsItsPixels()
+{
+    auto shown = plot("X^2-2");
+    QList<QPointF> points = drawnPoints(*shown);
+    std::sort(points.begin(), points.end(),
+              [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+    QVERIFY(points.size() > 500);
+    for (qsizetype i = 1; i < points.size(); ++i)
+        QVERIFY2(points[i].x() - points[i - 1].x() < 20.0 / 500,
+                 qPrintable(QString::number(points[i - 1].x())));
+    for (const QPointF &point : points)
+        QVERIFY(qAbs(point.y() - (point.x() * point.x() - 2)) < 1e-9);
 }
 
 void TestFrmPlot::yAndZComeFromTheValueBoxes()
