@@ -2,16 +2,14 @@
 
 #include "formulas/datafile.h"
 #include "formulas/datalocation.h"
+#include "formulas/filelock.h"
 #include "formulas/filereplacement.h"
 #include "formulas/uniquefd.h"
 
 #include <cerrno>
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,9 +19,6 @@ namespace {
 
 using formulas::FileContents;
 using formulas::UniqueFd;
-
-constexpr auto kLongestWaitForLock = std::chrono::seconds(5);
-constexpr auto kLockRetryPause = std::chrono::milliseconds(20);
 
 std::string failure(const std::string &what)
 {
@@ -42,25 +37,6 @@ bool sameFile(int descriptor, const std::filesystem::path &file)
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
-// Waits a little for another program's change to the file; a file system without locks is
-// written unlocked, as any other program would.
-bool lockFile(int descriptor, std::string &reason)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + kLongestWaitForLock;
-    while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
-            return true;
-        if (std::chrono::steady_clock::now() >= giveUp) {
-            reason = "another program's change to it did not finish in time";
-            return false;
-        }
-        std::this_thread::sleep_for(kLockRetryPause);
-    }
-    return true;
-}
-
 // Opens and locks the file. Another program may have renamed a new file into place while this
 // one waited for the lock; the lock then holds the old file, so the path is opened again.
 // Non-blocking, so that a pipe planted at the name cannot hold the program at the open.
@@ -72,7 +48,7 @@ UniqueFd openLocked(const std::filesystem::path &file, int flags, std::string &r
             reason = failure("it cannot be opened");
             return {};
         }
-        if (!lockFile(opened.get(), reason))
+        if (!formulas::lockExclusively(opened.get(), "another program's change to it", reason))
             return {};
         if (sameFile(opened.get(), file))
             return opened;

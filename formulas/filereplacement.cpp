@@ -1,14 +1,13 @@
 #include "formulas/filereplacement.h"
 
+#include "formulas/filelock.h"
+
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <random>
-#include <thread>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,8 +17,6 @@ namespace {
 
 constexpr int kMostLinksFollowed = 40; // as the system's own limit
 constexpr int kNameAttempts = 100;
-constexpr auto kLongestWaitForLock = std::chrono::seconds(5);
-constexpr auto kLockRetryPause = std::chrono::milliseconds(50);
 
 std::string failure(const std::string &what, int error)
 {
@@ -50,25 +47,6 @@ std::optional<std::filesystem::path> followLinks(std::filesystem::path file, std
     }
     reason = "it is a chain of too many symbolic links";
     return std::nullopt;
-}
-
-// Waits a little for another save to finish; a file system without locks is saved to
-// unlocked, as it would be by any other program.
-bool lockFolder(int folder, std::string &reason)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + kLongestWaitForLock;
-    while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
-            return true;
-        if (std::chrono::steady_clock::now() >= giveUp) {
-            reason = "another save of the formulas into its folder did not finish in time";
-            return false;
-        }
-        std::this_thread::sleep_for(kLockRetryPause);
-    }
-    return true;
 }
 
 std::string freshName(const std::string &name)
@@ -145,7 +123,7 @@ std::unique_ptr<FileReplacement> FileReplacement::begin(const std::filesystem::p
         reason = failure("its folder cannot be opened", errno);
         return nullptr;
     }
-    if (!lockFolder(folder.get(), reason))
+    if (!lockExclusively(folder.get(), "another save of the formulas into its folder", reason))
         return nullptr;
     return std::unique_ptr<FileReplacement>(
         new FileReplacement(std::move(folder), target->filename().string()));
