@@ -185,7 +185,19 @@ bool FrmHistory::onListKey(const QKeyEvent &event)
         removeSelected();
         return true;
     }
-    return false;
+    return typeIntoFilter(event);
+}
+
+// Typing while the list has the focus goes to the filter box, so that the list narrows at
+// once, as its place above the list promises.
+bool FrmHistory::typeIntoFilter(const QKeyEvent &event)
+{
+    const bool plain = (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
+    if (!plain || event.text().isEmpty() || !event.text().front().isPrint())
+        return false;
+    TxtFilter->setFocus();
+    TxtFilter->insert(event.text());
+    return true;
 }
 
 // Typing in the filter and choosing go together: Enter takes the selected formula, Up and

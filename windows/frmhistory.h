@@ -34,6 +34,7 @@ private:
     void applyFilter();
     void selectNewestShown();
     int selectedIndex() const;
+    bool typeIntoFilter(const QKeyEvent &event);
     bool onListKey(const QKeyEvent &event);
     bool onFilterKey(const QKeyEvent &event);
     void takeSelected();

@@ -176,7 +176,9 @@ void TestFrmHistory::filterNarrowsTheList()
     QCOMPARE(rig.window->chosenFormula(), QStringLiteral("sqrt(16)"));
 
     rig.open();
-    QTest::keyClicks(rig.filter(), QStringLiteral("0.5"));
+    QTest::keyClicks(rig.list(), QStringLiteral("0.5")); // typed with the list focused
+    QCOMPARE(QApplication::focusWidget(), rig.filter());
+    QCOMPARE(rig.filter()->text(), QStringLiteral("0.5"));
     QCOMPARE(rig.shownFormulas(), QStringList{QStringLiteral("sin 30")}); // answers count too
     rig.filter()->setText(QStringLiteral("nothing like it"));
     QVERIFY(rig.shownFormulas().isEmpty());
