@@ -1,6 +1,7 @@
 #include "windows/frmhistory.h"
 
 #include "windows/historysettings.h"
+#include "windows/plaindialog.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -272,4 +273,10 @@ void FrmHistory::onKeepToggled(bool keep)
 {
     m_keeper.setKeepBetweenRuns(keep);
     historysettings::setKeepBetweenRuns(keep);
+}
+
+void FrmHistory::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    comeBackIfMinimised(*this, *event);
 }

@@ -1,6 +1,7 @@
 #include "windows/frmplot.h"
 
 #include "windows/accessiblenames.h"
+#include "windows/plaindialog.h"
 #include "windows/plotboxes.h"
 #include "windows/plotexport.h"
 #include "windows/plottable.h"
@@ -279,4 +280,10 @@ void FrmPlot::exportAsked(bool svg)
     if (!(svg ? exportSvg(path, reason) : exportPng(path, reason)))
         QMessageBox::warning(this, QStringLiteral("Quorvane"),
                              QStringLiteral("The plot was not saved: ") + reason);
+}
+
+void FrmPlot::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    comeBackIfMinimised(*this, *event);
 }

@@ -41,6 +41,9 @@ public:
     bool exportPng(const QString &path, QString &reason);
     bool exportSvg(const QString &path, QString &reason);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QWidget *createPlotPage();
     QWidget *createRangeRow();

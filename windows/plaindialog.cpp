@@ -23,18 +23,21 @@ void PlainDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-// The dialogs are modal and offer no minimise button, yet some window managers (openbox among
-// them) minimise any dialog on request; the calculator would then wait for a window that
-// cannot be seen. Such a dialog comes straight back.
+void comeBackIfMinimised(QWidget &dialog, const QEvent &event)
+{
+    if (event.type() != QEvent::WindowStateChange || !(dialog.windowState() & Qt::WindowMinimized))
+        return;
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.setWindowState(dialog.windowState() & ~Qt::WindowMinimized);
+        dialog.show();
+        dialog.activateWindow();
+    });
+}
+
 void PlainDialog::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
-        QTimer::singleShot(0, this, [this] {
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-            show();
-            activateWindow();
-        });
+    comeBackIfMinimised(*this, *event);
 }
 
 // Each push button, once it is fully made, is watched for Enter.

@@ -5,6 +5,11 @@
 // A dialog with no keyboard shortcuts of its own: Esc does not close it and Enter presses only
 // the button that has the focus. It closes only through its own buttons or the title bar's
 // close box, and it does not stay minimised.
+// A modal dialog offers no minimise button, yet some window managers (openbox among them)
+// minimise any dialog on request, and the calculator would then wait for a window nobody can
+// see. Called from a dialog's changeEvent, this brings it straight back.
+void comeBackIfMinimised(QWidget &dialog, const QEvent &event);
+
 class PlainDialog : public QDialog
 {
     Q_OBJECT

@@ -91,6 +91,7 @@ private slots:
     void clearAsksOnce();
     void keepBetweenRunsIsRemembered();
     void keyboardReachesEveryControl();
+    void aMinimisedHistoryComesBack();
 
 private:
     std::unique_ptr<ModalWatch> m_watch;
@@ -286,6 +287,14 @@ void TestFrmHistory::keyboardReachesEveryControl()
     QCOMPARE(QApplication::focusWidget(), rig.filter());
     QTest::keyClick(rig.child<QPushButton>(QStringLiteral("CmdClose")), Qt::Key_Escape);
     QVERIFY(!rig.window->isVisible());
+}
+
+void TestFrmHistory::aMinimisedHistoryComesBack()
+{
+    HistoryRig rig;
+    rig.open();
+    rig.window->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!(rig.window->windowState() & Qt::WindowMinimized));
 }
 
 QTEST_MAIN(TestFrmHistory)

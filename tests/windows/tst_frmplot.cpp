@@ -66,6 +66,7 @@ private slots:
     void tableListsXAndAnswers();
     void exportsWriteReadableFiles();
     void everyBoxHasAnAccessibleName();
+    void aMinimisedPlotComesBack();
 
 private:
     std::unique_ptr<FrmPlot> plot(const std::string &formula,
@@ -256,6 +257,13 @@ void TestFrmPlot::everyBoxHasAnAccessibleName()
             controls.append(area);
     for (QWidget *control : controls)
         QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
+}
+
+void TestFrmPlot::aMinimisedPlotComesBack()
+{
+    auto shown = plot("X");
+    shown->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!(shown->windowState() & Qt::WindowMinimized));
 }
 
 QTEST_MAIN(TestFrmPlot)
