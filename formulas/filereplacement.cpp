@@ -51,9 +51,10 @@ std::optional<std::filesystem::path> followLinks(std::filesystem::path file, std
 
 std::string freshName(const std::string &name)
 {
-    static std::mt19937_64 random{std::random_device{}()};
+    std::random_device random;
+    const unsigned long long number = (static_cast<unsigned long long>(random()) << 32) ^ random();
     char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random()));
+    std::snprintf(digits, sizeof digits, "%016llx", number);
     return "." + name + "." + digits + ".new";
 }
 
