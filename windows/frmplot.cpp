@@ -34,13 +34,6 @@ constexpr int kRowsFallback = 400;
 // At least one sample a pixel column, and never fewer than this many columns.
 constexpr int kLeastColumns = 1000;
 
-QLabel *captionFor(QWidget *parent, const QString &caption, QWidget *buddy)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
 {
     auto *made = new QPushButton(caption, parent);
@@ -99,13 +92,13 @@ QWidget *FrmPlot::createRangeRow()
     m_svg = button(row, QStringLiteral("ExportSvg"), QStringLiteral("Export S&VG..."));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(captionFor(row, QStringLiteral("X &from:"), m_from));
+    layout->addWidget(plotboxes::captionFor(row, QStringLiteral("X &from:"), m_from));
     layout->addWidget(m_from);
-    layout->addWidget(captionFor(row, QStringLiteral("t&o:"), m_to));
+    layout->addWidget(plotboxes::captionFor(row, QStringLiteral("t&o:"), m_to));
     layout->addWidget(m_to);
-    layout->addWidget(captionFor(row, QStringLiteral("&Values from:"), m_low));
+    layout->addWidget(plotboxes::captionFor(row, QStringLiteral("&Values from:"), m_low));
     layout->addWidget(m_low);
-    layout->addWidget(captionFor(row, QStringLiteral("to:"), m_high));
+    layout->addWidget(plotboxes::captionFor(row, QStringLiteral("to:"), m_high));
     layout->addWidget(m_high);
     layout->addWidget(m_draw);
     layout->addWidget(m_reset);

@@ -6,6 +6,13 @@
 
 namespace plotboxes {
 
+QLabel *captionFor(QWidget *parent, const QString &caption, QWidget *buddy)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
 QLineEdit *numberBox(QWidget *parent, const QString &name, const QString &text)
 {
     auto *box = new QLineEdit(text, parent);

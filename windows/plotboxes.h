@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QString>
 
@@ -7,6 +8,9 @@
 
 // Small helpers for the number boxes of the plot window.
 namespace plotboxes {
+
+// The label of a box, whose shortcut letter moves the focus to the box.
+QLabel *captionFor(QWidget *parent, const QString &caption, QWidget *buddy);
 
 // A labelled box for a number, named for screen readers after its label.
 QLineEdit *numberBox(QWidget *parent, const QString &name, const QString &text);

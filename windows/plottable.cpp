@@ -15,17 +15,6 @@
 using plotboxes::numberBox;
 using plotboxes::numberIn;
 
-namespace {
-
-QLabel *captionFor(QWidget *parent, const QString &caption, QWidget *buddy)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-} // namespace
-
 PlotTable::PlotTable(calculator::PointEvaluator &evaluator, QWidget *parent)
     : QWidget(parent), m_evaluator(evaluator)
 {
@@ -54,11 +43,11 @@ void PlotTable::createControls()
     m_status->setObjectName(QStringLiteral("TableStatus"));
 
     auto *row = new QHBoxLayout;
-    row->addWidget(captionFor(this, QStringLiteral("F&rom:"), m_from));
+    row->addWidget(plotboxes::captionFor(this, QStringLiteral("F&rom:"), m_from));
     row->addWidget(m_from);
-    row->addWidget(captionFor(this, QStringLiteral("T&o:"), m_to));
+    row->addWidget(plotboxes::captionFor(this, QStringLiteral("T&o:"), m_to));
     row->addWidget(m_to);
-    row->addWidget(captionFor(this, QStringLiteral("&Step:"), m_step));
+    row->addWidget(plotboxes::captionFor(this, QStringLiteral("&Step:"), m_step));
     row->addWidget(m_step);
     row->addWidget(m_fill);
     row->addStretch();
