@@ -11,13 +11,19 @@
 
 namespace dialogs {
 
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption,
-                        const QRect &geometry)
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
     button->setDefault(false);
+    return button;
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption,
+                        const QRect &geometry)
+{
+    QPushButton *button = makeButton(parent, name, caption);
     button->setGeometry(geometry);
     return button;
 }

@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-// Small helpers shared by the formula editor, the help window and the about box.
+// Small helpers shared by the windows.
 namespace dialogs {
 
 // Positions and sizes are written in twips, turned into pixels by the one rule of twips.h.
@@ -28,9 +28,17 @@ inline QRect rectFromTwips(int left, int top, int width, int height)
 }
 
 // A push button that Enter never presses: buttons in a dialog are "auto default" otherwise,
-// and Enter typed in a text box would click one of them.
+// and Enter typed in a text box would click one of them. Without a geometry it is for a
+// layout to place.
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption);
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption,
                         const QRect &geometry);
+
+// Return on the main keys and Enter on the number pad.
+constexpr bool isEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption,
                   const QRect &geometry);
 QLineEdit *makeTextBox(QWidget *parent, const QString &name, const QString &text,

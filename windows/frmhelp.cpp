@@ -71,11 +71,6 @@ QIcon helpIcon()
     return QIcon(pixmap);
 }
 
-bool isEnterKey(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace
 
 FrmHelp::FrmHelp(QWidget *parent, engine::Reporter *reporter)

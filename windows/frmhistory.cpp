@@ -1,5 +1,6 @@
 #include "windows/frmhistory.h"
 
+#include "windows/dialogtools.h"
 #include "windows/historysettings.h"
 #include "windows/plaindialog.h"
 
@@ -26,19 +27,6 @@ constexpr int kFormulaColumnWidth = 280; // at least; longer formulas widen it
 QString fromStd(const std::string &text)
 {
     return QString::fromStdString(text);
-}
-
-bool isEnter(const QKeyEvent &event)
-{
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-}
-
-QPushButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false); // Enter in the list or the filter takes a formula instead
-    return button;
 }
 
 } // namespace
@@ -86,9 +74,10 @@ void FrmHistory::createControls()
     ChkKeep->setObjectName(QStringLiteral("ChkKeep"));
     ChkKeep->setChecked(m_keeper.keepsBetweenRuns());
     connect(ChkKeep, &QCheckBox::toggled, this, &FrmHistory::onKeepToggled);
-    CmdClear = makeButton(QStringLiteral("CmdClear"), QStringLiteral("Clear"), this);
+    // Enter in the list or the filter takes a formula, never a button.
+    CmdClear = dialogs::makeButton(this, QStringLiteral("CmdClear"), QStringLiteral("Clear"));
     connect(CmdClear, &QPushButton::clicked, this, &FrmHistory::onClearClick);
-    CmdClose = makeButton(QStringLiteral("CmdClose"), QStringLiteral("Close"), this);
+    CmdClose = dialogs::makeButton(this, QStringLiteral("CmdClose"), QStringLiteral("Close"));
     connect(CmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QHBoxLayout;
@@ -174,7 +163,7 @@ bool FrmHistory::eventFilter(QObject *watched, QEvent *event)
 
 bool FrmHistory::onListKey(const QKeyEvent &event)
 {
-    if (isEnter(event)) {
+    if (dialogs::isEnterKey(event.key())) {
         takeSelected();
         return true;
     }
@@ -205,7 +194,7 @@ bool FrmHistory::typeIntoFilter(const QKeyEvent &event)
 // Down move through the list, and Ctrl+C copies the answer unless filter text is selected.
 bool FrmHistory::onFilterKey(const QKeyEvent &event)
 {
-    if (isEnter(event)) {
+    if (dialogs::isEnterKey(event.key())) {
         takeSelected();
         return true;
     }

@@ -1,6 +1,7 @@
 #include "windows/frmmain.h"
 
 #include "windows/accessiblenames.h"
+#include "windows/dialogtools.h"
 #include "windows/frmabout.h"
 #include "windows/frmformula.h"
 #include "windows/frmhelp.h"
@@ -373,7 +374,7 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 // box's own.
 bool FrmMain::onText1KeyPress(const QKeyEvent &event)
 {
-    if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
+    if (!dialogs::isEnterKey(event.key()))
         return onText1RecallKey(event);
     onText1KeyDown(kEnterKeyCode);
     return true;

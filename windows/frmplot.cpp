@@ -1,6 +1,7 @@
 #include "windows/frmplot.h"
 
 #include "windows/accessiblenames.h"
+#include "windows/dialogtools.h"
 #include "windows/plaindialog.h"
 #include "windows/plotboxes.h"
 #include "windows/plotexport.h"
@@ -34,14 +35,6 @@ constexpr int kRowsFallback = 400;
 // At least one sample a pixel column, and never fewer than this many columns.
 constexpr int kLeastColumns = 1000;
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *made = new QPushButton(caption, parent);
-    made->setObjectName(name);
-    made->setAutoDefault(false);
-    return made;
-}
-
 QList<QPointF> pointsOf(const calculator::CurvePiece &piece)
 {
     QList<QPointF> points;
@@ -66,7 +59,7 @@ FrmPlot::FrmPlot(calculator::Calculator &calculator, const std::string &formula,
     m_tabs->setAccessibleName(QStringLiteral("Plot and table"));
     m_tabs->addTab(createPlotPage(), QStringLiteral("&Plot"));
     m_tabs->addTab(m_table, QStringLiteral("&Table"));
-    m_close = button(this, QStringLiteral("Close"), QStringLiteral("&Close"));
+    m_close = dialogs::makeButton(this, QStringLiteral("Close"), QStringLiteral("&Close"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
@@ -86,10 +79,10 @@ QWidget *FrmPlot::createRangeRow()
     m_to = numberBox(row, QStringLiteral("To"), QStringLiteral("10"));
     m_low = numberBox(row, QStringLiteral("Lowest value"), QString());
     m_high = numberBox(row, QStringLiteral("Highest value"), QString());
-    m_draw = button(row, QStringLiteral("Draw"), QStringLiteral("&Draw"));
-    m_reset = button(row, QStringLiteral("Reset"), QStringLiteral("&Reset"));
-    m_png = button(row, QStringLiteral("ExportPng"), QStringLiteral("Export P&NG..."));
-    m_svg = button(row, QStringLiteral("ExportSvg"), QStringLiteral("Export S&VG..."));
+    m_draw = dialogs::makeButton(row, QStringLiteral("Draw"), QStringLiteral("&Draw"));
+    m_reset = dialogs::makeButton(row, QStringLiteral("Reset"), QStringLiteral("&Reset"));
+    m_png = dialogs::makeButton(row, QStringLiteral("ExportPng"), QStringLiteral("Export P&NG..."));
+    m_svg = dialogs::makeButton(row, QStringLiteral("ExportSvg"), QStringLiteral("Export S&VG..."));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(plotboxes::captionFor(row, QStringLiteral("X &from:"), m_from));

@@ -1,22 +1,15 @@
 #include "windows/plaindialog.h"
 
+#include "windows/dialogtools.h"
+
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 
-namespace {
-
-bool isEnter(const QKeyEvent &event)
-{
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-}
-
-} // namespace
-
 void PlainDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (isEnter(*event) || event->key() == Qt::Key_Escape) {
+    if (dialogs::isEnterKey(event->key()) || event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }
@@ -53,7 +46,8 @@ void PlainDialog::childEvent(QChildEvent *event)
 // Enter on a button with the focus presses it, as Space does.
 bool PlainDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && isEnter(*static_cast<QKeyEvent *>(event))) {
+    if (event->type() == QEvent::KeyPress &&
+        dialogs::isEnterKey(static_cast<QKeyEvent *>(event)->key())) {
         if (auto *button = qobject_cast<QPushButton *>(watched); button && button->isEnabled()) {
             button->click();
             return true;

@@ -1,5 +1,6 @@
 #include "windows/plottable.h"
 
+#include "windows/dialogtools.h"
 #include "windows/plotboxes.h"
 #include "windows/plotexport.h"
 
@@ -26,12 +27,9 @@ void PlotTable::createControls()
     m_from = numberBox(this, QStringLiteral("Table from"), QStringLiteral("-10"));
     m_to = numberBox(this, QStringLiteral("Table to"), QStringLiteral("10"));
     m_step = numberBox(this, QStringLiteral("Step"), QStringLiteral("1"));
-    m_fill = new QPushButton(QStringLiteral("&Fill"), this);
-    m_export = new QPushButton(QStringLiteral("Export &CSV..."), this);
-    m_fill->setObjectName(QStringLiteral("Fill"));
-    m_export->setObjectName(QStringLiteral("ExportCsv"));
-    for (QPushButton *made : {m_fill, m_export})
-        made->setAutoDefault(false);
+    m_fill = dialogs::makeButton(this, QStringLiteral("Fill"), QStringLiteral("&Fill"));
+    m_export =
+        dialogs::makeButton(this, QStringLiteral("ExportCsv"), QStringLiteral("Export &CSV..."));
     m_table = new QTableWidget(0, 2, this);
     m_table->setObjectName(QStringLiteral("Table"));
     m_table->setAccessibleName(QStringLiteral("Table of answers"));
