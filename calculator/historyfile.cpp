@@ -4,6 +4,7 @@
 #include "formulas/datalocation.h"
 #include "formulas/filelock.h"
 #include "formulas/filereplacement.h"
+#include "formulas/formulastore.h"
 #include "formulas/uniquefd.h"
 
 #include <cerrno>
@@ -167,7 +168,7 @@ bool endsOpenLine(int descriptor)
 bool rewrite(const std::filesystem::path &file,
              const std::function<bool(std::vector<HistoryEntry> &)> &change, std::string &reason)
 {
-    if (formulas::readDataFile(file).status == FileContents::Status::Missing)
+    if (!formulas::dataFileExists(file))
         return true;
     std::unique_ptr<formulas::FileReplacement> replacement =
         formulas::FileReplacement::begin(file, reason);

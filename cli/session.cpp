@@ -19,14 +19,6 @@ std::filesystem::path programFolder()
     return error ? std::filesystem::current_path(error) : self.parent_path();
 }
 
-// True unless path surely names nothing: a file that exists but cannot even be looked at
-// must be reported, not taken for a missing one.
-bool mayExist(const std::filesystem::path &path)
-{
-    std::error_code error;
-    return std::filesystem::exists(path, error) || error;
-}
-
 // Written without allocating: memory has just run out.
 void reportOutOfMemory(const char *kind, std::size_t number)
 {
@@ -49,11 +41,11 @@ bool Session::loadFormulas(const std::optional<std::filesystem::path> &file)
     if (!file) {
         // The console program reads the desktop program's formulas but never writes them.
         // A file that cannot be read has been reported, and the formulas are still answered.
-        if (mayExist(store.file()))
+        if (formulas::dataFileExists(store.file()))
             store.LoadFormula(m_reporter);
         return true;
     }
-    if (!mayExist(*file)) {
+    if (!formulas::dataFileExists(*file)) {
         printProblem("cannot read the formula file " + file->string() + ": no such file");
         return false;
     }

@@ -37,8 +37,6 @@ public:
 
     engine::Result CalculateFormula(std::string InputStr, engine::Engine &engine) override;
 
-    const Bounds &bounds() const { return m_bounds; }
-
 private:
     class Activation;
     struct CallValues;

@@ -64,13 +64,19 @@ void reportUnreadable(const std::filesystem::path &file, const std::string &reas
 
 using Slots = std::array<std::string, kSlotCount>;
 
+// Line k of the file into slot k, as far as there are lines and slots; the others keep what
+// they hold.
+void decodeLinesInto(const std::vector<std::string_view> &lines, Slots &slots)
+{
+    for (std::size_t index = 0; index < lines.size() && index < kStoredSlots; ++index)
+        slots[index + 1] = decodeWindows1252(lines[index]);
+}
+
 // The slots as the file's bytes hold them; slots past its last line are empty.
 Slots slotsOf(const std::string &bytes)
 {
     Slots slots;
-    const std::vector<std::string_view> lines = splitLines(bytes);
-    for (std::size_t index = 0; index < lines.size() && index < kStoredSlots; ++index)
-        slots[index + 1] = decodeWindows1252(lines[index]);
+    decodeLinesInto(splitLines(bytes), slots);
     return slots;
 }
 
@@ -144,8 +150,7 @@ bool FormulaStore::LoadFormula(engine::Reporter &reporter)
 void FormulaStore::fillSlots(const std::string &bytes, engine::Reporter &reporter)
 {
     const std::vector<std::string_view> lines = splitLines(bytes);
-    for (std::size_t index = 0; index < lines.size() && index < kStoredSlots; ++index)
-        FormulaSlots[index + 1] = decodeWindows1252(lines[index]);
+    decodeLinesInto(lines, FormulaSlots);
     reportLinesPastLastSlot(lines, m_file, reporter);
 }
 
