@@ -42,21 +42,11 @@ int run(int argc, char **argv)
         return print(std::string("quorvane-cli ") + kVersion + "\n");
     if (options.explainCode)
         return explain(*options.explainCode);
-    std::optional<calculator::TableRange> range;
-    if (options.tableRange) {
-        std::string error;
-        range = calculator::parseTableRange(*options.tableRange, error);
-        if (!range) {
-            printProblem(error);
-            std::fputs(kUsageHint, stderr);
-            return 2;
-        }
-    }
     Session session;
     if (!session.loadFormulas(options.formulaFile))
         return 2;
-    if (range)
-        session.runTable(*range, options.formulas.front());
+    if (options.tableRange)
+        session.runTable(*options.tableRange, options.formulas.front());
     else if (options.formulas.empty())
         session.runInput(!options.noHistory);
     else

@@ -62,7 +62,10 @@ std::optional<std::string> parseOption(int argc, char **argv, int &i, Options &o
         std::optional<std::string_view> range = optionValue("--table", argc, argv, i);
         if (!range || range->empty())
             return "--table needs a range FROM:TO:STEP";
-        options.tableRange = std::string(*range);
+        std::string error;
+        options.tableRange = calculator::parseTableRange(*range, error);
+        if (!options.tableRange)
+            return error;
     } else if (arg == "--no-history") {
         options.noHistory = true;
     } else if (looksLikeOption(arg)) {

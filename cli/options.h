@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calculator/table.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,7 +12,7 @@ struct Options
     std::vector<std::string> formulas;
     std::optional<std::filesystem::path> formulaFile;
     std::optional<int> explainCode;
-    std::optional<std::string> tableRange; // FROM:TO:STEP, with the one formula to tabulate
+    std::optional<calculator::TableRange> tableRange; // with the one formula to tabulate
     bool noHistory = false;
     bool help = false;
     bool version = false;
