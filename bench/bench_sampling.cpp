@@ -3,18 +3,11 @@
 #include "calculator/sampling.h"
 #include "calculator/table.h"
 
-#include "engine/reporter.h"
+#include "countingreporter.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class QuietReporter : public engine::Reporter
-{
-public:
-    void show(const std::string &, bool) override { ++shown; }
-    int shown = 0;
-};
 
 struct PlotCase
 {
@@ -22,9 +15,10 @@ struct PlotCase
     double from, to;
 };
 
-void samplePlot(benchmark::State &state, PlotCase plot, const char *stored)
+// One plot of plot.formula sampled over state.range(0) columns; stored is slot 1.
+void BM_Plot(benchmark::State &state, PlotCase plot, const char *stored)
 {
-    QuietReporter reporter;
+    CountingReporter reporter;
     calculator::Calculator calc{"not-used.dat", reporter};
     calc.store().FormulaSlots[1] = stored;
     calculator::PointEvaluator evaluator(calc, plot.formula, "0", "0");
@@ -38,46 +32,35 @@ void samplePlot(benchmark::State &state, PlotCase plot, const char *stored)
     state.counters["evaluations"] = double(curve.evaluations);
     state.counters["without_answer"] = double(curve.tally.withoutAnswer);
     state.counters["cut_short"] = double(curve.tally.cutShort);
-    if (reporter.shown != 0)
+    if (reporter.count != 0)
         state.SkipWithError("a message went past the collector");
 }
 
-void BM_PlotTypical(benchmark::State &state)
-{
-    samplePlot(state, {"sin(X*20)*X^2/10+X", -10, 10}, "");
-}
-void BM_PlotParabola(benchmark::State &state)
-{
-    samplePlot(state, {"X^2-2", -10, 10}, "");
-}
-void BM_PlotTanPoles(benchmark::State &state)
-{
-    samplePlot(state, {"tan(X)", -180, 180}, "");
-}
-void BM_PlotLogGap(benchmark::State &state)
-{
-    samplePlot(state, {"LOG X", -10, 10}, "");
-}
-void BM_PlotStoredCall(benchmark::State &state)
-{
-    samplePlot(state, {"f(1,X)*2+1", -10, 10}, "x^3-x*y+1");
-}
-// Every point runs into the stored-formula work bound: the cost of one point at that bound.
-void BM_PlotSelfCalling(benchmark::State &state)
-{
-    samplePlot(state, {"f(1,X)", -10, 10}, "f(1,x)+1");
-}
-
-BENCHMARK(BM_PlotTypical)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlotParabola)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlotTanPoles)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlotLogGap)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlotStoredCall)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlotSelfCalling)->Arg(10)->Unit(benchmark::kMillisecond);
+// The last one runs every point into the stored-formula work bound: the cost of one point at
+// that bound.
+BENCHMARK_CAPTURE(BM_Plot, Typical, PlotCase{"sin(X*20)*X^2/10+X", -10, 10}, "")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Plot, Parabola, PlotCase{"X^2-2", -10, 10}, "")
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Plot, TanPoles, PlotCase{"tan(X)", -180, 180}, "")
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Plot, LogGap, PlotCase{"LOG X", -10, 10}, "")
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Plot, StoredCall, PlotCase{"f(1,X)*2+1", -10, 10}, "x^3-x*y+1")
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Plot, SelfCalling, PlotCase{"f(1,X)", -10, 10}, "f(1,x)+1")
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ConsoleTable(benchmark::State &state)
 {
-    QuietReporter reporter;
+    CountingReporter reporter;
     calculator::Calculator calc{"not-used.dat", reporter};
     const calculator::TableRange range{0, double(state.range(0) - 1), 1};
     for (auto _ : state)

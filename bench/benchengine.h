@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculator/calculator.h"
+#include "countingreporter.h"
 
 #include <string>
 
@@ -14,13 +15,6 @@ public:
     long messages() const { return m_reporter.count; }
 
 private:
-    class CountingReporter : public engine::Reporter
-    {
-    public:
-        void show(const std::string &, bool) override { ++count; }
-        long count = 0;
-    };
-
     CountingReporter m_reporter;
     calculator::Calculator m_calculator{"not-used.dat", m_reporter};
 };
