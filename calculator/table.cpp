@@ -95,7 +95,7 @@ std::vector<double> tablePoints(const TableRange &range)
 {
     const std::size_t count = tablePointCount(range);
     std::vector<double> xs;
-    if (count == 0 || count > kMostTablePoints)
+    if (count == 0)
         return xs;
     xs.reserve(count);
     for (std::size_t k = 0; k < count; ++k) {

@@ -31,7 +31,7 @@ std::optional<TableRange> parseTableRange(std::string_view text, std::string &er
 std::size_t tablePointCount(const TableRange &range);
 
 // FROM + k*STEP, each worked out afresh so no error builds up, and TO itself as the last
-// point when the steps reach it within rounding. Empty for more than kMostTablePoints.
+// point when the steps reach it within rounding. Empty when the range is not one.
 std::vector<double> tablePoints(const TableRange &range);
 
 struct TableRow

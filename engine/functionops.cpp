@@ -29,9 +29,9 @@ bool isWhole(double value)
 // Operators that read the slot right of them, whatever it holds.
 MaybeError fixedRight(Slots &slots, size_t i, std::string_view upper)
 {
+    // Nothing right of it: it stays, like a function with nothing to work on.
     if (i + 1 >= slots.size())
-        return std::nullopt; // nothing right of it: it stays, like a function with nothing to work
-                             // on
+        return std::nullopt;
     auto x = slots.strict(i + 1);
     if (!x)
         return CalcError::UnreadableOperand;
