@@ -33,11 +33,21 @@ constexpr int kExtraEvaluationsPerColumn = 8;
 constexpr double kJumpShare = 0.05;
 
 // One evaluation for the curve, its message noted when it comes at the smallest X so far.
-PointValue evaluateFor(Curve &curve, PointEvaluator &evaluator, double x)
+// Once cancelled, no more evaluations: every further point comes back without an answer, so
+// the loops run out quickly and what was drawn before stays.
+PointValue evaluateFor(const CurveRequest &request, Curve &curve, PointEvaluator &evaluator,
+                       double x)
 {
+    if (curve.cancelled || (request.cancel && request.cancel->load(std::memory_order_relaxed))) {
+        curve.cancelled = true;
+        return {};
+    }
     PointValue point = evaluator.at(x);
     ++curve.evaluations;
     curve.tally.noteMessage(x, point);
+    if (request.progress)
+        request.progress(curve.evaluations,
+                         std::size_t(request.columns) * (kExtraEvaluationsPerColumn + 1) + 1);
     return point;
 }
 
@@ -51,10 +61,10 @@ struct Node
 class Refiner
 {
 public:
-    Refiner(PointEvaluator &evaluator, Curve &curve, ValueRange shown, double tolerance,
-            std::size_t budget)
-        : m_evaluator(evaluator), m_curve(curve), m_shown(shown), m_tolerance(tolerance),
-          m_budget(budget)
+    Refiner(const CurveRequest &request, PointEvaluator &evaluator, Curve &curve, ValueRange shown,
+            double tolerance, std::size_t budget)
+        : m_request(request), m_evaluator(evaluator), m_curve(curve), m_shown(shown),
+          m_tolerance(tolerance), m_budget(budget)
     {}
 
     // a is already in nodes; appends the points found between a and b, then b.
@@ -71,7 +81,7 @@ public:
         }
         --m_budget;
         const double x = a.x + (b.x - a.x) / 2;
-        const Node middle{x, evaluateFor(m_curve, m_evaluator, x).value};
+        const Node middle{x, evaluateFor(m_request, m_curve, m_evaluator, x).value};
         if (a.y && b.y && middle.y && std::abs(*middle.y - (*a.y + *b.y) / 2) <= m_tolerance) {
             nodes.push_back(middle);
             nodes.push_back(b);
@@ -101,6 +111,7 @@ private:
         return std::abs(yb - ya) > kJumpShare * (m_shown.high - m_shown.low);
     }
 
+    const CurveRequest &m_request;
     PointEvaluator &m_evaluator;
     Curve &m_curve;
     ValueRange m_shown;
@@ -197,7 +208,7 @@ std::vector<Node> sampleGrid(PointEvaluator &evaluator, const CurveRequest &requ
     grid.reserve(columns + 1);
     for (std::size_t k = 0; k <= columns; ++k) {
         const double x = k == columns ? request.to : request.from + width * double(k) / columns;
-        const PointValue point = evaluateFor(curve, evaluator, x);
+        const PointValue point = evaluateFor(request, curve, evaluator, x);
         curve.tally.count(x, point);
         if (point.value)
             values.push_back(*point.value);
@@ -229,7 +240,7 @@ Curve sampleCurve(PointEvaluator &evaluator, const CurveRequest &request)
     curve.autoRange = automaticRange(std::move(values));
     const ValueRange shown = request.valueRange.value_or(curve.autoRange);
     const double tolerance = (shown.high - shown.low) / std::max(1, request.rows);
-    Refiner bends(evaluator, curve, shown, tolerance,
+    Refiner bends(request, evaluator, curve, shown, tolerance,
                   std::size_t(request.columns) * kExtraEvaluationsPerColumn);
     std::vector<Node> nodes{grid.front()};
     for (std::size_t k = 1; k < grid.size(); ++k) {

@@ -2,7 +2,9 @@
 
 #include "calculator/calculator.h"
 
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +67,10 @@ struct CurveRequest
     int columns = 1000;                   // pixel columns: one grid point at least per column
     std::optional<ValueRange> valueRange; // set by hand; automatic when empty
     int rows = 400;                       // pixel rows, for how closely bends are followed
+    // Set from another thread to stop the sampling early (a window's Cancel, a new zoom).
+    const std::atomic<bool> *cancel = nullptr;
+    // Told after each evaluation how many were done of about how many; may be empty.
+    std::function<void(std::size_t done, std::size_t total)> progress;
 };
 
 // What a run of points came to, for the one line that sums it up.
@@ -91,6 +97,7 @@ struct Curve
     // much the curve was refined; the first message is looked for among all points.
     PointTally tally;
     std::size_t evaluations = 0;
+    bool cancelled = false; // stopped by request.cancel: the pieces hold what was done
 };
 
 // Samples the formula from request.from to request.to: a grid of columns + 1 points, then
