@@ -27,19 +27,43 @@ struct PointValue
 // that the engine reads it back as one number ('1E-05' goes in as '0.00001').
 std::string variableText(double x);
 
+// A point that reads differently with X put in as one number, (X): both readings differ in
+// their answers, or X's digits give a message where (X) gives an answer, or they give an
+// answer where (X) is refused because X follows a digit or a point.
+struct Misreading
+{
+    double x = 0;
+    std::string formula;    // as typed: 1-X^2
+    std::string reading;    // with X's digits in place: 1--2^2
+    PointValue asRead;      // what the formula gives, and the plot and table show
+    PointValue asOneNumber; // what it gives with X as (X)
+};
+
 // Works one formula out at any X, with Y and Z fixed, as the editor's Test does. Messages are
-// collected, never shown, and Ans is left alone.
+// collected, never shown, and Ans is left alone. A numbered error's message is the catalogue's
+// explanation of the code: the main window's help cannot be reached from a plot.
 class PointEvaluator
 {
 public:
     PointEvaluator(Calculator &calculator, std::string formula, std::string y, std::string z);
     PointValue at(double x);
 
+    // Some X in the formula does not stand alone between brackets or commas, so some point
+    // may read differently with X as one number.
+    bool checksReadings() const { return !m_oneNumberFormula.empty(); }
+    // point is at(x); nothing when the formula with X as one number agrees with it or
+    // cannot differ. One more evaluation where checksReadings().
+    std::optional<Misreading> misreadingAt(double x, const PointValue &point);
+
 private:
+    PointValue evaluate(const std::string &formula, double x);
+
     Calculator &m_calculator;
     std::string m_formula;
     std::string m_y;
     std::string m_z;
+    std::string m_oneNumberFormula; // empty where every X stands alone
+    bool m_xFollowsDigit = false;
 };
 
 struct ValueRange
@@ -81,30 +105,42 @@ struct PointTally
     std::size_t cutShort = 0;
     std::string firstMessage; // the message of the smallest X that showed one
     double firstMessageX = 0;
+    std::size_t misread = 0;                // points that read differently with X as (X)
+    std::optional<Misreading> firstMisread; // the one of the smallest X
 
     void count(double x, const PointValue &point);
     void noteMessage(double x, const PointValue &point);
+    void countMisreading(Misreading misreading);
 };
 
-// "3 of 5 points have no answer. First message, at X=-1: ..." and the points cut short.
+// "3 of 5 points have no answer. First message, at X=-1: ...", the points cut short and the
+// points that read differently with X as one number.
 std::string tallySummary(const PointTally &tally);
+
+// "At 500 points X's digits join the text around it: at X=-2, 1-X^2 reads 1--2^2 = 5; with X
+// as one number, (X), it is -3."
+std::string misreadingSentence(std::size_t points, const Misreading &first);
 
 struct Curve
 {
     std::vector<CurvePiece> pieces;
     ValueRange autoRange;
-    // Counted over the grid of one point per column, so the figures do not depend on how
-    // much the curve was refined; the first message is looked for among all points.
+    // Counted over the grid alone, so the figures do not depend on how much the curve was
+    // refined; the first message is that of the grid's first point, in X order, with one.
     PointTally tally;
     std::size_t evaluations = 0;
-    bool cancelled = false; // stopped by request.cancel: the pieces hold what was done
+    bool cancelled = false;   // stopped by request.cancel: the pieces hold what was done
+    std::string rangeProblem; // why request's range was refused (checkPlotRange); no pieces
 };
 
-// Samples the formula from request.from to request.to: a grid of columns + 1 points, then
-// more points where the curve bends or jumps. Poles and points without an answer break it.
+// Samples the formula from request.from to request.to: a decimal grid of at least one point
+// per column (plotGrid), each also read with X as one number, then more points where the
+// curve bends or jumps, worst first over the whole width. Poles and points without an answer
+// break it; a step is kept as a riser. A range checkPlotRange refuses gives no points.
 Curve sampleCurve(PointEvaluator &evaluator, const CurveRequest &request);
 
-// The line under the plot: how many points have no answer and why.
+// The line under the plot: how many points have no answer and why, and where X's digits
+// read differently; or why the range was refused.
 std::string curveSummary(const Curve &curve);
 
 } // namespace calculator

@@ -2,15 +2,17 @@
 
 #include "engine/numbertext.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace calculator {
 
 namespace {
 
-// Steps that reach TO within this share of a step count as reaching it: 0:1:0.1 holds 11
-// points although 1/0.1 is not exactly 10 in binary.
-constexpr double kReachesWithin = 1e-9;
+// TO within this many units of the last digit of a point counts as that point: the window's
+// boxes may hold a To that arithmetic left a hair off the decimal the user means.
+constexpr std::int64_t kReachesWithinUnits = 2;
 
 std::vector<std::string_view> splitAtColons(std::string_view text)
 {
@@ -31,35 +33,45 @@ std::optional<double> finiteNumber(std::string_view text)
     return std::nullopt;
 }
 
-// The number of steps from FROM to TO, rounded to a whole step when it is within rounding of
-// one; negative when the step leads away.
-double stepsToEnd(const TableRange &range)
+// The range in whole units of its last digit, or why it is not a range.
+struct Units
 {
-    if (range.from == range.to)
-        return 0;
-    const double steps = (range.to - range.from) / range.step;
-    const double whole = std::round(steps);
-    if (std::abs(steps - whole) <= kReachesWithin * std::max(1.0, std::abs(steps)))
-        return whole;
-    return std::floor(steps);
-}
+    std::int64_t from = 0, to = 0, step = 0;
+    int exponent = 0;
+};
 
-bool reachesEnd(const TableRange &range, double steps)
-{
-    return std::abs((range.to - range.from) / range.step - steps) <=
-           kReachesWithin * std::max(1.0, steps);
-}
-
-std::string rangeProblem(const TableRange &range)
+std::string unitsProblem(const TableRange &range, Units &units)
 {
     if (range.step == 0)
-        return "--table: the step must not be 0";
-    const double steps = stepsToEnd(range);
-    if (std::isnan(steps) || steps < 0)
-        return "--table: the step leads away from TO";
-    if (!(steps < double(kMostTablePoints)))
-        return "--table: the range holds more than " + std::to_string(kMostTablePoints) + " points";
+        return "the step must not be 0";
+    const double largest =
+        std::max({std::abs(range.from), std::abs(range.to), std::abs(range.step)});
+    units.exponent = lastDigitExponent(largest);
+    units.from = unitsOf(range.from, units.exponent);
+    units.to = unitsOf(range.to, units.exponent);
+    units.step = unitsOf(range.step, units.exponent);
+    const std::int64_t width = units.to - units.from;
+    if (units.step == 0 && width == 0) {
+        units.step = range.step > 0 ? 1 : -1; // one point: how far a step goes does not matter
+        return {};
+    }
+    if (units.step == 0)
+        return "the step " + engine::numberText(range.step) + " is below " +
+               engine::numberText(decimalValue(1, units.exponent)) +
+               ", the smallest that gives distinct X values here";
+    if (width != 0 && (width < 0) != (units.step < 0))
+        return "the step leads away from TO";
     return {};
+}
+
+// The steps from FROM to the last point: TO's remainder of a step is dropped unless it falls
+// short of a whole step by a few units only. The tolerance stays the same however many steps
+// there are.
+std::int64_t stepsToEnd(const Units &units)
+{
+    const std::int64_t width = std::abs(units.to - units.from), step = std::abs(units.step);
+    const std::int64_t steps = width / step, shortOf = step - width % step;
+    return shortOf < step && shortOf <= kReachesWithinUnits ? steps + 1 : steps;
 }
 
 } // namespace
@@ -78,36 +90,63 @@ std::optional<TableRange> parseTableRange(std::string_view text, std::string &er
             return std::nullopt;
         }
     const TableRange range{*numbers[0], *numbers[1], *numbers[2]};
-    error = rangeProblem(range);
-    if (!error.empty())
+    const std::string problem = tableRangeProblem(range);
+    if (!problem.empty()) {
+        error = "--table: " + problem;
         return std::nullopt;
+    }
     return range;
+}
+
+std::optional<DecimalGrid> tableGrid(const TableRange &range)
+{
+    Units units;
+    if (!unitsProblem(range, units).empty())
+        return std::nullopt;
+    DecimalGrid grid;
+    grid.first = units.from;
+    grid.step = units.step;
+    grid.exponent = units.exponent;
+    grid.count = std::size_t(stepsToEnd(units)) + 1;
+    return grid;
+}
+
+std::string tableRangeProblem(const TableRange &range)
+{
+    Units units;
+    std::string problem = unitsProblem(range, units);
+    if (!problem.empty())
+        return problem;
+    const std::size_t count = std::size_t(stepsToEnd(units)) + 1;
+    if (count > kMostTablePoints)
+        return "the range holds " + std::to_string(count) + " points, more than the " +
+               std::to_string(kMostTablePoints) + " a table may have";
+    return {};
 }
 
 std::size_t tablePointCount(const TableRange &range)
 {
-    if (!rangeProblem(range).empty())
-        return 0;
-    return std::size_t(stepsToEnd(range)) + 1;
+    const std::optional<DecimalGrid> grid = tableGrid(range);
+    return grid ? grid->count : 0;
 }
 
 std::vector<double> tablePoints(const TableRange &range)
 {
-    const std::size_t count = tablePointCount(range);
+    const std::optional<DecimalGrid> grid = tableGrid(range);
     std::vector<double> xs;
-    if (count == 0)
+    if (!grid || grid->count > kMostTablePoints)
         return xs;
-    xs.reserve(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        double x = range.from + double(k) * range.step;
-        // -0.3 + 3*0.1 is 5.6E-17 in binary; the user means 0.
-        if (std::abs(x) < kReachesWithin * std::abs(range.step))
-            x = 0;
-        xs.push_back(x);
-    }
-    if (count > 1 && reachesEnd(range, double(count - 1)))
-        xs.back() = range.to;
+    xs.reserve(grid->count);
+    for (std::size_t k = 0; k < grid->count; ++k)
+        xs.push_back(grid->at(k));
     return xs;
+}
+
+TableRow tableRow(PointEvaluator &evaluator, double x)
+{
+    TableRow row{x, evaluator.at(x), std::nullopt};
+    row.misreading = evaluator.misreadingAt(x, row.point);
+    return row;
 }
 
 std::vector<TableRow> tableRows(PointEvaluator &evaluator, const std::vector<double> &xs)
@@ -115,7 +154,7 @@ std::vector<TableRow> tableRows(PointEvaluator &evaluator, const std::vector<dou
     std::vector<TableRow> rows;
     rows.reserve(xs.size());
     for (double x : xs)
-        rows.push_back({x, evaluator.at(x)});
+        rows.push_back(tableRow(evaluator, x));
     return rows;
 }
 
@@ -124,27 +163,56 @@ std::string tableLine(const TableRow &row)
     return engine::numberText(row.x) + "\t" + row.point.answer;
 }
 
+void TableTally::add(const TableRow &row)
+{
+    m_tally.count(row.x, row.point);
+    if (row.misreading)
+        m_tally.countMisreading(*row.misreading);
+}
+
+std::string TableTally::summary() const
+{
+    if (m_tally.withoutAnswer == 0 && m_tally.cutShort == 0 && m_tally.firstMessage.empty() &&
+        m_tally.misread == 0)
+        return {};
+    return tallySummary(m_tally);
+}
+
 std::string tableSummary(const std::vector<TableRow> &rows)
 {
-    PointTally tally;
+    TableTally tally;
     for (const TableRow &row : rows)
-        tally.count(row.x, row.point);
-    if (tally.withoutAnswer == 0 && tally.cutShort == 0 && tally.firstMessage.empty())
-        return {};
-    return tallySummary(tally);
+        tally.add(row);
+    return tally.summary();
+}
+
+TableTally writeTable(Calculator &calculator, const std::string &formula, const TableRange &range,
+                      const std::function<bool(const std::string &line)> &write)
+{
+    TableTally tally;
+    const std::optional<DecimalGrid> grid = tableGrid(range);
+    if (!grid || grid->count > kMostTablePoints)
+        return tally;
+    PointEvaluator evaluator(calculator, formula, "0", "0");
+    for (std::size_t k = 0; k < grid->count; ++k) {
+        const TableRow row = tableRow(evaluator, grid->at(k));
+        tally.add(row);
+        if (!write(tableLine(row)))
+            break;
+    }
+    return tally;
 }
 
 Table tabulate(Calculator &calculator, const std::string &formula, const TableRange &range)
 {
-    PointEvaluator evaluator(calculator, formula, "0", "0");
-    const std::vector<TableRow> rows = tableRows(evaluator, tablePoints(range));
     Table table;
-    table.lines.reserve(rows.size());
-    for (const TableRow &row : rows) {
-        table.lines.push_back(tableLine(row));
-        table.anyWithoutAnswer = table.anyWithoutAnswer || !row.point.value;
-    }
-    table.summary = tableSummary(rows);
+    const TableTally tally =
+        writeTable(calculator, formula, range, [&table](const std::string &line) {
+            table.lines.push_back(line);
+            return true;
+        });
+    table.summary = tally.summary();
+    table.anyWithoutAnswer = tally.anyWithoutAnswer();
     return table;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "calculator/calculator.h"
+#include "calculator/decimalgrid.h"
 #include "calculator/sampling.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,26 +28,60 @@ struct TableRange
 // The range, or nothing with why in error (a usage error for the console).
 std::optional<TableRange> parseTableRange(std::string_view text, std::string &error);
 
-// How many points the range holds, TO counted when within rounding; 0 when the range is not
-// one (a zero step, or a step leading away from TO).
+// Why range gives no table ("the step must not be 0"), or one of more than kMostTablePoints
+// points; empty when it gives one.
+std::string tableRangeProblem(const TableRange &range);
+
+// The points of range as decimals: FROM + k*STEP with FROM, TO and STEP taken to 15
+// significant digits of the largest of the three, TO counted when the steps reach it within
+// a few units of that last digit. Nothing when range is not one: a zero step, a step that
+// leads away from TO or is below the smallest that gives distinct X values. Its count may
+// pass kMostTablePoints.
+std::optional<DecimalGrid> tableGrid(const TableRange &range);
+
+// How many points the range holds, also beyond kMostTablePoints; 0 when it is not a range.
 std::size_t tablePointCount(const TableRange &range);
 
-// FROM + k*STEP, each worked out afresh so no error builds up, and TO itself as the last
-// point when the steps reach it within rounding. Empty when the range is not one.
+// The points of tableGrid; empty when the range is not one or holds more than
+// kMostTablePoints.
 std::vector<double> tablePoints(const TableRange &range);
 
 struct TableRow
 {
     double x;
     PointValue point;
+    std::optional<Misreading> misreading; // where X as one number, (X), reads differently
 };
 
+TableRow tableRow(PointEvaluator &evaluator, double x);
 std::vector<TableRow> tableRows(PointEvaluator &evaluator, const std::vector<double> &xs);
 
 // X as the calculator writes numbers, a tab, and the answer (empty when there is none).
 std::string tableLine(const TableRow &row);
 
-// What the console prints for --table.
+// What rows came to, added up one by one, so that no row need be kept.
+class TableTally
+{
+public:
+    void add(const TableRow &row);
+    bool anyWithoutAnswer() const { return m_tally.withoutAnswer > 0; }
+    // One line; empty when every row has an answer and nothing was said.
+    std::string summary() const;
+
+private:
+    PointTally m_tally;
+};
+
+// The summary line of rows; empty when every row has an answer and nothing was said.
+std::string tableSummary(const std::vector<TableRow> &rows);
+
+// Writes the line of each point of range as soon as it is worked out, keeping none, until
+// the points end or write returns false. formula is tabulated with Y and Z as 0, as in a
+// call that gives only X; range must be one parseTableRange accepts.
+TableTally writeTable(Calculator &calculator, const std::string &formula, const TableRange &range,
+                      const std::function<bool(const std::string &line)> &write);
+
+// The lines of writeTable, kept.
 struct Table
 {
     std::vector<std::string> lines;
@@ -53,10 +89,6 @@ struct Table
     bool anyWithoutAnswer = false;
 };
 
-// formula tabulated over range with X given and Y and Z as 0, as in a call that gives only X.
 Table tabulate(Calculator &calculator, const std::string &formula, const TableRange &range);
-
-// The summary line of rows; empty when every row has an answer and nothing was said.
-std::string tableSummary(const std::vector<TableRow> &rows);
 
 } // namespace calculator

@@ -5,12 +5,15 @@
 #include "cli/prompt.h"
 #include "formulas/datalocation.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <unistd.h>
 
 namespace {
+
+constexpr std::chrono::milliseconds kTableFlushInterval{100};
 
 std::filesystem::path programFolder()
 {
@@ -94,17 +97,28 @@ void Session::runInput(bool useHistory)
         runPipe();
 }
 
+// Each row is written as soon as it is worked out, and what is buffered goes out at least every
+// kTableFlushInterval, so that a slow formula's rows show as they come and a long table holds
+// no more memory than one row.
 void Session::runTable(const calculator::TableRange &range, const std::string &formula)
 {
-    const calculator::Table table = calculator::tabulate(m_calculator, formula, range);
-    for (const std::string &line : table.lines)
-        if (!m_output.writeLine(escapeControls(line)))
-            return;
-    if (table.anyWithoutAnswer)
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastFlush = Clock::now();
+    const calculator::TableTally tally =
+        calculator::writeTable(m_calculator, formula, range, [&](const std::string &line) {
+            if (!m_output.writeLine(escapeControls(line)))
+                return false;
+            if (!m_flushEachLine && Clock::now() - lastFlush < kTableFlushInterval)
+                return true;
+            lastFlush = Clock::now();
+            return m_output.flush();
+        });
+    if (tally.anyWithoutAnswer())
         m_allAnswered = false;
-    if (!table.summary.empty()) {
+    const std::string summary = tally.summary();
+    if (!summary.empty() && !m_output.failed()) {
         m_output.flush();
-        printProblem(table.summary);
+        printProblem(summary);
     }
 }
 

@@ -1,9 +1,11 @@
 #include "calculator/sampling.h"
 
+#include "calculator/decimalgrid.h"
 #include "recordingreporter.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 using namespace calculator;
@@ -53,12 +55,14 @@ TEST_F(SamplingTest, NoLineIsDrawnAcrossAPole)
         double from, to;
         std::vector<double> poles;
     };
-    // The grid hits 1 and 90 exactly in some cases and misses them in others.
+    // The decimal grid hits 1 and 90; pi and 90/7 lie between its points.
     const Case cases[] = {{"1/(X-1)", -10, 10, {1}},
                           {"1/(X-1)", -10.05, 10, {1}},
                           {"tan X", -180, 180, {-90, 90}},
                           {"tan X", -181, 179, {-90, 90}},
-                          {"1/((X-2)*(X+3))", -5, 5, {-3, 2}}};
+                          {"1/((X-2)*(X+3))", -5, 5, {-3, 2}},
+                          {"1/(X-pi)", -10, 10, {3.14159265358979}},
+                          {"tan(X*7)", -20, 20, {-90.0 / 7, 90.0 / 7}}};
     for (const Case &c : cases) {
         const Curve curve = sample(c.formula, c.from, c.to);
         EXPECT_GE(curve.pieces.size(), c.poles.size() + 1) << c.formula << " from " << c.from;
@@ -107,7 +111,10 @@ TEST_F(SamplingTest, ARegionWithoutAnswersIsLeftOutAndSummed)
     const std::string summary = curveSummary(curve);
     EXPECT_EQ(summary.rfind("101 of 201 points have no answer. First message, at X=-10: ", 0), 0u)
         << summary;
-    EXPECT_NE(summary.find("ErrCode #3"), std::string::npos) << summary;
+    // The code and what it means: the message's pointer to the main window's help cannot be
+    // followed while the plot is open.
+    EXPECT_NE(summary.find("ErrorCode #3 LOG, negative number"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("right click"), std::string::npos) << summary;
     EXPECT_TRUE(reporter.messages.empty());
 }
 
@@ -181,4 +188,243 @@ TEST(AutomaticRange, FollowsTheBulkAndLeavesOutSpikes)
     EXPECT_LT(range.high, 200);
     EXPECT_EQ(automaticRange({}).low, -1);
     EXPECT_EQ(automaticRange({}).high, 1);
+}
+
+// The grid's X values are the decimals a user types, so a pole or the edge of a domain at
+// 0.1 or -0.7 is met exactly, whatever the width in columns.
+TEST_F(SamplingTest, TheGridHitsTypedDecimals)
+{
+    struct Case
+    {
+        const char *formula;
+        double from, to;
+        int columns;
+        double at;
+        const char *summary;
+    };
+    const Case cases[] = {
+        {"1/(X-0.1)", -10, 10, 1000, 0.1,
+         "1 of 1001 points have no answer. First message, at X=0.1: / 0 Error"},
+        {"1/(X-0.1)", -10, 10, 873, 0.1,
+         "1 of 1001 points have no answer. First message, at X=0.1: / 0 Error"},
+        {"log(X+0.7)", -1, 1, 333, -0.7,
+         "61 of 401 points have no answer. First message, at X=-1: ErrorCode #3 LOG, negative "
+         "number"},
+        {"1/(X+0.7)", -3.0000000000000004, 2.9999999999999996, 600, -0.7,
+         "1 of 601 points have no answer. First message, at X=-0.7: / 0 Error"},
+    };
+    for (const Case &c : cases) {
+        const Curve curve = sample(c.formula, c.from, c.to, c.columns);
+        EXPECT_EQ(curveSummary(curve), c.summary) << c.formula << " over " << c.columns;
+        for (const CurvePiece &piece : curve.pieces)
+            for (const CurvePoint &point : piece)
+                EXPECT_NE(point.x, c.at) << c.formula << ": no answer at " << c.at;
+    }
+}
+
+TEST(PlotGrid, StepsOfOneTwoOrFiveAtOrBelowAColumn)
+{
+    struct Case
+    {
+        double from, to;
+        int columns;
+        double first, step, last;
+    };
+    const Case cases[] = {{-10, 10, 1000, -10, 0.02, 10},
+                          {-360, 360, 1000, -360, 0.5, 360},
+                          {0.05, 1, 10, 0.05, 0.05, 1},
+                          {-1.234, 5.678, 500, -1.23, 0.01, 5.67},
+                          {1e15, 1e15 + 1000, 100, 1e15, 10, 1e15 + 1000},
+                          {1, 1.0000000000001, 1000, 1, 1e-14, 1.0000000000001}};
+    for (const Case &c : cases) {
+        const DecimalGrid grid = plotGrid(c.from, c.to, c.columns);
+        ASSERT_GE(grid.count, 2u) << c.from;
+        EXPECT_EQ(grid.at(0), c.first) << c.from;
+        EXPECT_EQ(decimalValue(grid.step, grid.exponent), c.step) << c.from;
+        EXPECT_EQ(grid.at(grid.count - 1), c.last) << c.from;
+        // At least one point per column, unless X would repeat itself.
+        if (c.step > 1e-14) {
+            EXPECT_GE(grid.count, std::size_t(c.columns)) << c.from;
+        }
+    }
+}
+
+TEST(PlotRange, RefusesWhatCannotBePlotted)
+{
+    struct Case
+    {
+        double from, to;
+        const char *problem; // empty: the range can be plotted
+    };
+    const Case cases[] = {
+        {-1e308, 1e308,
+         "The range from -1E+308 to 1E+308 is too wide: its width is beyond the largest number "
+         "the calculator holds (about 1.8E+308)."},
+        {0, 1e-320,
+         "The range from 0 to 9.99988867182683E-321 is too narrow: X values closer than 1E-307 "
+         "are written alike, so they cannot be told apart."},
+        {1, 1 + 1e-15,
+         "The range from 1 to 1 is too narrow: X values closer than 1E-14 are written alike, so "
+         "they cannot be told apart."},
+        {2, 2, "To must be greater than From."},
+        {3, -3, "To must be greater than From."},
+        {-INFINITY, 0, "From and To must be finite numbers."},
+        {-1e307, 1e307, ""},
+        {0, 1e-300, ""},
+        {1, 1 + 1e-13, ""}};
+    for (const Case &c : cases)
+        EXPECT_EQ(checkPlotRange(c.from, c.to).value_or(""), c.problem) << c.from << " " << c.to;
+}
+
+// Every range the check lets through samples to finite points; a refused one to none, with
+// the reason as the summary.
+TEST_F(SamplingTest, NeverANaNPoint)
+{
+    for (const auto &[from, to] : {std::pair{-1e307, 1e307}, {0.0, 1e-300}, {1.0, 1 + 1e-13}}) {
+        const Curve curve = sample("X*2", from, to, 500);
+        ASSERT_FALSE(curve.pieces.empty()) << from << " " << to;
+        for (const CurvePiece &piece : curve.pieces)
+            for (const CurvePoint &point : piece) {
+                ASSERT_TRUE(std::isfinite(point.x) && std::isfinite(point.y)) << from << " " << to;
+                ASSERT_TRUE(point.x >= from && point.x <= to) << point.x;
+            }
+    }
+    const Curve refused = sample("X", -1e308, 1e308);
+    EXPECT_TRUE(refused.pieces.empty());
+    EXPECT_EQ(refused.evaluations, 0u);
+    EXPECT_EQ(curveSummary(refused), *checkPlotRange(-1e308, 1e308));
+}
+
+// X goes in as its digits; where that reads differently from X as one number, the summary
+// says so once, with the first such X and both readings.
+TEST_F(SamplingTest, TellsWhereXsDigitsJoinTheTextAroundIt)
+{
+    struct Case
+    {
+        const char *formula;
+        double from, to;
+        int columns;
+        const char *summary;
+    };
+    const Case cases[] = {
+        {"1-X^2", -2, 2, 4,
+         "All 5 points have an answer. At 2 points X's digits join the text around it: at X=-2, "
+         "1-X^2 reads 1--2^2 = 5; with X as one number, (X), it is -3."},
+        {"2X", 3, 4, 1,
+         "All 2 points have an answer. At 2 points X's digits join the text around it: at X=3, "
+         "2X reads 23 = 23; with X as one number, (X), it is refused: Wrong Format @ \"(\", must "
+         "be a symbol before open bracket."},
+        {"sin X", -20, -10, 1,
+         "1 of 2 points have no answer. First message, at X=-10: Wrong Format @ sin-10, must be "
+         "a symbol before numbers. At 1 point X's digits join the text around it: at X=-10, sin "
+         "X reads sin -10: Wrong Format @ sin-10, must be a symbol before numbers; with X as one "
+         "number, (X), it is -0.17364817766693."},
+        {"X^2-2", -10, 10, 200, "All 201 points have an answer."},
+        {"5-X", -10, 10, 200, "All 201 points have an answer."},
+        {"tan(X)", -80, 80, 160, "All 161 points have an answer."},
+        {"f(1, X )", -10, 10, 20, "All 21 points have an answer."},
+    };
+    calc.store().FormulaSlots[1] = "x*3";
+    for (const Case &c : cases)
+        EXPECT_EQ(curveSummary(sample(c.formula, c.from, c.to, c.columns)), c.summary) << c.formula;
+    // The misread points are drawn as the formula reads them.
+    const Curve curve = sample("1-X^2", -2, 2, 4);
+    ASSERT_FALSE(curve.pieces.empty());
+    EXPECT_EQ(curve.pieces.front().front().y, 5);
+    EXPECT_TRUE(reporter.messages.empty());
+}
+
+// Where every X stands alone, no point can read differently and none is worked out twice.
+TEST_F(SamplingTest, XStandingAloneIsNotCheckedAgain)
+{
+    for (const char *formula : {"tan(X)", "f(1,X)", "X", "(x)+f(2, X ,3)"})
+        EXPECT_EQ(sample(formula, -10, 10, 20).evaluations, 21u) << formula;
+    EXPECT_EQ(sample("X+1", -10, 10, 20).evaluations, 42u);
+}
+
+namespace {
+
+// How many points lie in [from, to).
+std::size_t pointsBetween(const Curve &curve, double from, double to)
+{
+    std::size_t count = 0;
+    for (const CurvePiece &piece : curve.pieces)
+        for (const CurvePoint &point : piece)
+            count += point.x >= from && point.x < to;
+    return count;
+}
+
+} // namespace
+
+// The refinement goes where the curve is worst, over the whole width: a fast oscillation
+// gets as many points at the right end as at the left, and is never cut for lack of them.
+TEST_F(SamplingTest, RefinementDoesNotDependOnTheViewsEdge)
+{
+    const Curve curve = sample("sin(X*3000)", -10, 10, 1000);
+    const double left = double(pointsBetween(curve, -10, -5));
+    const double right = double(pointsBetween(curve, 5, 10));
+    EXPECT_GT(left, 2000);
+    EXPECT_NEAR(right / left, 1, 0.1) << left << " left, " << right << " right";
+    EXPECT_EQ(curve.pieces.size(), 1u);
+}
+
+// f(1,X) with slot 1 x is X rounded to a whole number: a staircase. Its risers are drawn,
+// upright, at every zoom; a pole is cut at every zoom.
+TEST_F(SamplingTest, AStaircaseKeepsItsRisersAtEveryZoom)
+{
+    calc.store().FormulaSlots[1] = "x";
+    for (const auto &[from, to] : {std::pair{-10.0, 10.0}, {-3.0, 3.0}, {-0.7, 0.8}}) {
+        const Curve curve = sample("f(1,X)", from, to, 800);
+        ASSERT_EQ(curve.pieces.size(), 1u) << from;
+        const CurvePiece &piece = curve.pieces.front();
+        const double column = (to - from) / 800;
+        std::size_t risers = 0;
+        for (std::size_t i = 1; i < piece.size(); ++i)
+            if (piece[i].y != piece[i - 1].y) {
+                EXPECT_LT(piece[i].x - piece[i - 1].x, column / 1000)
+                    << from << " at " << piece[i].x;
+                EXPECT_EQ(std::abs(piece[i].y - piece[i - 1].y), 1);
+                ++risers;
+            }
+        EXPECT_EQ(risers, std::size_t(std::round(to) - std::round(from))) << from;
+    }
+    for (const auto &[from, to] : {std::pair{-10.0, 10.0}, {-1.0, 7.0}, {3.1, 3.2}}) {
+        const Curve curve = sample("1/(X-pi)", from, to, 800);
+        ASSERT_EQ(curve.pieces.size(), 2u) << from;
+        EXPECT_LT(curve.pieces[0].back().x, 3.14159265358979) << from;
+        EXPECT_GT(curve.pieces[1].front().x, 3.14159265358979) << from;
+    }
+}
+
+// Cancel stops the sampling at once and keeps what was worked out; progress counts up to the
+// total it announces.
+TEST_F(SamplingTest, CancelStopsAndKeepsWhatWasDone)
+{
+    std::atomic<bool> cancel = false;
+    std::size_t told = 0, total = 0;
+    PointEvaluator evaluator(calc, "X^3-X", "0", "0");
+    CurveRequest request;
+    request.cancel = &cancel;
+    request.progress = [&](std::size_t done, std::size_t expected) {
+        told = done;
+        total = expected;
+        if (done == 50)
+            cancel = true;
+    };
+    const Curve cancelled = sampleCurve(evaluator, request);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_EQ(cancelled.evaluations, 50u);
+    EXPECT_EQ(told, 50u);
+    EXPECT_GE(total, 2002u);
+    ASSERT_EQ(cancelled.pieces.size(), 1u);
+    EXPECT_EQ(cancelled.pieces.front().front().x, -10);
+    cancel = false;
+    request.progress = [&](std::size_t done, std::size_t expected) {
+        told = done;
+        total = expected;
+    };
+    const Curve whole = sampleCurve(evaluator, request);
+    EXPECT_FALSE(whole.cancelled);
+    EXPECT_EQ(told, whole.evaluations);
+    EXPECT_LE(whole.evaluations, total);
 }

@@ -1,0 +1,86 @@
+#include "calculator/readingcheck.h"
+
+#include <cctype>
+#include <cstddef>
+
+namespace calculator {
+
+namespace {
+
+bool isX(char c)
+{
+    return c == 'x' || c == 'X';
+}
+
+bool isBlank(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// The nearest character before position that is not blank; 0 at the start.
+char before(const std::string &text, std::size_t position)
+{
+    while (position > 0)
+        if (!isBlank(text[--position]))
+            return text[position];
+    return 0;
+}
+
+// The nearest character after position that is not blank; 0 at the end.
+char after(const std::string &text, std::size_t position)
+{
+    while (++position < text.size())
+        if (!isBlank(text[position]))
+            return text[position];
+    return 0;
+}
+
+bool standsAlone(const std::string &formula, std::size_t position)
+{
+    const char left = before(formula, position), right = after(formula, position);
+    return (left == 0 || left == '(' || left == ',') &&
+           (right == 0 || right == ')' || right == ',');
+}
+
+} // namespace
+
+std::string withXAsOneNumber(const std::string &formula)
+{
+    std::string result;
+    bool changed = false;
+    for (std::size_t i = 0; i < formula.size(); ++i) {
+        if (isX(formula[i]) && !standsAlone(formula, i)) {
+            result += "(X)";
+            changed = true;
+        } else {
+            result += formula[i];
+        }
+    }
+    return changed ? result : std::string();
+}
+
+bool xFollowsDigit(const std::string &formula)
+{
+    for (std::size_t i = 0; i < formula.size(); ++i) {
+        if (!isX(formula[i]))
+            continue;
+        const char left = before(formula, i);
+        if (std::isdigit(static_cast<unsigned char>(left)) || left == '.')
+            return true;
+    }
+    return false;
+}
+
+std::string readingWith(const std::string &formula, const std::string &text)
+{
+    std::string result;
+    for (const char c : formula) {
+        if (isX(c))
+            result += text;
+        else
+            result += c;
+    }
+    return result;
+}
+
+} // namespace calculator
