@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstddef>
+#include <string_view>
 
 namespace calculator {
 
@@ -69,6 +70,26 @@ bool xFollowsDigit(const std::string &formula)
             return true;
     }
     return false;
+}
+
+bool unsignedXReadsAlike(const std::string &formula)
+{
+    static constexpr std::string_view kBefore = "(,+-*/^", kAfter = "),+-*/^!";
+    bool inCall = false;
+    for (std::size_t i = 0; i < formula.size(); ++i) {
+        const char c = formula[i];
+        if ((c == 'f' || c == 'F') && after(formula, i) == '(')
+            inCall = true;
+        else if (c == ')')
+            inCall = false; // a call's values end at the first closing bracket
+        if (!isX(c) || standsAlone(formula, i))
+            continue;
+        const char left = before(formula, i), right = after(formula, i);
+        if (inCall || (left != 0 && kBefore.find(left) == std::string_view::npos) ||
+            (right != 0 && kAfter.find(right) == std::string_view::npos))
+            return false;
+    }
+    return true;
 }
 
 std::string readingWith(const std::string &formula, const std::string &text)

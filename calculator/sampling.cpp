@@ -81,7 +81,8 @@ std::string variableText(double x)
 PointEvaluator::PointEvaluator(Calculator &calculator, std::string formula, std::string y,
                                std::string z)
     : m_calculator(calculator), m_formula(std::move(formula)), m_y(std::move(y)), m_z(std::move(z)),
-      m_oneNumberFormula(withXAsOneNumber(m_formula)), m_xFollowsDigit(xFollowsDigit(m_formula))
+      m_oneNumberFormula(withXAsOneNumber(m_formula)), m_xFollowsDigit(xFollowsDigit(m_formula)),
+      m_unsignedReadsAlike(unsignedXReadsAlike(m_formula))
 {}
 
 PointValue PointEvaluator::at(double x)
@@ -108,9 +109,14 @@ PointValue PointEvaluator::evaluate(const std::string &formula, double x)
     return point;
 }
 
+bool PointEvaluator::checksReadingAt(double x) const
+{
+    return checksReadings() && !(m_unsignedReadsAlike && !std::signbit(x));
+}
+
 std::optional<Misreading> PointEvaluator::misreadingAt(double x, const PointValue &point)
 {
-    if (!checksReadings())
+    if (!checksReadingAt(x))
         return std::nullopt;
     PointValue asOneNumber = evaluate(m_oneNumberFormula, x);
     bool differs = false;
@@ -193,6 +199,8 @@ public:
 
     std::optional<Misreading> misreadingAt(double x, const PointValue &point)
     {
+        if (!m_evaluator.checksReadingAt(x))
+            return std::nullopt;
         std::optional<Misreading> misreading = m_evaluator.misreadingAt(x, point);
         done();
         return misreading;

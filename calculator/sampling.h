@@ -51,8 +51,11 @@ public:
     // Some X in the formula does not stand alone between brackets or commas, so some point
     // may read differently with X as one number.
     bool checksReadings() const { return !m_oneNumberFormula.empty(); }
+    // Whether the point at x needs the second reading: checksReadings(), unless x's digits
+    // are known to read as (X) does.
+    bool checksReadingAt(double x) const;
     // point is at(x); nothing when the formula with X as one number agrees with it or
-    // cannot differ. One more evaluation where checksReadings().
+    // cannot differ. One more evaluation where checksReadingAt(x).
     std::optional<Misreading> misreadingAt(double x, const PointValue &point);
 
 private:
@@ -64,6 +67,7 @@ private:
     std::string m_z;
     std::string m_oneNumberFormula; // empty where every X stands alone
     bool m_xFollowsDigit = false;
+    bool m_unsignedReadsAlike = false; // only negative X can read differently
 };
 
 struct ValueRange

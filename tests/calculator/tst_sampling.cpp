@@ -1,6 +1,7 @@
 #include "calculator/sampling.h"
 
 #include "calculator/decimalgrid.h"
+#include "calculator/readingcheck.h"
 #include "recordingreporter.h"
 
 #include <gtest/gtest.h>
@@ -334,12 +335,53 @@ TEST_F(SamplingTest, TellsWhereXsDigitsJoinTheTextAroundIt)
     EXPECT_TRUE(reporter.messages.empty());
 }
 
-// Where every X stands alone, no point can read differently and none is worked out twice.
-TEST_F(SamplingTest, XStandingAloneIsNotCheckedAgain)
+// The second reading is worked out only where it may differ: not where every X stands
+// alone, nor for X >= 0 where every X sits between operators outside a call.
+TEST_F(SamplingTest, XIsReadTwiceOnlyWhereTheReadingsMayDiffer)
 {
-    for (const char *formula : {"tan(X)", "f(1,X)", "X", "(x)+f(2, X ,3)"})
-        EXPECT_EQ(sample(formula, -10, 10, 20).evaluations, 21u) << formula;
-    EXPECT_EQ(sample("X+1", -10, 10, 20).evaluations, 42u);
+    struct Case
+    {
+        const char *formula;
+        bool negative, positive; // read twice at X = -1, at X = 1
+    };
+    const Case cases[] = {{"tan(X)", false, false},
+                          {"f(1,X)", false, false},
+                          {"X", false, false},
+                          {"(x)+f(2, X ,3)", false, false},
+                          {"X+1", true, false},
+                          {"1-X^2", true, false},
+                          {"sin(X*2)/ X!", true, false},
+                          {"2X", true, true},
+                          {"X2", true, true},
+                          {"Xpi", true, true},
+                          {"sin X", true, true},
+                          {"f(1,X+1)", true, true}};
+    for (const Case &c : cases) {
+        const PointEvaluator evaluator(calc, c.formula, "0", "0");
+        EXPECT_EQ(evaluator.checksReadingAt(-1), c.negative) << c.formula;
+        EXPECT_EQ(evaluator.checksReadingAt(1), c.positive) << c.formula;
+        EXPECT_EQ(evaluator.checksReadingAt(0), c.positive) << c.formula;
+    }
+}
+
+// What the skipped second reading rests on: with X >= 0 between operators, (X) never gives
+// another answer, nor an answer where X's digits give a message.
+TEST_F(SamplingTest, UnsignedXBetweenOperatorsReadsAsOneNumber)
+{
+    const char *formulas[] = {"X+1",  "1-X^2",     "sin(X*2)/ X!", "X^X",   "2^X!",
+                              "-X",   "--X^2",     "1/X",          "X!!",   "(X+1)*(X-1)",
+                              "2^-X", "tan(90*X)", "log(X)^X",     "X*1E3", "(1-X)^(X/2)"};
+    for (const char *formula : formulas) {
+        ASSERT_TRUE(unsignedXReadsAlike(formula)) << formula;
+        PointEvaluator asRead(calc, formula, "0", "0");
+        PointEvaluator asOneNumber(calc, withXAsOneNumber(formula), "0", "0");
+        for (double x : {0.0, 0.5, 1.0, 3.0, 170.0, 1e-5, 1e20}) {
+            const PointValue a = asRead.at(x), b = asOneNumber.at(x);
+            if (b.value) {
+                EXPECT_EQ(a.answer, b.answer) << formula << " at " << x << ": " << a.message;
+            }
+        }
+    }
 }
 
 namespace {

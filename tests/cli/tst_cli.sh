@@ -124,8 +124,10 @@ check "TO a millionth past the last step" 0 $'9999.9\t9999.9\n10000\t10000\n' ''
 check "where X's digits join the text around it" 0 $'-2\t5\n-1\t2\n0\t1\n1\t0\n2\t-3\n' $'quorvane-cli: All 5 points have an answer. At 2 points X\'s digits join the text around it: at X=-2, 1-X^2 reads 1--2^2 = 5; with X as one number, (X), it is -3.\n' -- "$cli" --table -2:2:1 '1-X^2'
 # Rows are written as they are worked out: a million rows in little memory, the first at once.
 check "a million rows in bounded memory" 1 $'0\t\n' $'quorvane-cli: 1000000 of 1000000 points have no answer. First message, at X=-999999: ErrorCode #3 LOG, negative number\n' -- eval '(set -o pipefail; limit_memory; "$cli" --table -999999:0:1 "log x" | tail -1)'
-python3 -c "print('+'.join(['f(2,x)'] * 10) + '\r'); print('+'.join(['f(3,x)'] * 10) + '\r'); print('x*x+1\r')" >"$work/slow.dat"
-check "the first row of a long slow table at once" 0 $'0\t100\n' '' -- eval 'timeout 60 "$cli" --formulas "$work/slow.dat" --table 0:999999:1 "f(1,X)" | head -1'
+# A row of 1,000 stored-formula calls; X stays within the calls' 16-bit values.
+python3 -c "for n in (2, 3, 4): print('+'.join(['f(%d,x)' % n] * 10) + '\r')
+print('x*x+1\r')" >"$work/slow.dat"
+check "the first row of a long slow table at once" 0 $'0\t1000\n' '' -- eval 'timeout 60 "$cli" --formulas "$work/slow.dat" --table 0:30000:1 "f(1,X)" | head -1'
 check "at most a million points" 0 $'999999\t999999\n' '' -- eval '"$cli" --table 0:999999:1 x | tail -1'
 while IFS='|' read -r range why; do
     check "a bad range: $range" 2 '' "quorvane-cli: --table$why"$'\n'"$usage_hint" -- "$cli" --table "$range" x
