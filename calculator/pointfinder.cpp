@@ -1,0 +1,555 @@
+#include "calculator/pointfinder.h"
+
+#include "calculator/nicestep.h"
+#include "engine/numbertext.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <tuple>
+
+namespace calculator {
+
+namespace {
+
+// Enough halvings to take a grid interval down to the calculator's 15 digits of X, and
+// somewhat beyond near 0, where the texts never meet.
+constexpr int kMostHalvings = 64;
+constexpr int kMostGoldenSteps = 100;
+constexpr double kGolden = 0.6180339887498949;
+
+using engine::numberText;
+
+// One unit in the last of the 15 significant digits the calculator writes of value.
+double lastDigit(double value)
+{
+    if (value == 0 || !std::isfinite(value))
+        return 0;
+    return std::pow(10.0, std::floor(std::log10(std::abs(value))) - 14);
+}
+
+// The significant digits of a number text: "1.4142135623731" has 14, "0.5" and "5E-05" one.
+std::size_t digitsOf(const std::string &text)
+{
+    std::size_t digits = 0;
+    bool leading = true;
+    for (char c : text.substr(0, text.find('E'))) {
+        if (!std::isdigit(static_cast<unsigned char>(c)) || (leading && c == '0'))
+            continue;
+        leading = false;
+        ++digits;
+    }
+    return digits;
+}
+
+// x rounded to a whole multiple of 10^power, as the decimal of that many places.
+double roundedTo(double x, int power)
+{
+    if (power < 0) {
+        const double scale = std::pow(10.0, -power);
+        return std::round(x * scale) / scale;
+    }
+    const double scale = std::pow(10.0, power);
+    return std::round(x / scale) * scale;
+}
+
+// One end of a bracket, with the answers it had as it moved (the first is where it began).
+struct End
+{
+    double x;
+    PointValue value;
+    std::vector<double> trail;
+
+    End(double at, PointValue point) : x(at), value(std::move(point))
+    {
+        if (value.value)
+            trail.push_back(*value.value);
+    }
+    explicit End(const GridPoint &point) : End(point.x, point.point) {}
+    double y() const { return *value.value; }
+};
+
+// What a bisection makes of its midpoint.
+enum class Verdict {
+    Low,  // the midpoint becomes the low end
+    High, // the midpoint becomes the high end
+    Done, // the midpoint is what was looked for
+    Hole, // the midpoint has no answer where both ends have one
+};
+
+struct Bracket
+{
+    End low, high;
+    std::optional<End> stop; // the midpoint of Done or Hole
+    bool done = false;
+    bool hole = false;
+    bool spent = false; // the refinement's evaluations ran out first
+};
+
+class Finder
+{
+public:
+    Finder(PointEvaluator &evaluator, const std::vector<GridPoint> &grid, const PointSearch &search,
+           FoundPoints &found)
+        : m_evaluator(evaluator), m_grid(grid), m_found(found),
+          m_budget(search.evaluationsPerPoint * grid.size())
+    {
+        std::vector<double> values;
+        for (const GridPoint &point : grid)
+            if (point.point.value)
+                values.push_back(*point.point.value);
+            else
+                m_found.anyWithoutAnswer = true;
+        m_shown = search.valueRange.value_or(automaticRange(std::move(values)));
+        const double span = m_shown.high - m_shown.low;
+        m_pixelRow = span / std::max(1, search.rows);
+        m_zeroTolerance = lastDigit(std::max(std::abs(m_shown.low), std::abs(m_shown.high)));
+    }
+
+    void run()
+    {
+        const std::size_t n = m_grid.size();
+        for (std::size_t i = 0; i < n;) {
+            const bool answered = m_grid[i].point.value.has_value();
+            std::size_t j = i;
+            while (j + 1 < n && m_grid[j + 1].point.value.has_value() == answered)
+                ++j;
+            if (answered)
+                answeredStretch(i, j);
+            else
+                gap(i, j);
+            i = j + 1;
+        }
+        sortAndMerge();
+    }
+
+private:
+    // Nothing when the refinement's evaluations are spent.
+    std::optional<PointValue> probe(double x)
+    {
+        if (m_budget == 0)
+            return std::nullopt;
+        --m_budget;
+        ++m_found.evaluations;
+        PointValue point = m_evaluator.at(x);
+        if (!point.value)
+            m_found.anyWithoutAnswer = true;
+        return point;
+    }
+
+    // Halves the bracket until its two X texts meet or judge decides.
+    template <typename Judge> Bracket bisect(End low, End high, Judge judge)
+    {
+        Bracket bracket{std::move(low), std::move(high), std::nullopt};
+        for (int i = 0; i < kMostHalvings; ++i) {
+            const double middle = bracket.low.x + (bracket.high.x - bracket.low.x) / 2;
+            const std::string text = numberText(middle);
+            if (text == numberText(bracket.low.x) || text == numberText(bracket.high.x))
+                break;
+            std::optional<PointValue> value = probe(middle);
+            if (!value) {
+                bracket.spent = true;
+                break;
+            }
+            End &moved = [&]() -> End & {
+                switch (judge(bracket.low, *value, bracket.high)) {
+                case Verdict::Low:
+                    return bracket.low;
+                case Verdict::High:
+                    return bracket.high;
+                case Verdict::Done:
+                    bracket.done = true;
+                    break;
+                case Verdict::Hole:
+                    bracket.hole = true;
+                    break;
+                }
+                return bracket.stop.emplace(middle, *value);
+            }();
+            if (bracket.done || bracket.hole)
+                break;
+            moved.x = middle;
+            if (value->value)
+                moved.trail.push_back(*value->value);
+            moved.value = std::move(*value);
+        }
+        return bracket;
+    }
+
+    // The answers along end grow beyond the shown range by a whole range, and kept growing.
+    bool unbounded(const End &end) const
+    {
+        const double span = m_shown.high - m_shown.low;
+        const double y = end.y();
+        if (y <= m_shown.high + span && y >= m_shown.low - span)
+            return false;
+        const std::vector<double> &trail = end.trail;
+        return trail.size() < 2 || std::abs(trail.back()) >= std::abs(trail[trail.size() - 2]);
+    }
+
+    int sign(double y) const { return std::abs(y) <= m_zeroTolerance ? 0 : (y < 0 ? -1 : 1); }
+
+    void add(PointKind kind, const End &at)
+    {
+        m_found.points.push_back({kind, at.x, at.x, at.value.answer, true});
+    }
+
+    // Grid points first to last have no answer; their neighbours, where there are any, have.
+    void gap(std::size_t first, std::size_t last)
+    {
+        std::optional<End> before, after;
+        End from(m_grid[first]), to(m_grid[last]);
+        if (first > 0) {
+            Bracket edge = bisect(End(m_grid[first - 1]), from, answeredIsLow);
+            before = std::move(edge.low);
+            from = std::move(edge.high);
+        }
+        if (last + 1 < m_grid.size()) {
+            Bracket edge = bisect(to, End(m_grid[last + 1]), answeredIsHigh);
+            to = std::move(edge.low);
+            after = std::move(edge.high);
+        }
+        std::string message = from.value.message;
+        for (std::size_t i = first; i <= last && message.empty(); ++i)
+            message = m_grid[i].point.message;
+        addGap(from, to, before, after, message);
+    }
+
+    // A point without an answer found between two grid points that have one.
+    void hiddenGap(const End &low, const End &hole, const End &high)
+    {
+        Bracket left = bisect(low, hole, answeredIsLow);
+        Bracket right = bisect(hole, high, answeredIsHigh);
+        addGap(left.high, right.low, left.low, right.high, left.high.value.message);
+    }
+
+    // A gap of one X with answers that grow without bound on both sides is a pole.
+    void addGap(const End &from, const End &to, const std::optional<End> &before,
+                const std::optional<End> &after, const std::string &message)
+    {
+        const bool pole = before && after && numberText(from.x) == numberText(to.x) &&
+                          unbounded(*before) && unbounded(*after);
+        m_found.points.push_back(
+            {pole ? PointKind::Pole : PointKind::Gap, from.x, to.x, message, false});
+    }
+
+    static Verdict answeredIsLow(const End &, const PointValue &middle, const End &)
+    {
+        return middle.value ? Verdict::Low : Verdict::High;
+    }
+    static Verdict answeredIsHigh(const End &, const PointValue &middle, const End &)
+    {
+        return middle.value ? Verdict::High : Verdict::Low;
+    }
+
+    // Grid points first to last all have an answer: breaks cut them into pieces.
+    void answeredStretch(std::size_t first, std::size_t last)
+    {
+        std::size_t start = first;
+        for (std::size_t k = first; k < last; ++k)
+            if (breakAfter(k)) {
+                piece(start, k);
+                start = k + 1;
+            }
+        piece(start, last);
+    }
+
+    // A break is a jump that does not shrink below a pixel row however often its interval is
+    // halved; a continuous curve's does. The half with the larger jump is followed.
+    bool breakAfter(std::size_t k)
+    {
+        if (!(std::abs(*m_grid[k + 1].point.value - *m_grid[k].point.value) >= m_pixelRow))
+            return false;
+        const double row = m_pixelRow;
+        const Bracket bracket =
+            bisect(End(m_grid[k]), End(m_grid[k + 1]),
+                   [row](const End &low, const PointValue &middle, const End &high) {
+                       if (!middle.value)
+                           return Verdict::Hole;
+                       const double lower = std::abs(*middle.value - low.y());
+                       const double upper = std::abs(high.y() - *middle.value);
+                       if (std::max(lower, upper) < row)
+                           return Verdict::Done;
+                       return lower >= upper ? Verdict::High : Verdict::Low;
+                   });
+        if (bracket.done || bracket.spent)
+            return false;
+        if (bracket.hole)
+            hiddenGap(bracket.low, *bracket.stop, bracket.high);
+        else
+            addBreak(bracket.low, bracket.high);
+        return true;
+    }
+
+    // At the end with the shorter X text (the one the user would type), else the one whose
+    // answer is farther out, as a pole's is.
+    void addBreak(const End &low, const End &high)
+    {
+        const std::size_t lowDigits = digitsOf(numberText(low.x));
+        const std::size_t highDigits = digitsOf(numberText(high.x));
+        const bool takeLow = lowDigits != highDigits ? lowDigits < highDigits
+                                                     : std::abs(low.y()) >= std::abs(high.y());
+        const bool pole = unbounded(low) && unbounded(high);
+        add(pole ? PointKind::Pole : PointKind::Jump, takeLow ? low : high);
+    }
+
+    // Grid points first to last: one unbroken piece of curve.
+    void piece(std::size_t first, std::size_t last)
+    {
+        zeros(first, last);
+        turns(first, last);
+    }
+
+    double y(std::size_t k) const { return *m_grid[k].point.value; }
+
+    void zeros(std::size_t first, std::size_t last)
+    {
+        for (std::size_t k = first; k <= last; ++k) {
+            if (sign(y(k)) != 0)
+                continue;
+            // A run of answers 0 within the last digit (a flat stretch at 0) is one zero.
+            std::size_t end = k;
+            while (end + 1 <= last && sign(y(end + 1)) == 0)
+                ++end;
+            add(PointKind::Zero, End(m_grid[k + (end - k) / 2]));
+            k = end;
+        }
+        for (std::size_t k = first; k < last; ++k)
+            if (sign(y(k)) * sign(y(k + 1)) < 0)
+                zeroAfter(k);
+    }
+
+    // Bisection of a sign change until the X texts meet (or the answer is 0).
+    void zeroAfter(std::size_t k)
+    {
+        const Bracket bracket =
+            bisect(End(m_grid[k]), End(m_grid[k + 1]),
+                   [](const End &low, const PointValue &middle, const End &) {
+                       if (!middle.value)
+                           return Verdict::Hole;
+                       if (*middle.value == 0)
+                           return Verdict::Done;
+                       return (*middle.value < 0) == (low.y() < 0) ? Verdict::Low : Verdict::High;
+                   });
+        if (bracket.hole)
+            return;
+        if (bracket.done) {
+            add(PointKind::Zero, *bracket.stop);
+            return;
+        }
+        add(PointKind::Zero, nearerZero(bracket.low, bracket.high));
+    }
+
+    // Of two neighbouring X texts with answers of either sign: the one whose answer is
+    // clearly nearer 0, else (the answers tell them apart by less than a factor of 2, as the
+    // calculator's rounding of each step leaves them) the one with fewer digits.
+    static const End &nearerZero(const End &low, const End &high)
+    {
+        const double lowSize = std::abs(low.y()), highSize = std::abs(high.y());
+        if (std::max(lowSize, highSize) > 2 * std::min(lowSize, highSize))
+            return lowSize < highSize ? low : high;
+        return digitsOf(numberText(high.x)) < digitsOf(numberText(low.x)) ? high : low;
+    }
+
+    // Rises, falls or neither (by no more than the calculator's last digit).
+    int direction(std::size_t k) const
+    {
+        const double step = y(k + 1) - y(k);
+        const double noise =
+            std::max(lastDigit(std::max(std::abs(y(k)), std::abs(y(k + 1)))), m_zeroTolerance);
+        return std::abs(step) <= noise ? 0 : (step < 0 ? -1 : 1);
+    }
+
+    void turns(std::size_t first, std::size_t last)
+    {
+        int previous = 0;
+        std::size_t previousStep = first;
+        for (std::size_t k = first; k < last; ++k) {
+            const int now = direction(k);
+            if (now == 0)
+                continue;
+            if (previous != 0 && now != previous)
+                turn(previousStep, k + 1, previous > 0 ? PointKind::Maximum : PointKind::Minimum);
+            previous = now;
+            previousStep = k;
+        }
+    }
+
+    // Both the extreme's answer within the last digit: the curve cannot tell them apart.
+    double flatness(double answer) const { return std::max(lastDigit(answer), m_zeroTolerance); }
+
+    // The curve turns between grid points before and after: golden section to where the
+    // answers no longer tell X apart, then the simplest decimal with as good an answer. Where
+    // the curve does not allow it (a point without answer), the grid's own point.
+    void turn(std::size_t before, std::size_t after, PointKind kind)
+    {
+        const double sense = kind == PointKind::Maximum ? 1 : -1;
+        auto score = [sense](const End &end) { return sense * end.y(); };
+        End best(m_grid[before + 1]);
+        for (std::size_t k = before + 2; k < after; ++k)
+            if (sense * y(k) > score(best))
+                best = End(m_grid[k]);
+        End a(m_grid[before]), b(m_grid[after]);
+        std::optional<End> c = probeEnd(b.x - kGolden * (b.x - a.x));
+        std::optional<End> d = probeEnd(a.x + kGolden * (b.x - a.x));
+        for (int step = 0; c && d && step < kMostGoldenSteps; ++step) {
+            for (const End *end : {&*c, &*d})
+                if (score(*end) > score(best))
+                    best = *end;
+            const auto [lowest, highest] = std::minmax({a.y(), b.y(), c->y(), d->y()});
+            if (highest - lowest <= flatness(best.y()) || numberText(c->x) == numberText(d->x))
+                break;
+            if (score(*c) >= score(*d)) {
+                b = std::move(*d);
+                d = std::move(*c);
+                c = probeEnd(b.x - kGolden * (b.x - a.x));
+            } else {
+                a = std::move(*c);
+                c = std::move(*d);
+                d = probeEnd(a.x + kGolden * (b.x - a.x));
+            }
+        }
+        const End at = simplest(best, m_grid[before].x, m_grid[after].x, sense);
+        add(kind, at);
+        if (sign(at.y()) == 0)
+            add(PointKind::Zero, at); // a touching zero
+    }
+
+    std::optional<End> probeEnd(double x)
+    {
+        std::optional<PointValue> value = probe(x);
+        if (!value || !value->value)
+            return std::nullopt;
+        return End(x, std::move(*value));
+    }
+
+    // The decimal with the fewest digits between low and high whose answer is as good as
+    // best's within the last digit; the curve is one hump there, so it is the same extreme.
+    End simplest(const End &best, double low, double high, double sense)
+    {
+        const std::string bestText = numberText(best.x);
+        const int coarsest = int(std::floor(std::log10(high - low)));
+        for (int power = coarsest; power > coarsest - 340; --power) {
+            const double x = roundedTo(best.x, power);
+            if (numberText(x) == bestText)
+                break;
+            if (x < low || x > high)
+                continue;
+            const std::optional<End> candidate = probeEnd(x);
+            if (!candidate)
+                break;
+            if (sense * candidate->y() >= sense * best.y() - flatness(best.y()))
+                return *candidate;
+        }
+        return best;
+    }
+
+    // In X order, one point of a kind at one X text; a pole is not also a jump.
+    void sortAndMerge()
+    {
+        std::vector<FoundPoint> &points = m_found.points;
+        std::stable_sort(points.begin(), points.end(), [](const auto &p, const auto &q) {
+            return std::tie(p.x, p.kind) < std::tie(q.x, q.kind);
+        });
+        std::vector<FoundPoint> merged;
+        for (FoundPoint &point : points) {
+            if (!merged.empty() && numberText(merged.back().x) == numberText(point.x)) {
+                const PointKind kept = merged.back().kind;
+                if (kept == point.kind ||
+                    (kept == PointKind::Pole && point.kind == PointKind::Jump))
+                    continue;
+            }
+            merged.push_back(std::move(point));
+        }
+        points = std::move(merged);
+    }
+
+    PointEvaluator &m_evaluator;
+    const std::vector<GridPoint> &m_grid;
+    FoundPoints &m_found;
+    std::size_t m_budget;
+    ValueRange m_shown;
+    double m_pixelRow = 0;
+    double m_zeroTolerance = 0;
+};
+
+} // namespace
+
+const char *pointKindName(PointKind kind)
+{
+    switch (kind) {
+    case PointKind::Zero:
+        return "zero";
+    case PointKind::Minimum:
+        return "minimum";
+    case PointKind::Maximum:
+        return "maximum";
+    case PointKind::Pole:
+        return "pole";
+    case PointKind::Jump:
+        return "jump";
+    case PointKind::Gap:
+        return "gap";
+    }
+    return "";
+}
+
+FoundPoints findPoints(PointEvaluator &evaluator, const std::vector<GridPoint> &grid,
+                       const PointSearch &search)
+{
+    FoundPoints found;
+    Finder(evaluator, grid, search, found).run();
+    return found;
+}
+
+std::vector<double> pointGrid(double from, double to, int columns)
+{
+    std::vector<double> xs;
+    if (!(from < to) || !std::isfinite(to - from) || columns < 1)
+        return xs;
+    const double step = niceStep(to - from, columns);
+    // step is 1, 2 or 5 times 10^power: k * factor / 10^-power is the decimal itself.
+    const int power = int(std::floor(std::log10(step) + 1e-9));
+    const double factor = std::round(step / std::pow(10.0, power));
+    const double scale = std::pow(10.0, std::abs(power));
+    auto multiple = [&](double k) { return power < 0 ? k * factor / scale : k * factor * scale; };
+    xs.push_back(from);
+    const double firstStep = std::floor(from / step) + 1;
+    for (int k = 0; k <= columns; ++k) {
+        const double x = multiple(firstStep + k);
+        if (x >= to)
+            break;
+        if (x > from)
+            xs.push_back(x);
+    }
+    if (numberText(xs.back()) == numberText(to))
+        xs.back() = to;
+    else
+        xs.push_back(to);
+    return xs;
+}
+
+std::vector<GridPoint> sampleGrid(PointEvaluator &evaluator, const std::vector<double> &xs)
+{
+    std::vector<GridPoint> grid;
+    grid.reserve(xs.size());
+    for (double x : xs)
+        grid.push_back({x, evaluator.at(x)});
+    return grid;
+}
+
+FoundPoints findPoints(Calculator &calculator, const std::string &formula, double from, double to)
+{
+    PointEvaluator evaluator(calculator, formula, "0", "0");
+    return findPoints(evaluator, sampleGrid(evaluator, pointGrid(from, to)));
+}
+
+std::string pointLine(const FoundPoint &point)
+{
+    std::string line = std::string(pointKindName(point.kind)) + "\t" + numberText(point.x);
+    if (point.kind == PointKind::Gap)
+        line += "\t" + numberText(point.to);
+    return line + "\t" + point.answer;
+}
+
+} // namespace calculator
