@@ -4,6 +4,7 @@
 #include "engine/numbertext.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <tuple>
@@ -42,15 +43,22 @@ std::size_t digitsOf(const std::string &text)
     return digits;
 }
 
-// x rounded to a whole multiple of 10^power, as the decimal of that many places.
-double roundedTo(double x, int power)
+// The two whole multiples of 10^power nearest x, the nearer first, as decimals of that many
+// places.
+std::array<double, 2> multiplesAround(double x, int power)
 {
-    if (power < 0) {
-        const double scale = std::pow(10.0, -power);
-        return std::round(x * scale) / scale;
-    }
-    const double scale = std::pow(10.0, power);
-    return std::round(x / scale) * scale;
+    const double scale = std::pow(10.0, std::abs(power));
+    const double units = power < 0 ? x * scale : x / scale;
+    const double nearer = std::round(units);
+    const double other = nearer + (units < nearer ? -1 : 1);
+    auto decimal = [&](double k) { return power < 0 ? k / scale : k * scale; };
+    return {decimal(nearer), decimal(other)};
+}
+
+// X as it goes into the formula: its text, read back.
+double asWritten(double x)
+{
+    return engine::strictRead(numberText(x)).value_or(x);
 }
 
 // One end of a bracket, with the answers it had as it moved (the first is where it began).
@@ -92,7 +100,7 @@ public:
     Finder(PointEvaluator &evaluator, const std::vector<GridPoint> &grid, const PointSearch &search,
            FoundPoints &found)
         : m_evaluator(evaluator), m_grid(grid), m_found(found),
-          m_budget(search.evaluationsPerPoint * grid.size())
+          m_budget(search.evaluationsPerPoint * grid.size()), m_unsure(grid.size())
     {
         std::vector<double> values;
         for (const GridPoint &point : grid)
@@ -142,9 +150,8 @@ private:
     {
         Bracket bracket{std::move(low), std::move(high), std::nullopt};
         for (int i = 0; i < kMostHalvings; ++i) {
-            const double middle = bracket.low.x + (bracket.high.x - bracket.low.x) / 2;
-            const std::string text = numberText(middle);
-            if (text == numberText(bracket.low.x) || text == numberText(bracket.high.x))
+            const double middle = asWritten(bracket.low.x + (bracket.high.x - bracket.low.x) / 2);
+            if (middle == asWritten(bracket.low.x) || middle == asWritten(bracket.high.x))
                 break;
             std::optional<PointValue> value = probe(middle);
             if (!value) {
@@ -272,8 +279,12 @@ private:
                            return Verdict::Done;
                        return lower >= upper ? Verdict::High : Verdict::Low;
                    });
-        if (bracket.done || bracket.spent)
+        if (bracket.done)
             return false;
+        if (bracket.spent) {
+            m_unsure[k] = true;
+            return false;
+        }
         if (bracket.hole)
             hiddenGap(bracket.low, *bracket.stop, bracket.high);
         else
@@ -315,7 +326,8 @@ private:
             k = end;
         }
         for (std::size_t k = first; k < last; ++k)
-            if (sign(y(k)) * sign(y(k + 1)) < 0)
+            // A sign change that may be a pole is never called a zero.
+            if (sign(y(k)) * sign(y(k + 1)) < 0 && !m_unsure[k])
                 zeroAfter(k);
     }
 
@@ -337,7 +349,49 @@ private:
             add(PointKind::Zero, *bracket.stop);
             return;
         }
-        add(PointKind::Zero, nearerZero(bracket.low, bracket.high));
+        const End *fitted = fittedNearer(bracket.low, bracket.high);
+        add(PointKind::Zero, fitted ? *fitted : nearerZero(bracket.low, bracket.high));
+    }
+
+    // Of two neighbouring X texts with answers of either sign, the one nearer the zero of a
+    // straight line fitted to answers around them: the calculator rounds each step of a
+    // formula to 15 digits, so the two answers alone do not tell which is nearer, but many
+    // answers do. Nothing when the fit leaves it open or cannot be made.
+    const End *fittedNearer(const End &low, const End &high)
+    {
+        constexpr int kEachSide = 10;
+        constexpr double kStride = 25; // neighbouring texts apart
+        const double spacing = asWritten(high.x) - asWritten(low.x);
+        double n = 0, su = 0, sy = 0, suu = 0, suy = 0;
+        std::vector<std::pair<double, double>> line;
+        for (int k = -kEachSide; k <= kEachSide; ++k) {
+            const std::optional<End> point = probeEnd(low.x + k * kStride * spacing);
+            if (!point)
+                return nullptr;
+            // Where X really went in, as an exact offset from low.
+            const double u = asWritten(point->x) - asWritten(low.x);
+            line.emplace_back(u, point->y());
+            n += 1;
+            su += u;
+            sy += point->y();
+            suu += u * u;
+            suy += u * point->y();
+        }
+        const double spreadU = suu - su * su / n;
+        const double slope = (suy - su * sy / n) / spreadU;
+        if (!(spreadU > 0) || !std::isfinite(slope) || (slope > 0) != (high.y() > low.y()))
+            return nullptr;
+        const double meanU = su / n, meanY = sy / n;
+        double squares = 0;
+        for (const auto &[u, y] : line)
+            squares += std::pow(y - meanY - slope * (u - meanU), 2);
+        const double zero = meanU - meanY / slope;
+        const double error = std::sqrt(squares / (n - 2) / (slope * slope) *
+                                       (1 / n + (zero - meanU) * (zero - meanU) / spreadU));
+        const double share = zero / spacing, shareError = error / spacing;
+        if (!(share > -0.5 && share < 1.5) || std::abs(share - 0.5) <= 2 * shareError)
+            return nullptr;
+        return share < 0.5 ? &low : &high;
     }
 
     // Of two neighbouring X texts with answers of either sign: the one whose answer is
@@ -428,19 +482,21 @@ private:
     End simplest(const End &best, double low, double high, double sense)
     {
         const std::string bestText = numberText(best.x);
+        // A little slack over the last digit, for the binary rounding of the answers.
+        const double good = sense * best.y() - 1.01 * flatness(best.y());
         const int coarsest = int(std::floor(std::log10(high - low)));
-        for (int power = coarsest; power > coarsest - 340; --power) {
-            const double x = roundedTo(best.x, power);
-            if (numberText(x) == bestText)
-                break;
-            if (x < low || x > high)
-                continue;
-            const std::optional<End> candidate = probeEnd(x);
-            if (!candidate)
-                break;
-            if (sense * candidate->y() >= sense * best.y() - flatness(best.y()))
-                return *candidate;
-        }
+        for (int power = coarsest; power > coarsest - 340; --power)
+            for (const double x : multiplesAround(best.x, power)) {
+                if (numberText(x) == bestText)
+                    return best;
+                if (x < low || x > high)
+                    continue;
+                const std::optional<End> candidate = probeEnd(x);
+                if (!candidate)
+                    return best;
+                if (sense * candidate->y() >= good)
+                    return *candidate;
+            }
         return best;
     }
 
@@ -471,6 +527,7 @@ private:
     ValueRange m_shown;
     double m_pixelRow = 0;
     double m_zeroTolerance = 0;
+    std::vector<bool> m_unsure; // after grid point k: the break test could not be finished
 };
 
 } // namespace
