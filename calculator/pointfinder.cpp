@@ -183,7 +183,9 @@ private:
         return bracket;
     }
 
-    // The answers along end grow beyond the shown range by a whole range, and kept growing.
+    // The answers along end grow beyond the shown range by a whole range, and still grew by
+    // a pixel row at its last move (a jump's side has settled by then; a spike the grid hit
+    // stands alone).
     bool unbounded(const End &end) const
     {
         const double span = m_shown.high - m_shown.low;
@@ -191,7 +193,8 @@ private:
         if (y <= m_shown.high + span && y >= m_shown.low - span)
             return false;
         const std::vector<double> &trail = end.trail;
-        return trail.size() < 2 || std::abs(trail.back()) >= std::abs(trail[trail.size() - 2]);
+        return trail.size() < 2 ||
+               std::abs(trail.back()) - std::abs(trail[trail.size() - 2]) >= m_pixelRow;
     }
 
     int sign(double y) const { return std::abs(y) <= m_zeroTolerance ? 0 : (y < 0 ? -1 : 1); }
@@ -327,8 +330,18 @@ private:
         }
         for (std::size_t k = first; k < last; ++k)
             // A sign change that may be a pole is never called a zero.
-            if (sign(y(k)) * sign(y(k + 1)) < 0 && !m_unsure[k])
+            if (sign(y(k)) * sign(y(k + 1)) < 0 && (!m_unsure[k] || runsOn(k, first, last)))
                 zeroAfter(k);
+    }
+
+    // The step after grid point k is no larger than twice a neighbouring one's: where the
+    // break test could not be made, the curve at least shows no break there.
+    bool runsOn(std::size_t k, std::size_t first, std::size_t last) const
+    {
+        const double step = std::abs(y(k + 1) - y(k));
+        const double before = k > first ? std::abs(y(k) - y(k - 1)) : 0;
+        const double after = k + 1 < last ? std::abs(y(k + 2) - y(k + 1)) : 0;
+        return step <= 2 * std::max(before, after);
     }
 
     // Bisection of a sign change until the X texts meet (or the answer is 0).
