@@ -23,8 +23,12 @@ std::optional<PointsRange> parsePointsRange(std::string_view text, std::string &
         }
         ends[part.data() == text.data() ? 0 : 1] = *value;
     }
-    if (!(ends[0] < ends[1]) || !std::isfinite(ends[1] - ends[0])) {
+    if (!(ends[0] < ends[1])) {
         error = "--points: FROM must be less than TO";
+        return std::nullopt;
+    }
+    if (!std::isfinite(ends[1] - ends[0])) {
+        error = "--points: the range is wider than the calculator's numbers reach";
         return std::nullopt;
     }
     return PointsRange{ends[0], ends[1]};
