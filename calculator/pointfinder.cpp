@@ -599,19 +599,10 @@ std::vector<double> pointGrid(double from, double to, int columns)
     return xs;
 }
 
-std::vector<GridPoint> sampleGrid(PointEvaluator &evaluator, const std::vector<double> &xs)
-{
-    std::vector<GridPoint> grid;
-    grid.reserve(xs.size());
-    for (double x : xs)
-        grid.push_back({x, evaluator.at(x)});
-    return grid;
-}
-
 FoundPoints findPoints(Calculator &calculator, const std::string &formula, double from, double to)
 {
     PointEvaluator evaluator(calculator, formula, "0", "0");
-    return findPoints(evaluator, sampleGrid(evaluator, pointGrid(from, to)));
+    return findPoints(evaluator, tableRows(evaluator, pointGrid(from, to)));
 }
 
 std::string pointLine(const FoundPoint &point)

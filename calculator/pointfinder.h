@@ -2,6 +2,7 @@
 
 #include "calculator/calculator.h"
 #include "calculator/sampling.h"
+#include "calculator/table.h"
 
 #include <cstddef>
 #include <optional>
@@ -30,12 +31,8 @@ struct FoundPoint
     bool hasAnswer = true;
 };
 
-// One point of the sampled grid.
-struct GridPoint
-{
-    double x;
-    PointValue point;
-};
+// One point of the sampled grid: X and what it gave, as a table row holds them.
+using GridPoint = TableRow;
 
 struct PointSearch
 {
@@ -64,9 +61,6 @@ FoundPoints findPoints(PointEvaluator &evaluator, const std::vector<GridPoint> &
 // each X the decimal the user would type (0.1 is 0.1, not 0.1000000000000001). Empty unless
 // from < to.
 std::vector<double> pointGrid(double from, double to, int columns = 1000);
-
-// The grid sampled with evaluator.
-std::vector<GridPoint> sampleGrid(PointEvaluator &evaluator, const std::vector<double> &xs);
 
 // The console's points of formula over from..to on a grid of 1,000 columns, X given, Y and Z
 // 0, as a call that gives only X.

@@ -28,7 +28,7 @@ protected:
                        const PointSearch &search = {})
     {
         PointEvaluator evaluator(calc, formula, "0", "0");
-        return findPoints(evaluator, sampleGrid(evaluator, xs), search);
+        return findPoints(evaluator, tableRows(evaluator, xs), search);
     }
 
     RecordingReporter reporter;
