@@ -158,23 +158,14 @@ private:
                 bracket.spent = true;
                 break;
             }
-            End &moved = [&]() -> End & {
-                switch (judge(bracket.low, *value, bracket.high)) {
-                case Verdict::Low:
-                    return bracket.low;
-                case Verdict::High:
-                    return bracket.high;
-                case Verdict::Done:
-                    bracket.done = true;
-                    break;
-                case Verdict::Hole:
-                    bracket.hole = true;
-                    break;
-                }
-                return bracket.stop.emplace(middle, *value);
-            }();
-            if (bracket.done || bracket.hole)
+            const Verdict verdict = judge(bracket.low, *value, bracket.high);
+            if (verdict == Verdict::Done || verdict == Verdict::Hole) {
+                bracket.done = verdict == Verdict::Done;
+                bracket.hole = verdict == Verdict::Hole;
+                bracket.stop.emplace(middle, std::move(*value));
                 break;
+            }
+            End &moved = verdict == Verdict::Low ? bracket.low : bracket.high;
             moved.x = middle;
             if (value->value)
                 moved.trail.push_back(*value->value);
