@@ -13,9 +13,11 @@ namespace calculator {
 
 namespace {
 
-// Enough halvings to take a grid interval down to the calculator's 15 digits of X, and
-// somewhat beyond near 0, where the texts never meet.
-constexpr int kMostHalvings = 64;
+// Halvings end where the two X texts meet, which takes at most some 1,100 (from 1E+300 down
+// to the smallest numbers); around X = 0, where they never meet, once the bracket has shrunk
+// by this much.
+constexpr int kMostHalvings = 1100;
+constexpr double kShrinkAroundZero = 1e-30;
 constexpr int kMostGoldenSteps = 100;
 constexpr double kGolden = 0.6180339887498949;
 
@@ -92,6 +94,7 @@ struct Bracket
     bool done = false;
     bool hole = false;
     bool spent = false; // the refinement's evaluations ran out first
+    int halvings = 0;   // none when the ends were neighbouring X texts from the start
 };
 
 class Finder
@@ -149,7 +152,11 @@ private:
     template <typename Judge> Bracket bisect(End low, End high, Judge judge)
     {
         Bracket bracket{std::move(low), std::move(high), std::nullopt};
+        const double narrowest = kShrinkAroundZero * (bracket.high.x - bracket.low.x);
         for (int i = 0; i < kMostHalvings; ++i) {
+            if (bracket.low.x <= 0 && bracket.high.x >= 0 &&
+                bracket.high.x - bracket.low.x < narrowest)
+                break;
             const double middle = asWritten(bracket.low.x + (bracket.high.x - bracket.low.x) / 2);
             if (middle == asWritten(bracket.low.x) || middle == asWritten(bracket.high.x))
                 break;
@@ -158,6 +165,7 @@ private:
                 bracket.spent = true;
                 break;
             }
+            ++bracket.halvings;
             const Verdict verdict = judge(bracket.low, *value, bracket.high);
             if (verdict == Verdict::Done || verdict == Verdict::Hole) {
                 bracket.done = verdict == Verdict::Done;
@@ -273,12 +281,14 @@ private:
                            return Verdict::Done;
                        return lower >= upper ? Verdict::High : Verdict::Low;
                    });
-        if (bracket.done)
-            return false;
+        // Grid points at neighbouring X texts (a range narrower than the calculator's digits)
+        // show no break: nothing lies between them.
         if (bracket.spent) {
             m_unsure[k] = true;
             return false;
         }
+        if (bracket.done || bracket.halvings == 0)
+            return false;
         if (bracket.hole)
             hiddenGap(bracket.low, *bracket.stop, bracket.high);
         else
@@ -312,17 +322,34 @@ private:
         for (std::size_t k = first; k <= last; ++k) {
             if (sign(y(k)) != 0)
                 continue;
-            // A run of answers 0 within the last digit (a flat stretch at 0) is one zero.
             std::size_t end = k;
             while (end + 1 <= last && sign(y(end + 1)) == 0)
                 ++end;
-            add(PointKind::Zero, End(m_grid[k + (end - k) / 2]));
+            // One answer near 0 only at the scale of the whole curve (X^2-2 at 0 among answers
+            // up to 1E+40), with answers of the other sign beside it: the zeros are there.
+            bool refined = false;
+            if (k == end && y(k) != 0)
+                for (const std::size_t side : {k - 1, k + 1})
+                    if (side >= first && side <= last && sign(y(side)) != 0 &&
+                        (y(side) < 0) != (y(k) < 0)) {
+                        zeroBetween(std::min(k, side), first, last);
+                        refined = true;
+                    }
+            // A run of answers 0 within the last digit (a flat stretch at 0) is one zero.
+            if (!refined)
+                add(PointKind::Zero, End(m_grid[k + (end - k) / 2]));
             k = end;
         }
         for (std::size_t k = first; k < last; ++k)
-            // A sign change that may be a pole is never called a zero.
-            if (sign(y(k)) * sign(y(k + 1)) < 0 && (!m_unsure[k] || runsOn(k, first, last)))
-                zeroAfter(k);
+            if (sign(y(k)) * sign(y(k + 1)) < 0)
+                zeroBetween(k, first, last);
+    }
+
+    // A sign change that may be a pole is never called a zero.
+    void zeroBetween(std::size_t k, std::size_t first, std::size_t last)
+    {
+        if (!m_unsure[k] || runsOn(k, first, last))
+            zeroAfter(k);
     }
 
     // The step after grid point k is no larger than twice a neighbouring one's: where the
