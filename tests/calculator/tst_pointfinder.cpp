@@ -105,6 +105,10 @@ TEST_F(PointFinderTest, FindsEachKindOfPointExactly)
           "maximum\t7.542917\t10.3135651535487"},
          false},
         {"5", -10, 10, {}, false},
+        // -2 at X = 0 is 0 at the scale of answers up to 1E+40, but the zero lies beside it.
+        {"X^2-2", 0, 1e20, {"zero\t1.4142135623731\t1.02140518265514E-14"}, false},
+        // Narrower than the calculator's digits of X: its steps are no jumps.
+        {"X", 1, 1.000000000001, {}, false},
     };
     for (const Case &c : cases) {
         const FoundPoints found = findPoints(calc, c.formula, c.from, c.to);
