@@ -103,7 +103,8 @@ public:
     Finder(PointEvaluator &evaluator, const std::vector<GridPoint> &grid, const PointSearch &search,
            FoundPoints &found)
         : m_evaluator(evaluator), m_grid(grid), m_found(found),
-          m_budget(search.evaluationsPerPoint * grid.size()), m_unsure(grid.size())
+          m_budget(search.evaluationsPerPoint * grid.size()), m_cancel(search.cancel),
+          m_unsure(grid.size())
     {
         std::vector<double> values;
         for (const GridPoint &point : grid)
@@ -135,9 +136,13 @@ public:
     }
 
 private:
-    // Nothing when the refinement's evaluations are spent.
+    // Nothing when the refinement's evaluations are spent or it was cancelled.
     std::optional<PointValue> probe(double x)
     {
+        if (m_cancel && m_cancel->load(std::memory_order_relaxed)) {
+            m_found.cancelled = true;
+            m_budget = 0;
+        }
         if (m_budget == 0)
             return std::nullopt;
         --m_budget;
@@ -281,12 +286,12 @@ private:
                            return Verdict::Done;
                        return lower >= upper ? Verdict::High : Verdict::Low;
                    });
-        // Grid points at neighbouring X texts (a range narrower than the calculator's digits)
-        // show no break: nothing lies between them.
         if (bracket.spent) {
             m_unsure[k] = true;
             return false;
         }
+        // Grid points at neighbouring X texts (a range narrower than the calculator's digits)
+        // show no break: nothing lies between them.
         if (bracket.done || bracket.halvings == 0)
             return false;
         if (bracket.hole)
@@ -555,6 +560,7 @@ private:
     const std::vector<GridPoint> &m_grid;
     FoundPoints &m_found;
     std::size_t m_budget;
+    const std::atomic<bool> *m_cancel;
     ValueRange m_shown;
     double m_pixelRow = 0;
     double m_zeroTolerance = 0;

@@ -4,6 +4,7 @@
 #include "calculator/sampling.h"
 #include "calculator/table.h"
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -43,6 +44,9 @@ struct PointSearch
     // Evaluations the refinement may make beyond the grid, per grid point; once they are
     // spent the points not yet refined are left where the grid shows them.
     std::size_t evaluationsPerPoint = 16;
+    // Set from another thread to stop refining (a window's Cancel, a new zoom): what is not
+    // refined yet is left as the grid shows it.
+    const std::atomic<bool> *cancel = nullptr;
 };
 
 struct FoundPoints
@@ -50,6 +54,7 @@ struct FoundPoints
     std::vector<FoundPoint> points; // in X order
     bool anyWithoutAnswer = false;  // some point looked at, grid or refinement, had no answer
     std::size_t evaluations = 0;    // made by the refinement, beyond the grid
+    bool cancelled = false;
 };
 
 // The points of the curve the grid samples, grid in X order (ascending, no two the same).

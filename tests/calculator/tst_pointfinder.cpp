@@ -166,6 +166,15 @@ TEST_F(PointFinderTest, WithoutRefinementPointsStayAtTheGrid)
 {
     PointSearch noRefinement;
     noRefinement.evaluationsPerPoint = 0;
+    const FoundPoints spent = onGrid("X^2-2", evenGrid(-10, 0.1, 201), noRefinement);
+    // A cancelled search stops refining at once, as a spent one does.
+    const std::atomic<bool> cancel{true};
+    PointSearch cancelled;
+    cancelled.cancel = &cancel;
+    const FoundPoints stopped = onGrid("X^2-2", evenGrid(-10, 0.1, 201), cancelled);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(linesOf(stopped), linesOf(spent));
+
     const FoundPoints parabola = onGrid("X^2-2", evenGrid(-10, 0.1, 201), noRefinement);
     EXPECT_EQ(parabola.evaluations, 0u);
     ASSERT_EQ(parabola.points.size(), 3u);
