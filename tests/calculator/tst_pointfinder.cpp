@@ -166,20 +166,19 @@ TEST_F(PointFinderTest, WithoutRefinementPointsStayAtTheGrid)
 {
     PointSearch noRefinement;
     noRefinement.evaluationsPerPoint = 0;
-    const FoundPoints spent = onGrid("X^2-2", evenGrid(-10, 0.1, 201), noRefinement);
+    const FoundPoints parabola = onGrid("X^2-2", evenGrid(-10, 0.1, 201), noRefinement);
+    EXPECT_EQ(parabola.evaluations, 0u);
+    ASSERT_EQ(parabola.points.size(), 3u);
+    EXPECT_NEAR(parabola.points[0].x, -std::sqrt(2.0), 0.1);
+    EXPECT_NEAR(parabola.points[2].x, std::sqrt(2.0), 0.1);
+
     // A cancelled search stops refining at once, as a spent one does.
     const std::atomic<bool> cancel{true};
     PointSearch cancelled;
     cancelled.cancel = &cancel;
     const FoundPoints stopped = onGrid("X^2-2", evenGrid(-10, 0.1, 201), cancelled);
     EXPECT_TRUE(stopped.cancelled);
-    EXPECT_EQ(linesOf(stopped), linesOf(spent));
-
-    const FoundPoints parabola = onGrid("X^2-2", evenGrid(-10, 0.1, 201), noRefinement);
-    EXPECT_EQ(parabola.evaluations, 0u);
-    ASSERT_EQ(parabola.points.size(), 3u);
-    EXPECT_NEAR(parabola.points[0].x, -std::sqrt(2.0), 0.1);
-    EXPECT_NEAR(parabola.points[2].x, std::sqrt(2.0), 0.1);
+    EXPECT_EQ(linesOf(stopped), linesOf(parabola));
 
     const FoundPoints tan = onGrid("tan(X)", evenGrid(-179.5, 1, 360), noRefinement);
     for (const FoundPoint &point : tan.points)
