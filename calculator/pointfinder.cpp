@@ -18,6 +18,10 @@ namespace {
 // by this much.
 constexpr int kMostHalvings = 1100;
 constexpr double kShrinkAroundZero = 1e-30;
+// The moves of a bracket's end over which a pole's answers must still grow.
+constexpr std::size_t kSettlingMoves = 3;
+// The most neighbouring X texts a pole's own gap may span.
+constexpr double kPoleWidth = 4;
 constexpr int kMostGoldenSteps = 100;
 constexpr double kGolden = 0.6180339887498949;
 
@@ -188,17 +192,23 @@ private:
     }
 
     // The answers along end grow beyond the shown range by a whole range, and still grew by
-    // a pixel row at its last move (a jump's side has settled by then; a spike the grid hit
-    // stands alone).
+    // a pixel row over its last few moves (a jump's side has settled by then; a spike the
+    // grid hit stands alone).
     bool unbounded(const End &end) const
     {
-        const double span = m_shown.high - m_shown.low;
-        const double y = end.y();
-        if (y <= m_shown.high + span && y >= m_shown.low - span)
+        if (!farOut(end.y()))
             return false;
         const std::vector<double> &trail = end.trail;
-        return trail.size() < 2 ||
-               std::abs(trail.back()) - std::abs(trail[trail.size() - 2]) >= m_pixelRow;
+        const std::size_t back = std::min<std::size_t>(trail.size() - 1, kSettlingMoves);
+        return back == 0 ||
+               std::abs(trail.back()) - std::abs(trail[trail.size() - 1 - back]) >= m_pixelRow;
+    }
+
+    // Beyond the shown range by more than the range itself.
+    bool farOut(double y) const
+    {
+        const double span = m_shown.high - m_shown.low;
+        return y > m_shown.high + span || y < m_shown.low - span;
     }
 
     int sign(double y) const { return std::abs(y) <= m_zeroTolerance ? 0 : (y < 0 ? -1 : 1); }
@@ -229,22 +239,27 @@ private:
         addGap(from, to, before, after, message);
     }
 
-    // A point without an answer found between two grid points that have one.
-    void hiddenGap(const End &low, const End &hole, const End &high)
+    // A point without an answer found between two grid points that have one. True when it
+    // is a pole.
+    bool hiddenGap(const End &low, const End &hole, const End &high)
     {
         Bracket left = bisect(low, hole, answeredIsLow);
         Bracket right = bisect(hole, high, answeredIsHigh);
-        addGap(left.high, right.low, left.low, right.high, left.high.value.message);
+        return addGap(left.high, right.low, left.low, right.high, left.high.value.message);
     }
 
-    // A gap of one X with answers that grow without bound on both sides is a pole.
-    void addGap(const End &from, const End &to, const std::optional<End> &before,
+    // A gap of about one X with answers that grow without bound on both sides is a pole;
+    // true then. About one: the calculator rounds each step to 15 digits, so 3*X-1 is 0 at
+    // two X texts beside 1/3.
+    bool addGap(const End &from, const End &to, const std::optional<End> &before,
                 const std::optional<End> &after, const std::string &message)
     {
-        const bool pole = before && after && numberText(from.x) == numberText(to.x) &&
+        const double width = asWritten(to.x) - asWritten(from.x);
+        const bool pole = before && after && width <= kPoleWidth * lastDigit(from.x) &&
                           unbounded(*before) && unbounded(*after);
         m_found.points.push_back(
             {pole ? PointKind::Pole : PointKind::Gap, from.x, to.x, message, false});
+        return pole;
     }
 
     static Verdict answeredIsLow(const End &, const PointValue &middle, const End &)
@@ -470,9 +485,20 @@ private:
 
     // The curve turns between grid points before and after: golden section to where the
     // answers no longer tell X apart, then the simplest decimal with as good an answer. Where
-    // the curve does not allow it (a point without answer), the grid's own point.
+    // the curve does not allow it (the refinement spent), the grid's own point. Answers that
+    // never level off and grow far out are a pole between grid points (1/(3*X-1)^2).
     void turn(std::size_t before, std::size_t after, PointKind kind)
     {
+        std::optional<End> hole;
+        auto look = [&](double x) -> std::optional<End> {
+            std::optional<PointValue> value = probe(x);
+            if (value && !value->value)
+                hole.emplace(x, std::move(*value));
+            if (!value || !value->value)
+                return std::nullopt;
+            return End(x, std::move(*value));
+        };
+        bool flat = false;
         const double sense = kind == PointKind::Maximum ? 1 : -1;
         auto score = [sense](const End &end) { return sense * end.y(); };
         End best(m_grid[before + 1]);
@@ -480,24 +506,31 @@ private:
             if (sense * y(k) > score(best))
                 best = End(m_grid[k]);
         End a(m_grid[before]), b(m_grid[after]);
-        std::optional<End> c = probeEnd(b.x - kGolden * (b.x - a.x));
-        std::optional<End> d = probeEnd(a.x + kGolden * (b.x - a.x));
+        std::optional<End> c = look(b.x - kGolden * (b.x - a.x));
+        std::optional<End> d = look(a.x + kGolden * (b.x - a.x));
         for (int step = 0; c && d && step < kMostGoldenSteps; ++step) {
             for (const End *end : {&*c, &*d})
                 if (score(*end) > score(best))
                     best = *end;
             const auto [lowest, highest] = std::minmax({a.y(), b.y(), c->y(), d->y()});
-            if (highest - lowest <= flatness(best.y()) || numberText(c->x) == numberText(d->x))
+            flat = highest - lowest <= flatness(best.y());
+            if (flat || numberText(c->x) == numberText(d->x))
                 break;
             if (score(*c) >= score(*d)) {
                 b = std::move(*d);
                 d = std::move(*c);
-                c = probeEnd(b.x - kGolden * (b.x - a.x));
+                c = look(b.x - kGolden * (b.x - a.x));
             } else {
                 a = std::move(*c);
                 c = std::move(*d);
-                d = probeEnd(a.x + kGolden * (b.x - a.x));
+                d = look(a.x + kGolden * (b.x - a.x));
             }
+        }
+        if (hole && hiddenGap(a, *hole, b))
+            return;
+        if (!hole && !flat && farOut(best.y())) {
+            add(PointKind::Pole, best);
+            return;
         }
         const End at = simplest(best, m_grid[before].x, m_grid[after].x, sense);
         add(kind, at);

@@ -105,6 +105,11 @@ TEST_F(PointFinderTest, FindsEachKindOfPointExactly)
           "maximum\t7.542917\t10.3135651535487"},
          false},
         {"5", -10, 10, {}, false},
+        // Poles between grid points, odd and even; 3*X-1 is 0 at two X texts beside 1/3. A
+        // tall peak that levels off is no pole.
+        {"1/(3*X-1)", -1, 1, {"pole\t0.333333333333334\t/ 0 Error"}, true},
+        {"1/(3*X-1)^2", -1, 1, {"pole\t0.333333333333334\t/ 0 Error"}, true},
+        {"1/(X^2+0.0000000001)", -1, 1, {"maximum\t0\t10000000000"}, false},
         // -2 at X = 0 is 0 at the scale of answers up to 1E+40, but the zero lies beside it.
         {"X^2-2", 0, 1e20, {"zero\t1.4142135623731\t1.02140518265514E-14"}, false},
         // Narrower than the calculator's digits of X: its steps are no jumps.
