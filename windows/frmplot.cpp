@@ -130,6 +130,7 @@ QWidget *FrmPlot::createPlotPage()
     m_chart->setValueTitle(QString::fromStdString(m_formula));
     m_view = new PlotView(m_chart, page);
     m_view->setObjectName(QStringLiteral("Chart"));
+    m_view->setBackgroundBrush(Qt::white);
     m_view->setAccessibleName(QStringLiteral("Plot"));
     m_view->setAccessibleDescription(
         QStringLiteral("Wheel or + and - zoom, dragging or the arrow keys move the view, "
@@ -245,19 +246,19 @@ void FrmPlot::resetView()
     if (!m_hasCurve)
         return;
     showDrawnRange();
+    m_from->setText(numberText(m_drawnFrom));
+    m_to->setText(numberText(m_drawnTo));
     if (m_sampledFrom != m_drawnFrom || m_sampledTo != m_drawnTo)
         sample(m_drawnFrom, m_drawnTo, m_drawnValues, false);
     else
         m_sampling->drop();
 }
 
-// The range last drawn, its ends in the boxes as the user gave them.
+// The range last drawn. The boxes are left alone: the user may have typed in them since.
 void FrmPlot::showDrawnRange()
 {
     m_resample->stop();
     m_chart->showRange(m_drawnFrom, m_drawnTo, m_drawnValues.low, m_drawnValues.high);
-    m_from->setText(numberText(m_drawnFrom));
-    m_to->setText(numberText(m_drawnTo));
     m_table->followRange(m_drawnFrom, m_drawnTo, 0);
     traceColumn();
 }
@@ -314,7 +315,7 @@ void FrmPlot::curveArrived(calculator::Curve curve, const calculator::CurveReque
         m_chart->setCurve(m_curve.pieces);
         showDrawnRange();
     } else {
-        m_chart->setCurve(m_curve.pieces);
+        m_chart->mergeCurve(m_curve.pieces, request.from, request.to);
         m_chart->redrawCurve();
     }
     QString summary = QString::fromStdString(calculator::curveSummary(m_curve));

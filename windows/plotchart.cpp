@@ -11,6 +11,7 @@
 #include <QScatterSeries>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -115,6 +116,24 @@ void PlotChart::setCurve(const std::vector<calculator::CurvePiece> &pieces)
             m_points.append(points.front());
         else
             m_lines.push_back(std::move(points));
+    }
+}
+
+void PlotChart::mergeCurve(const std::vector<calculator::CurvePiece> &pieces, double from,
+                           double to)
+{
+    constexpr double far = std::numeric_limits<double>::max();
+    const std::vector<QList<QPointF>> lines = std::move(m_lines);
+    const QList<QPointF> points = std::move(m_points);
+    setCurve(pieces);
+    for (const ValueBand &outside :
+         {ValueBand{-far, from, -far, far}, ValueBand{to, far, -far, far}}) {
+        for (const QList<QPointF> &line : lines)
+            for (QList<QPointF> &piece : clippedToBand(line, outside))
+                m_lines.push_back(std::move(piece));
+        for (const QPointF &point : points)
+            if (!clippedToBand({point}, outside).empty())
+                m_points.append(point);
     }
 }
 

@@ -30,6 +30,9 @@ public:
 
     // Keeps pieces as the curve to draw; nothing is drawn until the next redraw or range.
     void setCurve(const std::vector<calculator::CurvePiece> &pieces);
+    // Takes pieces worked out afresh from `from` to `to` in place of that stretch of the kept
+    // curve; the rest is kept, so that a zoom out shows it at once.
+    void mergeCurve(const std::vector<calculator::CurvePiece> &pieces, double from, double to);
     // Shows the kept curve over the given ranges; the axes are set first, so the series are
     // cut for the range they are drawn in.
     void showRange(double from, double to, double low, double high);
