@@ -318,11 +318,12 @@ void FrmPlot::curveArrived(calculator::Curve curve, const calculator::CurveReque
         m_chart->mergeCurve(m_curve.pieces, request.from, request.to);
         m_chart->redrawCurve();
     }
-    QString summary = QString::fromStdString(calculator::curveSummary(m_curve));
-    if (m_curve.cancelled)
-        summary = QStringLiteral("Stopped after %1 points: only those are drawn. ")
-                      .arg(m_curve.evaluations) +
-                  summary;
+    // The points a stopped run never reached have no answer for want of work, not of the
+    // formula: the tally would mislead.
+    const QString summary = m_curve.cancelled
+                                ? QStringLiteral("Stopped after %1 points: only those are drawn.")
+                                      .arg(m_curve.evaluations)
+                                : QString::fromStdString(calculator::curveSummary(m_curve));
     m_summary->setText(summary);
 }
 
@@ -383,7 +384,10 @@ void FrmPlot::traceColumn()
     const QString xText = plotaxes::decimalText(x, step);
     const plotjobs::FormulaSetup setup = m_setup;
     m_tracing->start<calculator::PointValue>(
-        [setup, x](plotjobs::Progress &) {
+        [setup, x](plotjobs::Progress &progress) {
+            // Replaced before it began (the pointer moved on): no point working it out.
+            if (progress.cancel)
+                return calculator::PointValue{};
             plotjobs::JobCalculator calculator(setup);
             return calculator.evaluator().at(x);
         },

@@ -144,35 +144,38 @@ void PlotChart::showRange(double from, double to, double low, double high)
     redrawCurve();
 }
 
-void PlotChart::clearSeries()
+// Series are kept and refilled: adding one to the chart makes its drawing items afresh, which
+// costs more than the points.
+QLineSeries *PlotChart::seriesFor(qsizetype index)
 {
-    for (QLineSeries *series : m_lineSeries) {
-        removeSeries(series);
-        delete series;
+    while (m_lineSeries.size() <= index) {
+        auto *series = new QLineSeries;
+        series->setPen(QPen(kCurveColour, 1.5));
+        addSeries(series);
+        series->attachAxis(m_axisX);
+        series->attachAxis(m_axisY);
+        m_lineSeries.append(series);
     }
-    m_lineSeries.clear();
+    return m_lineSeries[index];
 }
 
 void PlotChart::redrawCurve()
 {
-    clearSeries();
     const double width = m_axisX->max() - m_axisX->min();
     const double height = m_axisY->max() - m_axisY->min();
     const ValueBand band{m_axisX->min() - kBandReach * width, m_axisX->max() + kBandReach * width,
                          m_axisY->min() - kBandReach * height,
                          m_axisY->max() + kBandReach * height};
     const int columns = std::max(kLeastColumns, int(plotArea().width()));
-    const QPen pen(kCurveColour, 1.5);
+    qsizetype used = 0;
     for (const QList<QPointF> &line : m_lines)
-        for (const QList<QPointF> &piece : clippedToBand(line, band)) {
-            auto *series = new QLineSeries;
-            series->setPen(pen);
-            series->replace(thinnedForColumns(piece, m_axisX->min(), m_axisX->max(), columns));
-            addSeries(series);
-            series->attachAxis(m_axisX);
-            series->attachAxis(m_axisY);
-            m_lineSeries.append(series);
-        }
+        for (const QList<QPointF> &piece : clippedToBand(line, band))
+            seriesFor(used++)->replace(
+                thinnedForColumns(piece, m_axisX->min(), m_axisX->max(), columns));
+    for (qsizetype spare = used; spare < m_lineSeries.size(); ++spare)
+        if (m_lineSeries[spare]->count() > 0)
+            m_lineSeries[spare]->clear();
+    m_usedSeries = used;
     QList<QPointF> dots;
     for (const QPointF &point : m_points)
         if (!clippedToBand({point}, band).empty())
@@ -183,8 +186,8 @@ void PlotChart::redrawCurve()
 QList<QAbstractSeries *> PlotChart::curveSeries() const
 {
     QList<QAbstractSeries *> all;
-    for (QLineSeries *series : m_lineSeries)
-        all.append(series);
+    for (qsizetype i = 0; i < m_usedSeries; ++i)
+        all.append(m_lineSeries[i]);
     all.append(m_dotSeries);
     return all;
 }

@@ -51,7 +51,7 @@ public:
 private:
     void relabel();
     void placeGuides();
-    void clearSeries();
+    QLineSeries *seriesFor(qsizetype index);
 
     QCategoryAxis *m_axisX = nullptr;
     QCategoryAxis *m_axisY = nullptr;
@@ -60,7 +60,8 @@ private:
     QGraphicsEllipseItem *m_dot = nullptr;
     std::optional<QPointF> m_marker;
     std::vector<QList<QPointF>> m_lines;
-    QList<QPointF> m_points; // lone points, drawn as dots
-    QList<QLineSeries *> m_lineSeries;
+    QList<QPointF> m_points;           // lone points, drawn as dots
+    QList<QLineSeries *> m_lineSeries; // the first m_usedSeries draw the curve, the rest are empty
+    qsizetype m_usedSeries = 0;
     QScatterSeries *m_dotSeries = nullptr;
 };

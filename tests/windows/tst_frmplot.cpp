@@ -413,7 +413,7 @@ void TestFrmPlot::theAxesAreTickedOnRoundNumbersWithZeroLines()
 // Ten calls of a slot of ten calls: about 20 ms a point, half a minute for the plot.
 void TestFrmPlot::aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped()
 {
-    m_rig->store.FormulaSlots[3] = "sin X + cos X";
+    m_rig->store.FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
     m_rig->store.FormulaSlots[2] = sumOf("f(3,X)", 10);
     auto shown = std::make_unique<FrmPlot>(m_rig->calculator, sumOf("f(2,X)", 10),
                                            calculator::Variables{"X=", "Y=", "Z="}, 1);
