@@ -20,8 +20,10 @@ const QColor kCurveColour(0, 70, 160);
 constexpr double kZeroLineZ = 2.5;
 constexpr double kMarkerZ = 100;
 constexpr double kMarkerRadius = 4;
-// The series get what lies within this many plot heights (and widths) beyond the shown range.
+// The series get what lies within this many plot heights beyond the shown range, and this
+// many widths to either side: enough for a drag until the points are worked out afresh.
 constexpr double kBandReach = 2;
+constexpr double kBandSideReach = 0.5;
 // Room each tick label needs, in pixels, and the ticks before the chart is laid out.
 constexpr double kPixelsPerXTick = 90;
 constexpr double kPixelsPerYTick = 45;
@@ -163,9 +165,9 @@ void PlotChart::redrawCurve()
 {
     const double width = m_axisX->max() - m_axisX->min();
     const double height = m_axisY->max() - m_axisY->min();
-    const ValueBand band{m_axisX->min() - kBandReach * width, m_axisX->max() + kBandReach * width,
-                         m_axisY->min() - kBandReach * height,
-                         m_axisY->max() + kBandReach * height};
+    const ValueBand band{
+        m_axisX->min() - kBandSideReach * width, m_axisX->max() + kBandSideReach * width,
+        m_axisY->min() - kBandReach * height, m_axisY->max() + kBandReach * height};
     const int columns = std::max(kLeastColumns, int(plotArea().width()));
     qsizetype used = 0;
     for (const QList<QPointF> &line : m_lines)
