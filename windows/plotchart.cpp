@@ -5,6 +5,7 @@
 
 #include <QCategoryAxis>
 #include <QGraphicsEllipseItem>
+#include <QGraphicsLayout>
 #include <QGraphicsLineItem>
 #include <QLineSeries>
 #include <QPen>
@@ -66,6 +67,8 @@ QGraphicsLineItem *zeroLine(QChart &chart)
 PlotChart::PlotChart()
 {
     legend()->hide();
+    // White to the view's edge: the chart's layout leaves a margin of the view's grey otherwise.
+    layout()->setContentsMargins(0, 0, 0, 0);
     setBackgroundRoundness(0);
     setBackgroundBrush(Qt::white);
     setBackgroundPen(Qt::NoPen);
