@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace calculator {
@@ -44,6 +45,33 @@ TEST_F(HistoryKeeperTest, WhatIsEnteredComesBackNextRun)
     EXPECT_EQ(second.history().entries(), (std::vector<HistoryEntry>{{"1+1", "2"}, {"2*3", "6"}}));
     second.remove(0);
     EXPECT_EQ(readBytes(path()), "2*3\t6\n");
+    EXPECT_TRUE(complaints.empty());
+}
+
+// Beside a program whose folder the user may not write: read until the user's own file exists,
+// which the first change starts from it. The copy itself stays as it was.
+TEST_F(HistoryKeeperTest, AnEarlierCopyIsReadAndCarriedIntoTheFirstChange)
+{
+    const std::filesystem::path copy = folder.path() / "bin" / kHistoryFileName;
+    const std::filesystem::path own = folder.path() / "data" / "Quorvane" / kHistoryFileName;
+    std::filesystem::create_directory(copy.parent_path());
+    const std::string copied = "1+1\t2\n3+3\t6\n";
+    const std::pair<std::function<void(HistoryKeeper &)>, std::string> changes[] = {
+        {[](HistoryKeeper &kept) { kept.record("2*3", "6"); }, copied + "2*3\t6\n"},
+        {[](HistoryKeeper &kept) { kept.remove(0); }, "3+3\t6\n"},
+    };
+    for (const auto &[change, expected] : changes) {
+        std::filesystem::remove_all(folder.path() / "data");
+        writeBytes(copy, copied);
+        HistoryKeeper kept(
+            own, true, [this](const std::string &message) { complaints.push_back(message); }, copy);
+        kept.load();
+        EXPECT_EQ(kept.history().entries(),
+                  (std::vector<HistoryEntry>{{"1+1", "2"}, {"3+3", "6"}}));
+        change(kept);
+        EXPECT_EQ(readBytes(own), expected);
+        EXPECT_EQ(readBytes(copy), copied);
+    }
     EXPECT_TRUE(complaints.empty());
 }
 

@@ -226,8 +226,8 @@ TEST_F(SaveRights, NewFilesOfAKilledSaveGoAtTheNextSave)
         writeBytes(inFolder(name), "x");
     ASSERT_EQ(::lchown(inFolder(kept[3]).c_str(), 4321, 4321), 0);
     const timespec longAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
-    for (const std::string &name : {stale, kept[1], kept[2], kept[3], kept[4], kept[5], kept[6],
-                                    kept[7]})
+    for (const std::string &name :
+         {stale, kept[1], kept[2], kept[3], kept[4], kept[5], kept[6], kept[7]})
         ASSERT_EQ(::utimensat(AT_FDCWD, inFolder(name).c_str(), longAgo, AT_SYMLINK_NOFOLLOW), 0);
 
     EXPECT_EQ(saveNew(folder.path(), true), "");
