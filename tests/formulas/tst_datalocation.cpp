@@ -1,5 +1,6 @@
 #include "formulas/datalocation.h"
 #include "formulas/formulastore.h"
+#include "otheruser.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include <unistd.h>
 
 using namespace formulas;
+using formulas::testing::expectAsNobody;
 using formulas::testing::folderEntries;
+using formulas::testing::kNobody;
 using formulas::testing::readBytes;
 using formulas::testing::RecordingReporter;
 using formulas::testing::TemporaryFolder;
@@ -117,14 +120,17 @@ TEST(DataLocation, AFolderOnAReadOnlyMountIsNotWritable)
     umount2(mountPoint.c_str(), MNT_DETACH);
 }
 
+// Root may write into read-only folders: as root, the check is made as nobody.
 TEST(DataLocation, ReadOnlyFolderIsNotWritable)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write into read-only folders";
     TemporaryFolder folder;
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
                                                     std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(folderIsWritable(folder.path()));
+    const auto check = [&] { EXPECT_FALSE(folderIsWritable(folder.path())); };
+    if (geteuid() != 0)
+        return check();
+    ASSERT_EQ(chown(folder.path().c_str(), kNobody, kNobody), 0);
+    expectAsNobody(check);
 }
 
 TEST(DataLocation, WritableProgramFolderCreatesNothingElsewhere)

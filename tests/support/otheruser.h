@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
@@ -44,6 +46,18 @@ inline std::string asNobody(const std::function<std::string()> &work)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         complaint += " (the child did not end normally)";
     return complaint;
+}
+
+// Runs body, assertions and all, as nobody: a failure in the child is printed there and fails
+// the test here as well.
+inline void expectAsNobody(const std::function<void()> &body)
+{
+    EXPECT_EQ(asNobody([&] {
+                  body();
+                  return ::testing::Test::HasFailure() ? std::string("failed as nobody (above)")
+                                                       : std::string();
+              }),
+              "");
 }
 
 } // namespace formulas::testing
