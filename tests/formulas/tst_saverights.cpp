@@ -153,9 +153,9 @@ TEST_F(SaveRights, AFileOfAnotherOwnerIsRefusedToAnOrdinaryUser)
 TEST_F(SaveRights, AnAccessListIsKeptAndGivesNoGroupWrite)
 {
     writeBytes(file(), kOldFile);
-    ASSERT_TRUE(setAccessList(file(), ACL_TYPE_ACCESS,
-                              "user::rw-,user:65534:rw-,group::r--,mask::rw-,other::---"))
-        << "the file system has no access lists";
+    if (!setAccessList(file(), ACL_TYPE_ACCESS,
+                       "user::rw-,user:65534:rw-,group::r--,mask::rw-,other::---"))
+        GTEST_SKIP() << "the file system takes no access lists: " << systemReason(errno);
     const std::string before = accessListOf(file());
     const FileStatus statusBefore = statusOf(file());
 
@@ -170,8 +170,9 @@ TEST_F(SaveRights, AnAccessListIsKeptAndGivesNoGroupWrite)
 // the new one must not give nobody a right through it.
 TEST_F(SaveRights, AnAccessListInheritedFromTheFolderIsNotKept)
 {
-    ASSERT_TRUE(setAccessList(folder.path(), ACL_TYPE_DEFAULT,
-                              "user::rwx,user:65534:rwx,group::r-x,mask::rwx,other::---"));
+    if (!setAccessList(folder.path(), ACL_TYPE_DEFAULT,
+                       "user::rwx,user:65534:rwx,group::r-x,mask::rwx,other::---"))
+        GTEST_SKIP() << "the file system takes no access lists: " << systemReason(errno);
     writeBytes(file(), kOldFile);
     ASSERT_TRUE(setAccessList(file(), ACL_TYPE_ACCESS, "user::rw-,group::r--,other::---"));
     const std::string before = accessListOf(file());
