@@ -329,6 +329,9 @@ bool HistoryFile::clear(std::string &reason) const
 
 bool HistoryFile::removeFile(std::string &reason) const
 {
+    // Without the file its earlier copy would be read again: the file is emptied instead.
+    if (m_earlierCopy && formulas::dataFileExists(*m_earlierCopy))
+        return clear(reason);
     std::error_code error;
     std::filesystem::remove(m_file, error);
     if (error) {

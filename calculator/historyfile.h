@@ -57,7 +57,8 @@ public:
     bool trim(std::size_t keep, std::string &reason) const;
     // Leaves the file in place, empty.
     bool clear(std::string &reason) const;
-    // Removes the file; no file is no failure.
+    // Removes the file; no file is no failure. Where an earlier copy would then be read in its
+    // place, the file is left empty instead.
     bool removeFile(std::string &reason) const;
 
 private:

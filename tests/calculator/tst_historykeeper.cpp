@@ -75,6 +75,20 @@ TEST_F(HistoryKeeperTest, AnEarlierCopyIsReadAndCarriedIntoTheFirstChange)
     EXPECT_TRUE(complaints.empty());
 }
 
+// Removing the user's file would bring the earlier copy back at the next start.
+TEST_F(HistoryKeeperTest, ClearWithTheFileOffHidesAnEarlierCopy)
+{
+    const std::filesystem::path copy = folder.path() / "bin" / kHistoryFileName;
+    const std::filesystem::path own = folder.path() / "data" / kHistoryFileName;
+    std::filesystem::create_directory(copy.parent_path());
+    writeBytes(copy, "1+1\t2\n");
+    HistoryKeeper(own, false, {}, copy).clear();
+    HistoryKeeper next(own, true, {}, copy);
+    next.load();
+    EXPECT_TRUE(next.history().entries().empty());
+    EXPECT_EQ(readBytes(copy), "1+1\t2\n");
+}
+
 TEST_F(HistoryKeeperTest, TheFileHoldsAtMostAThousand)
 {
     std::string bytes;
