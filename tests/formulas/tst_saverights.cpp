@@ -148,6 +148,38 @@ TEST_F(SaveRights, AFileOfAnotherOwnerIsRefusedToAnOrdinaryUser)
     }
 }
 
+struct ForeignGroupCase
+{
+    mode_t mode;
+    const char *reason; // what the message must say; nothing when the save goes through
+};
+
+// Nobody's own file of group root, which nobody is not in: the new file cannot keep the group.
+// That is refused only where the group's rights would go to nobody's group instead.
+TEST_F(SaveRights, AGroupTheUserIsNotInIsRefusedWhereItHadRightsOfItsOwn)
+{
+    const ForeignGroupCase cases[] = {
+        {0660, "it belongs to group root, which you cannot give a file to"},
+        {0644, nullptr},
+    };
+    giveFolderToNobody();
+    for (const ForeignGroupCase &c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode));
+        writeBytes(file(), kOldFile);
+        ASSERT_EQ(::chown(file().c_str(), kNobody, 0), 0);
+        ASSERT_EQ(::chmod(file().c_str(), c.mode), 0);
+        const std::string complaint = asNobody([&] {
+            const std::string messages = saveNew(folder.path(), c.reason == nullptr);
+            if (!c.reason)
+                return messages;
+            return messages.find(c.reason) == std::string::npos ? "told: " + messages : "";
+        });
+        EXPECT_EQ(complaint, "");
+        EXPECT_EQ(readBytes(file()) == kOldFile, c.reason != nullptr);
+        EXPECT_EQ(statusOf(file()).mode, c.mode);
+    }
+}
+
 // The user's own file with an access list: the list comes along whole, and the mode, whose
 // group bits show the list's mask, gives the owning group nothing new.
 TEST_F(SaveRights, AnAccessListIsKeptAndGivesNoGroupWrite)
