@@ -30,7 +30,8 @@ void reportOutOfMemory(const char *kind, std::size_t number)
 } // namespace
 
 Session::Session()
-    : m_reporter(m_output), m_calculator(formulas::dataFileLocation(programFolder()), m_reporter)
+    : m_location(formulas::dataLocation(programFolder())), m_reporter(m_output),
+      m_calculator(m_location, m_reporter)
 {
     m_flushEachLine = isatty(STDOUT_FILENO) || isatty(STDIN_FILENO);
 }
@@ -41,8 +42,10 @@ bool Session::loadFormulas(const std::optional<std::filesystem::path> &file)
     if (!file) {
         // The console program reads the desktop program's formulas but never writes them.
         // A file that cannot be read has been reported, and the formulas are still answered.
-        if (formulas::dataFileExists(store.file()))
-            store.LoadFormula(m_reporter);
+        // Where they were read from the copy beside the program, the user learns where the
+        // window saves them; that is no fault of the run.
+        if (formulas::dataFileExists(store.fileToLoad()) && store.LoadFormula(m_reporter))
+            m_reporter.note(formulas::earlierCopyNotice(store));
         return true;
     }
     if (!formulas::dataFileExists(*file)) {
@@ -149,9 +152,10 @@ void Session::runTerminal(bool useHistory)
 {
     m_reporter.setExplainHints(true);
     Prompt prompt;
-    calculator::HistoryKeeper history(calculator::historyFileBeside(m_calculator.store().file()),
-                                      useHistory,
-                                      [](const std::string &message) { printProblem(message); });
+    const std::filesystem::path historyFile = calculator::historyFileBeside(m_location.file);
+    calculator::HistoryKeeper history(
+        historyFile, useHistory, [](const std::string &message) { printProblem(message); },
+        m_location.earlierCopyOf(historyFile));
     history.load();
     for (const calculator::HistoryEntry &entry : history.history().entries())
         prompt.remember(entry.formula);
