@@ -265,6 +265,37 @@ std::string FormulaStore::GetFormula(int16_t forno, int16_t X, int16_t Y, int16_
     return engine::Continous3(engine, text);
 }
 
+std::size_t FormulaStore::callTextLength(int16_t forno, int16_t X, int16_t Y, int16_t Z) const
+{
+    if (!isSlotNumber(forno))
+        return 0;
+    const std::string &stored = FormulaSlots[static_cast<std::size_t>(forno)];
+    // Each letter gives way to its value's digits, and no value brings a letter in.
+    const std::size_t xLength = std::to_string(X).size();
+    const std::size_t yLength = std::to_string(Y).size();
+    const std::size_t zLength = std::to_string(Z).size();
+    std::size_t length = 0;
+    for (const char c : stored) {
+        switch (c) {
+        case 'X':
+        case 'x':
+            length += xLength;
+            break;
+        case 'Y':
+        case 'y':
+            length += yLength;
+            break;
+        case 'Z':
+        case 'z':
+            length += zLength;
+            break;
+        default:
+            ++length;
+        }
+    }
+    return length;
+}
+
 bool dataFileExists(const std::filesystem::path &path)
 {
     struct stat info = {};

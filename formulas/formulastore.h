@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -46,6 +47,10 @@ public:
     // Works out stored formula forno with X, Y and Z put in; "0" for an empty slot.
     std::string GetFormula(int16_t forno, int16_t X, int16_t Y, int16_t Z,
                            engine::Engine &engine) const;
+
+    // How many characters the run GetFormula starts works through: the slot's text with X, Y
+    // and Z put in, counted without making it. 0 when nothing is run (an empty slot).
+    std::size_t callTextLength(int16_t forno, int16_t X, int16_t Y, int16_t Z) const;
 
     std::array<std::string, kSlotCount> FormulaSlots;
 
