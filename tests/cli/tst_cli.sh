@@ -70,6 +70,8 @@ check "--explain needs its code" 2 '' $'quorvane-cli: --explain needs an error c
 check "a full disk" 1 '' $'quorvane-cli: cannot write to standard output: No space left on device\n' -- eval '"$cli" 1 2 >/dev/full'
 check "a closed standard output" 1 '' $'quorvane-cli: cannot write to standard output: Bad file descriptor\n' -- eval '"$cli" 1 >&-'
 check "--version to a full disk" 1 '' $'quorvane-cli: cannot write to standard output: No space left on device\n' -- eval '"$cli" --version >/dev/full'
+check "--explain to a full disk" 1 '' $'quorvane-cli: cannot write to standard output: No space left on device\n' -- eval '"$cli" --explain 3 >/dev/full'
+check "--explain to a closed standard output" 1 '' $'quorvane-cli: cannot write to standard output: Bad file descriptor\n' -- eval '"$cli" --explain 3 >&-'
 check "a folder on standard input" 2 '' $'quorvane-cli: cannot read standard input: Is a directory\n' -- eval '"$cli" <"$work"'
 seq 1 200000 >"$work/many"
 check "a reader that leaves early" 0 $'1\n' '' -- eval '"$cli" <"$work/many" | head -1'
