@@ -4,6 +4,7 @@
 #include "cli/linereader.h"
 #include "cli/prompt.h"
 #include "formulas/datalocation.h"
+#include "settings/historysettings.h"
 
 #include <cstdio>
 #include <cstring>
@@ -144,13 +145,14 @@ void Session::runPipe()
 }
 
 // The window's history file, shared: what was typed there comes back with Up here, and what
-// is answered here is added to it. A file that cannot be used is reported once.
+// is answered here is added to it. A file that cannot be used is reported once. With the
+// window's "Keep history between runs" off, the file is neither read nor written here either.
 void Session::runTerminal(bool useHistory)
 {
     m_reporter.setExplainHints(true);
     Prompt prompt;
     calculator::HistoryKeeper history(calculator::historyFileBeside(m_calculator.store().file()),
-                                      useHistory,
+                                      useHistory && historysettings::keepBetweenRuns(),
                                       [](const std::string &message) { printProblem(message); });
     history.load();
     for (const calculator::HistoryEntry &entry : history.history().entries())

@@ -7,6 +7,9 @@ mkdir "$work/bin"
 cp "$1" "$work/bin/quorvane-cli"
 cli="$work/bin/quorvane-cli"
 history_file="$work/bin/Quorvane-History.txt"
+# The user's settings of its own, as the window would keep them (QSettings, INI form).
+export XDG_CONFIG_HOME="$work/config"
+settings_file="$XDG_CONFIG_HOME/Quorvane/Quorvane.conf"
 socket=""
 sessions=0
 stop() { [[ -z $socket ]] || tmux -L "$socket" kill-server 2>/dev/null; }
@@ -144,6 +147,20 @@ screen_is $'> 1+1\n2\n>' || true
 keys C-d
 ended_with 0
 check "--no-history leaves the history alone" 0 "$(cmp -s "$history_file" "$work/history.before" && echo ok)"
+
+# "Keep history between runs" switched off in the window: the prompt neither reads nor adds
+# to the history file.
+mkdir -p "${settings_file%/*}"
+printf '[History]\nKeepBetweenRuns=false\n' >"$settings_file"
+cp "$history_file" "$work/history.before"
+start "$cli"
+screen_is '>' || true
+keys Up '1+1' Enter
+screen_is $'> 1+1\n2\n>' || true
+keys C-d
+ended_with 0
+check "the window's switch turns the history off" 0 "$(cmp -s "$history_file" "$work/history.before" && echo ok)"
+rm "$settings_file"
 
 echo "$passes passed, $failures failed"
 [[ $failures == 0 ]]

@@ -1,12 +1,12 @@
 #include "engine/enginestate.h"
 #include "formulas/formulastore.h"
 #include "mainwindowsupport.h"
+#include "settings/historysettings.h"
 #include "windows/frmabout.h"
 #include "windows/frmformula.h"
 #include "windows/frmhelp.h"
 #include "windows/frmhistory.h"
 #include "windows/frmmain.h"
-#include "windows/historysettings.h"
 
 #include <QButtonGroup>
 #include <QFile>
