@@ -3,6 +3,7 @@
 #include "cli/escape.h"
 #include "cli/linereader.h"
 #include "cli/prompt.h"
+#include "formulas/datafile.h"
 #include "formulas/datalocation.h"
 #include "settings/historysettings.h"
 
@@ -28,6 +29,24 @@ void reportOutOfMemory(const char *kind, std::size_t number)
     std::fflush(stderr);
 }
 
+// Messages about the program's own start, such as its data file: they come from the
+// program, not from a formula, so they carry its name as every other such message does.
+class StartupReporter : public engine::Reporter
+{
+public:
+    void show(const std::string &text, bool) override
+    {
+        printProblem(text);
+        ++shown;
+    }
+    int shown = 0;
+};
+
+std::string cannotReadMessage(const std::filesystem::path &file, const std::string &reason)
+{
+    return "cannot read the formula file " + formulas::displayPath(file) + ": " + reason;
+}
+
 } // namespace
 
 Session::Session()
@@ -39,19 +58,29 @@ Session::Session()
 bool Session::loadFormulas(const std::optional<std::filesystem::path> &file)
 {
     formulas::FormulaStore &store = m_calculator.store();
+    StartupReporter startup;
     if (!file) {
         // The console program reads the desktop program's formulas but never writes them.
-        // A file that cannot be read has been reported, and the formulas are still answered.
-        if (formulas::dataFileExists(store.file()))
-            store.LoadFormula(m_reporter);
+        // A file that cannot be read is reported, and the formulas are still answered.
+        if (formulas::dataFileExists(store.file())) {
+            if (std::optional<std::string> reason = store.loadOrGiveReason(startup))
+                startup.show(cannotReadMessage(store.file(), *reason) +
+                                 "; the stored formulas are empty for this run",
+                             false);
+        }
+        m_startupMessages = startup.shown;
         return true;
     }
     if (!formulas::dataFileExists(*file)) {
-        printProblem("cannot read the formula file " + file->string() + ": no such file");
+        printProblem(cannotReadMessage(*file, "no such file"));
         return false;
     }
     store = formulas::FormulaStore(*file);
-    return store.LoadFormula(m_reporter);
+    const std::optional<std::string> reason = store.loadOrGiveReason(startup);
+    m_startupMessages = startup.shown;
+    if (reason)
+        printProblem(cannotReadMessage(*file, *reason));
+    return !reason;
 }
 
 bool Session::answer(const std::string &formula, const Place &place)
@@ -183,5 +212,5 @@ int Session::exitStatus()
     }
     if (m_inputUnreadable)
         return 2;
-    return m_allAnswered && m_reporter.shownCount() == 0 ? 0 : 1;
+    return m_allAnswered && m_reporter.shownCount() == 0 && m_startupMessages == 0 ? 0 : 1;
 }

@@ -136,15 +136,23 @@ FormulaStore::FormulaStore(std::filesystem::path file) : m_file(std::move(file))
 
 bool FormulaStore::LoadFormula(engine::Reporter &reporter)
 {
-    const FileContents contents = readDataFile(m_file);
-    if (contents.status != FileContents::Status::Read) {
+    const std::optional<std::string> reason = loadOrGiveReason(reporter);
+    if (reason) {
         reporter.show("The stored formulas could not be loaded from " + fileName(m_file) + ": " +
-                          contents.reason + "." + kKeptUnreadable,
+                          *reason + "." + kKeptUnreadable,
                       false);
         return false;
     }
-    fillSlots(contents.bytes, reporter);
     return true;
+}
+
+std::optional<std::string> FormulaStore::loadOrGiveReason(engine::Reporter &reporter)
+{
+    FileContents contents = readDataFile(m_file);
+    if (contents.status != FileContents::Status::Read)
+        return std::move(contents.reason);
+    fillSlots(contents.bytes, reporter);
+    return std::nullopt;
 }
 
 void FormulaStore::fillSlots(const std::string &bytes, engine::Reporter &reporter)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace formulas {
@@ -28,6 +29,9 @@ public:
 
     // Fills slots 1 on from the data file. On failure the user is told and false returned.
     bool LoadFormula(engine::Reporter &reporter);
+    // The same, for a caller that tells of a file that cannot be read in words of its own:
+    // the reason ("it is a folder, not a file") comes back instead, nothing when it was read.
+    std::optional<std::string> loadOrGiveReason(engine::Reporter &reporter);
 
     // Writes slots 1 to 100 to the data file; the old file stays whole until the new one is.
     // A data file that is there but cannot be read is never replaced. On failure the user is
