@@ -50,7 +50,8 @@ std::string cannotReadMessage(const std::filesystem::path &file, const std::stri
 } // namespace
 
 Session::Session()
-    : m_reporter(m_output), m_calculator(formulas::dataFileLocation(programFolder()), m_reporter)
+    : m_location(formulas::dataLocation(programFolder())), m_reporter(m_output),
+      m_calculator(m_location, m_reporter)
 {
     m_flushEachLine = isatty(STDOUT_FILENO) || isatty(STDIN_FILENO);
 }
@@ -62,11 +63,15 @@ bool Session::loadFormulas(const std::optional<std::filesystem::path> &file)
     if (!file) {
         // The console program reads the desktop program's formulas but never writes them.
         // A file that cannot be read is reported, and the formulas are still answered.
-        if (formulas::dataFileExists(store.file())) {
+        // Where they were read from the copy beside the program, the user learns where the
+        // window saves them; that is no fault of the run.
+        if (formulas::dataFileExists(store.fileToLoad())) {
             if (std::optional<std::string> reason = store.loadOrGiveReason(startup))
-                startup.show(cannotReadMessage(store.file(), *reason) +
+                startup.show(cannotReadMessage(store.fileToLoad(), *reason) +
                                  "; the stored formulas are empty for this run",
                              false);
+            else
+                m_reporter.note(formulas::earlierCopyNotice(store));
         }
         m_startupMessages = startup.shown;
         return true;
@@ -180,9 +185,11 @@ void Session::runTerminal(bool useHistory)
 {
     m_reporter.setExplainHints(true);
     Prompt prompt;
-    calculator::HistoryKeeper history(calculator::historyFileBeside(m_calculator.store().file()),
-                                      useHistory && historysettings::keepBetweenRuns(),
-                                      [](const std::string &message) { printProblem(message); });
+    const std::filesystem::path historyFile = calculator::historyFileBeside(m_location.file);
+    calculator::HistoryKeeper history(
+        historyFile, useHistory && historysettings::keepBetweenRuns(),
+        [](const std::string &message) { printProblem(message); },
+        m_location.earlierCopyOf(historyFile));
     history.load();
     for (const calculator::HistoryEntry &entry : history.history().entries())
         prompt.remember(entry.formula);

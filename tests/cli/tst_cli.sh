@@ -97,6 +97,24 @@ check "the default data file" 0 $'6\n' '' -- "$own" 'f(1,3)'
 rm "$default"
 check "nothing is created beside the program" 0 $'quorvane-cli\n' '' -- eval '"$own" 1 >/dev/null; ls -A "$work/bin"'
 
+# A program in a folder the user may not write saves into the user's data folder, but reads the
+# data file lying beside it until the user has one there. Tests run as root, whom folder modes
+# do not bind, so the program runs as nobody.
+if [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null; then
+    installed="$work/installed"
+    mkdir -p "$installed/bin" "$installed/home"
+    cp "$cli" "$installed/bin/"
+    printf 'x*10+y\r\n' >"$installed/bin/Quorvane-Formula.dat"
+    chmod 755 "$work" "$installed" "$installed/bin"
+    chown 65534:65534 "$installed/home"
+    as_nobody() { env -u XDG_DATA_HOME HOME="$installed/home" setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+    user_file="$installed/home/.local/share/Quorvane/Quorvane-Formula.dat"
+    check "a data file beside a read-only program" 0 $'23\n' 'The stored formulas were read from "'"$installed"'/bin/Quorvane-Formula.dat", beside the program, whose folder you may not write. From now on they are saved to "'"$user_file"'"; the file beside the program is left as it is.'$'\n' -- as_nobody "$installed/bin/quorvane-cli" 'f(1,2,3)'
+    check "the user's data file comes first" 0 $'6\n' '' -- eval 'mkdir -p "${user_file%/*}" && printf "x*2\r\n" >"$user_file" && as_nobody "$installed/bin/quorvane-cli" "f(1,3)"'
+else
+    echo "note: not root, so a program folder the user may not write is not tried"
+fi
+
 # A memory limit shows that memory stays bounded, where the program can start under one (not
 # with AddressSanitizer, which reserves far more address space).
 limit_memory() { ulimit -v 200000; }

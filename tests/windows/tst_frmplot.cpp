@@ -242,6 +242,11 @@ void TestFrmPlot::exportsWriteReadableFiles()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3);
     QVERIFY(!shown->exportPng(folder.filePath(QStringLiteral("missing/plot.png")), reason));
     QVERIFY(!reason.isEmpty());
+    // A file no one may write is not replaced, by root neither, and the reason says so.
+    QVERIFY(QFile::setPermissions(png, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QVERIFY(!shown->exportPng(png, reason));
+    QVERIFY2(reason.contains(QStringLiteral("write-protected")), qPrintable(reason));
+    QVERIFY(QImage(png) == image);
 }
 
 // Buttons and labels are named after their captions; the boxes, the chart and the table
