@@ -94,6 +94,14 @@ std::optional<std::string> parseOptions(int argc, char **argv, Options &options)
     }
     for (; i < argc; ++i)
         options.formulas.emplace_back(argv[i]);
+    if (options.explainCode) {
+        // Whatever else was asked for would be silently dropped.
+        if (options.tableRange)
+            return "--explain cannot be used with --table";
+        if (!options.formulas.empty())
+            return "--explain takes one CODE and nothing after it, not '" +
+                   options.formulas.front() + "'";
+    }
     if (options.tableRange && options.formulas.size() != 1)
         return "--table needs exactly one FORMULA";
     return std::nullopt;

@@ -59,4 +59,5 @@ private:
     bool m_flushEachLine = false;
     bool m_allAnswered = true;
     bool m_inputUnreadable = false;
+    int m_startupMessages = 0; // about the data file, before any formula
 };

@@ -146,16 +146,24 @@ std::filesystem::path FormulaStore::fileToLoad() const
 
 bool FormulaStore::LoadFormula(engine::Reporter &reporter)
 {
-    const std::filesystem::path source = fileToLoad();
-    const FileContents contents = readDataFile(source);
-    if (contents.status != FileContents::Status::Read) {
-        reporter.show("The stored formulas could not be loaded from " + fileName(source) + ": " +
-                          contents.reason + "." + kKeptUnreadable,
+    const std::optional<std::string> reason = loadOrGiveReason(reporter);
+    if (reason) {
+        reporter.show("The stored formulas could not be loaded from " + fileName(fileToLoad()) +
+                          ": " + *reason + "." + kKeptUnreadable,
                       false);
         return false;
     }
-    fillSlots(contents.bytes, source, reporter);
     return true;
+}
+
+std::optional<std::string> FormulaStore::loadOrGiveReason(engine::Reporter &reporter)
+{
+    const std::filesystem::path source = fileToLoad();
+    FileContents contents = readDataFile(source);
+    if (contents.status != FileContents::Status::Read)
+        return std::move(contents.reason);
+    fillSlots(contents.bytes, source, reporter);
+    return std::nullopt;
 }
 
 void FormulaStore::fillSlots(const std::string &bytes, const std::filesystem::path &source,
@@ -282,6 +290,37 @@ std::string FormulaStore::GetFormula(int16_t forno, int16_t X, int16_t Y, int16_
     text = engine::replaceAll(text, "Y", std::to_string(Y));
     text = engine::replaceAll(text, "Z", std::to_string(Z));
     return engine::Continous3(engine, text);
+}
+
+std::size_t FormulaStore::callTextLength(int16_t forno, int16_t X, int16_t Y, int16_t Z) const
+{
+    if (!isSlotNumber(forno))
+        return 0;
+    const std::string &stored = FormulaSlots[static_cast<std::size_t>(forno)];
+    // Each letter gives way to its value's digits, and no value brings a letter in.
+    const std::size_t xLength = std::to_string(X).size();
+    const std::size_t yLength = std::to_string(Y).size();
+    const std::size_t zLength = std::to_string(Z).size();
+    std::size_t length = 0;
+    for (const char c : stored) {
+        switch (c) {
+        case 'X':
+        case 'x':
+            length += xLength;
+            break;
+        case 'Y':
+        case 'y':
+            length += yLength;
+            break;
+        case 'Z':
+        case 'z':
+            length += zLength;
+            break;
+        default:
+            ++length;
+        }
+    }
+    return length;
 }
 
 std::string earlierCopyNotice(const FormulaStore &store)

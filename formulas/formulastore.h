@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -33,6 +34,9 @@ public:
 
     // Fills slots 1 on from fileToLoad(). On failure the user is told and false returned.
     bool LoadFormula(engine::Reporter &reporter);
+    // The same, for a caller that tells of a file that cannot be read in words of its own:
+    // the reason ("it is a folder, not a file") comes back instead, nothing when it was read.
+    std::optional<std::string> loadOrGiveReason(engine::Reporter &reporter);
 
     // Writes slots 1 to 100 to the data file; the old file stays whole until the new one is.
     // A data file that is there but cannot be read is never replaced. On failure the user is
@@ -52,6 +56,10 @@ public:
     // Works out stored formula forno with X, Y and Z put in; "0" for an empty slot.
     std::string GetFormula(int16_t forno, int16_t X, int16_t Y, int16_t Z,
                            engine::Engine &engine) const;
+
+    // How many characters the run GetFormula starts works through: the slot's text with X, Y
+    // and Z put in, counted without making it. 0 when nothing is run (an empty slot).
+    std::size_t callTextLength(int16_t forno, int16_t X, int16_t Y, int16_t Z) const;
 
     std::array<std::string, kSlotCount> FormulaSlots;
 

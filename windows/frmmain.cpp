@@ -1,12 +1,12 @@
 #include "windows/frmmain.h"
 
+#include "settings/historysettings.h"
 #include "windows/accessiblenames.h"
 #include "windows/dialogtools.h"
 #include "windows/frmabout.h"
 #include "windows/frmformula.h"
 #include "windows/frmhelp.h"
 #include "windows/frmhistory.h"
-#include "windows/historysettings.h"
 #include "windows/keypad.h"
 #include "windows/messageboxreporter.h"
 #include "windows/singlelinepaste.h"

@@ -48,8 +48,10 @@ check "missing formula file" 2 '' $'quorvane-cli: cannot read the formula file '
 printf 'x^2+1\r\n\r\nf(1,x)*2\r\n1/0\r\n' >"$work/f.dat"
 check "stored formulas from --formulas" 0 $'10\n0\n20\n4\n' '' -- "$cli" --formulas "$work/f.dat" 'f(1,3)' 'f(2,5)' 'f(3,3)' 'f(1,-2,0)-1'
 check "a stored formula that divides by zero" 1 $'\n' $'/ 0 Error\n' -- "$cli" --formulas "$work/f.dat" 'f(4,0)+1'
+{ for _ in $(seq 100); do printf '\r\n'; done; printf '7\r\n'; } >"$work/long.dat"
+check "text past the last slot: a message of the program's own" 1 $'0\n' 'quorvane-cli: "'"$work"'/long.dat" has text after its line 100 (first on line 101). Only lines 1 to 100 were loaded; the rest will not be kept when the formulas are next saved.'$'\n' -- "$cli" --formulas "$work/long.dat" 'f(100,1)'
 mkdir "$work/folder.dat"
-check "a folder is no formula file" 2 '' 'The stored formulas could not be loaded from "'"$work"'/folder.dat": it is a folder, not a file. While it cannot be read, saving the formulas will not replace it.'$'\n' -- "$cli" --formulas "$work/folder.dat" '1'
+check "a folder is no formula file" 2 '' $'quorvane-cli: cannot read the formula file '"$work"$'/folder.dat: it is a folder, not a file\n' -- "$cli" --formulas "$work/folder.dat" '1'
 check "--version" 0 $'quorvane-cli 1.05\n' '' -- "$cli" --version
 check "-V" 0 $'quorvane-cli 1.05\n' '' -- "$cli" -V
 help_text=$("$cli" --help; echo .)
@@ -64,12 +66,16 @@ done
 for code in x 3.5 '' 99999999999; do
     check "--explain '$code': no code" 2 '' $'quorvane-cli: --explain needs an error code, a whole number such as 3\n'"$usage_hint" -- "$cli" --explain "$code"
 done
+check "--explain takes nothing after its code" 2 '' $'quorvane-cli: --explain takes one CODE and nothing after it, not \'4\'\n'"$usage_hint" -- "$cli" --explain 3 4
+check "--explain with --table" 2 '' $'quorvane-cli: --explain cannot be used with --table\n'"$usage_hint" -- "$cli" --explain 3 --table 0:1:1 X
 check "--explain needs its code" 2 '' $'quorvane-cli: --explain needs an error code, a whole number such as 3\n'"$usage_hint" -- "$cli" --explain
 
 # Faults of the surroundings: each one is reported and shows in the exit status.
 check "a full disk" 1 '' $'quorvane-cli: cannot write to standard output: No space left on device\n' -- eval '"$cli" 1 2 >/dev/full'
 check "a closed standard output" 1 '' $'quorvane-cli: cannot write to standard output: Bad file descriptor\n' -- eval '"$cli" 1 >&-'
 check "--version to a full disk" 1 '' $'quorvane-cli: cannot write to standard output: No space left on device\n' -- eval '"$cli" --version >/dev/full'
+check "--explain to a full disk" 1 '' $'quorvane-cli: cannot write to standard output: No space left on device\n' -- eval '"$cli" --explain 3 >/dev/full'
+check "--explain to a closed standard output" 1 '' $'quorvane-cli: cannot write to standard output: Bad file descriptor\n' -- eval '"$cli" --explain 3 >&-'
 check "a folder on standard input" 2 '' $'quorvane-cli: cannot read standard input: Is a directory\n' -- eval '"$cli" <"$work"'
 seq 1 200000 >"$work/many"
 check "a reader that leaves early" 0 $'1\n' '' -- eval '"$cli" <"$work/many" | head -1'
@@ -81,10 +87,10 @@ cp "$cli" "$work/bin/"
 own="$work/bin/quorvane-cli"
 default="$work/bin/Quorvane-Formula.dat"
 mkdir "$default"
-check "a folder as the default data file" 1 $'0\n4\n' 'The stored formulas could not be loaded from "'"$default"'": it is a folder, not a file. While it cannot be read, saving the formulas will not replace it.'$'\n' -- "$own" 'f(1,2)' '2+2'
+check "a folder as the default data file" 1 $'0\n4\n' 'quorvane-cli: cannot read the formula file '"$default"': it is a folder, not a file; the stored formulas are empty for this run'$'\n' -- "$own" 'f(1,2)' '2+2'
 rmdir "$default"
 truncate -s 65M "$default"
-check "an overlarge default data file" 1 $'0\n4\n' 'The stored formulas could not be loaded from "'"$default"'": it is larger than 64 MB, far more than 100 formulas need. While it cannot be read, saving the formulas will not replace it.'$'\n' -- "$own" 'f(1,2)' '2+2'
+check "an overlarge default data file" 1 $'0\n4\n' 'quorvane-cli: cannot read the formula file '"$default"': it is larger than 64 MB, far more than 100 formulas need; the stored formulas are empty for this run'$'\n' -- "$own" 'f(1,2)' '2+2'
 rm "$default"
 printf 'x*2\r\n' >"$default"
 check "the default data file" 0 $'6\n' '' -- "$own" 'f(1,3)'

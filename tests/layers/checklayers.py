@@ -16,9 +16,10 @@ LAYERS = {
     "formulas": 2,
     "calculator": 3,
     "history": 3,
-    "windows": 4,
-    "cli": 4,
-    "app": 5,
+    "settings": 4,
+    "windows": 5,
+    "cli": 5,
+    "app": 6,
 }
 STANDARD_ONLY = 3  # layers up to this one: no Qt
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)

@@ -1,13 +1,13 @@
 #include "engine/enginestate.h"
 #include "formulas/formulastore.h"
 #include "mainwindowsupport.h"
+#include "settings/historysettings.h"
 #include "testsupport.h"
 #include "windows/frmabout.h"
 #include "windows/frmformula.h"
 #include "windows/frmhelp.h"
 #include "windows/frmhistory.h"
 #include "windows/frmmain.h"
-#include "windows/historysettings.h"
 
 #include <QButtonGroup>
 #include <QFile>
