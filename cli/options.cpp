@@ -102,6 +102,16 @@ std::optional<std::string> parseOptions(int argc, char **argv, Options &options)
     }
     for (; i < argc; ++i)
         options.formulas.emplace_back(argv[i]);
+    if (options.explainCode) {
+        // Whatever else was asked for would be silently dropped.
+        if (options.tableRange)
+            return "--explain cannot be used with --table";
+        if (options.pointsRange)
+            return "--explain cannot be used with --points";
+        if (!options.formulas.empty())
+            return "--explain takes one CODE and nothing after it, not '" +
+                   options.formulas.front() + "'";
+    }
     if (options.tableRange && options.formulas.size() != 1)
         return "--table needs exactly one FORMULA";
     if (options.pointsRange && options.tableRange)

@@ -55,10 +55,12 @@ private:
     void runTerminal(bool useHistory);
     void runPipe();
 
+    formulas::DataLocation m_location;
     Output m_output;
     PrintReporter m_reporter;
     calculator::Calculator m_calculator;
     bool m_flushEachLine = false;
     bool m_allAnswered = true;
     bool m_inputUnreadable = false;
+    int m_startupMessages = 0; // about the data file, before any formula
 };
