@@ -76,4 +76,27 @@ BENCHMARK_CAPTURE(runSeries, LongNumber, longNumber)->Apply(lengths);
 BENCHMARK_CAPTURE(runSeries, ManyCalls, manyCalls)->Apply(lengths);
 BENCHMARK_CAPTURE(runSeries, ManyPi, manyPi)->Apply(lengths);
 
+// 'f(3,0)', where slot 3 makes 100 calls of slot 1, each of which makes 100 calls of slot 2,
+// which holds a million characters that fold to '1 + 1'. Unbounded, that is 10^10 characters
+// worked through; the work bound must stop it at once, with its message.
+void BM_WorkBoundOnFoldedText(benchmark::State &state, const std::string &middle)
+{
+    BenchEngine engine;
+    engine.store().FormulaSlots[1] = repeated("f(2,0)+", 99) + "f(2,0)";
+    engine.store().FormulaSlots[2] = "1" + middle + "+1";
+    engine.store().FormulaSlots[3] = repeated("f(1,0)+", 99) + "f(1,0)";
+    std::string answer;
+    for (auto _ : state) {
+        answer = engine.enter("f(3,0)");
+        benchmark::DoNotOptimize(answer);
+    }
+    if (!answer.empty() || engine.messages() != static_cast<long>(state.iterations()))
+        state.SkipWithError("the work bound did not stop the formula");
+}
+
+BENCHMARK_CAPTURE(BM_WorkBoundOnFoldedText, Blanks, std::string(1000000, ' '))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WorkBoundOnFoldedText, Signs, repeated("+-", 500000))
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace

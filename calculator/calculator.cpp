@@ -12,7 +12,12 @@ constexpr std::array<const char *, 3> kVariableNames = {"X", "Y", "Z"};
 } // namespace
 
 Calculator::Calculator(std::filesystem::path dataFile, engine::Reporter &reporter)
-    : m_reporter(reporter), m_store(std::move(dataFile)), m_calls(m_store)
+    : Calculator(formulas::DataLocation{std::move(dataFile), std::nullopt}, reporter)
+{}
+
+Calculator::Calculator(const formulas::DataLocation &location, engine::Reporter &reporter)
+    : m_reporter(reporter), m_store(location.file, location.earlierCopyOf(location.file)),
+      m_calls(m_store)
 {
     engine::InitializeVar(m_state);
 }

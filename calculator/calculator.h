@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "formulas/callexpansion.h"
+#include "formulas/datalocation.h"
 #include "formulas/formulastore.h"
 
 #include <array>
@@ -29,6 +30,8 @@ public:
     // dataFile: where the stored formulas are kept; nothing is read until the front end loads
     // them through store().
     Calculator(std::filesystem::path dataFile, engine::Reporter &reporter);
+    // The stored formulas of location, read from its earlier copy while their file is missing.
+    Calculator(const formulas::DataLocation &location, engine::Reporter &reporter);
     Calculator(const Calculator &) = delete;
     Calculator &operator=(const Calculator &) = delete;
 

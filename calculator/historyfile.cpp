@@ -224,7 +224,8 @@ std::vector<HistoryEntry> decodeHistory(std::string_view bytes)
 
 std::optional<std::vector<HistoryEntry>> HistoryFile::load(std::string &reason) const
 {
-    const FileContents contents = formulas::readDataFile(m_file);
+    const bool fromCopy = m_earlierCopy && !formulas::dataFileExists(m_file);
+    const FileContents contents = formulas::readDataFile(fromCopy ? *m_earlierCopy : m_file);
     switch (contents.status) {
     case FileContents::Status::Missing:
         return std::vector<HistoryEntry>{};
@@ -237,8 +238,37 @@ std::optional<std::vector<HistoryEntry>> HistoryFile::load(std::string &reason) 
     return std::nullopt;
 }
 
+// The entries read from the earlier copy are the history as the user knows it: the first
+// change writes them into the file before it changes anything. The copy is left as it is.
+bool HistoryFile::startFromEarlierCopy(std::string &reason) const
+{
+    if (!m_earlierCopy || formulas::dataFileExists(m_file))
+        return true;
+    formulas::prepareDataFolder(m_file);
+    std::unique_ptr<formulas::FileReplacement> replacement =
+        formulas::FileReplacement::begin(m_file, reason);
+    if (!replacement)
+        return false;
+    const FileContents current = replacement->readCurrent();
+    if (current.status == FileContents::Status::Read)
+        return true; // another program started it meanwhile
+    if (current.status == FileContents::Status::Unreadable) {
+        reason = current.reason;
+        return false;
+    }
+    const FileContents copy = formulas::readDataFile(*m_earlierCopy);
+    if (copy.status == FileContents::Status::Unreadable) {
+        reason = "its earlier copy " + formulas::displayPath(*m_earlierCopy) +
+                 " cannot be read: " + copy.reason;
+        return false;
+    }
+    return copy.status == FileContents::Status::Missing || replacement->replace(copy.bytes, reason);
+}
+
 bool HistoryFile::append(const HistoryEntry &entry, std::string &reason) const
 {
+    if (!startFromEarlierCopy(reason))
+        return false;
     formulas::prepareDataFolder(m_file);
     const UniqueFd locked = openLocked(m_file, O_RDWR | O_APPEND | O_CREAT, reason);
     if (!locked.valid() || !isPlainFile(locked.get(), reason))
@@ -251,6 +281,8 @@ bool HistoryFile::append(const HistoryEntry &entry, std::string &reason) const
 bool HistoryFile::remove(const HistoryEntry &entry, std::size_t occurrence,
                          std::string &reason) const
 {
+    if (!startFromEarlierCopy(reason))
+        return false;
     return rewrite(
         m_file,
         [&](std::vector<HistoryEntry> &entries) {
@@ -268,6 +300,8 @@ bool HistoryFile::remove(const HistoryEntry &entry, std::size_t occurrence,
 
 bool HistoryFile::trim(std::size_t keep, std::string &reason) const
 {
+    if (!startFromEarlierCopy(reason))
+        return false;
     return rewrite(
         m_file,
         [keep](std::vector<HistoryEntry> &entries) {
@@ -281,6 +315,8 @@ bool HistoryFile::trim(std::size_t keep, std::string &reason) const
 
 bool HistoryFile::clear(std::string &reason) const
 {
+    if (!startFromEarlierCopy(reason))
+        return false;
     return rewrite(
         m_file,
         [](std::vector<HistoryEntry> &entries) {
@@ -293,6 +329,9 @@ bool HistoryFile::clear(std::string &reason) const
 
 bool HistoryFile::removeFile(std::string &reason) const
 {
+    // Without the file its earlier copy would be read again: the file is emptied instead.
+    if (m_earlierCopy && formulas::dataFileExists(*m_earlierCopy))
+        return clear(reason);
     std::error_code error;
     std::filesystem::remove(m_file, error);
     if (error) {

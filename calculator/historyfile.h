@@ -36,12 +36,17 @@ std::vector<HistoryEntry> decodeHistory(std::string_view bytes);
 class HistoryFile
 {
 public:
-    explicit HistoryFile(std::filesystem::path file) : m_file(std::move(file)) {}
+    // earlierCopy: a history file read while file does not exist (the one beside a program
+    // whose folder the user may not write); the first change starts file from it.
+    explicit HistoryFile(std::filesystem::path file,
+                         std::optional<std::filesystem::path> earlierCopy = std::nullopt)
+        : m_file(std::move(file)), m_earlierCopy(std::move(earlierCopy))
+    {}
 
     const std::filesystem::path &path() const { return m_file; }
 
-    // The entries, none when there is no file; nothing, with why in reason, when the file is
-    // there but cannot be read.
+    // The entries of the file or, while it is missing, of its earlier copy; none when there is
+    // neither; nothing, with why in reason, when the file is there but cannot be read.
     std::optional<std::vector<HistoryEntry>> load(std::string &reason) const;
 
     // Adds the entry at the end, creating the file (and its folder) when there is none.
@@ -52,11 +57,15 @@ public:
     bool trim(std::size_t keep, std::string &reason) const;
     // Leaves the file in place, empty.
     bool clear(std::string &reason) const;
-    // Removes the file; no file is no failure.
+    // Removes the file; no file is no failure. Where an earlier copy would then be read in its
+    // place, the file is left empty instead.
     bool removeFile(std::string &reason) const;
 
 private:
+    bool startFromEarlierCopy(std::string &reason) const;
+
     std::filesystem::path m_file;
+    std::optional<std::filesystem::path> m_earlierCopy;
 };
 
 } // namespace calculator

@@ -6,8 +6,10 @@
 
 namespace calculator {
 
-HistoryKeeper::HistoryKeeper(std::filesystem::path file, bool keepBetweenRuns, Complaint complain)
-    : m_file(std::move(file)), m_keep(keepBetweenRuns), m_complain(std::move(complain))
+HistoryKeeper::HistoryKeeper(std::filesystem::path file, bool keepBetweenRuns, Complaint complain,
+                             std::optional<std::filesystem::path> earlierCopy)
+    : m_file(std::move(file), std::move(earlierCopy)), m_keep(keepBetweenRuns),
+      m_complain(std::move(complain))
 {}
 
 void HistoryKeeper::load()

@@ -18,7 +18,9 @@ class HistoryKeeper
 public:
     using Complaint = std::function<void(const std::string &message)>;
 
-    HistoryKeeper(std::filesystem::path file, bool keepBetweenRuns, Complaint complain);
+    // earlierCopy: read while file is missing, as HistoryFile says.
+    HistoryKeeper(std::filesystem::path file, bool keepBetweenRuns, Complaint complain,
+                  std::optional<std::filesystem::path> earlierCopy = std::nullopt);
 
     // Reads the file, when the history is kept between runs.
     void load();

@@ -14,25 +14,23 @@ namespace calculator {
 
 namespace {
 
-// Keeps the first message of one evaluation instead of showing it. A numbered error is kept
-// as the catalogue's explanation of its code: the message's pointer to the main window's
-// help cannot be followed from a plot or a table.
+// Keeps the first message of one evaluation instead of showing it, with the code of a
+// numbered error.
 class FirstMessage : public engine::Reporter
 {
 public:
-    void show(const std::string &text, bool) override { keep(text); }
-    void showNumberedError(int16_t code, const std::string &) override
-    {
-        keep(engine::explanationOfCode(code));
-    }
+    void show(const std::string &text, bool) override { keep(text, 0); }
+    void showNumberedError(int16_t code, const std::string &text) override { keep(text, code); }
     std::string first;
+    int code = 0;
     bool shown = false;
 
 private:
-    void keep(const std::string &text)
+    void keep(const std::string &text, int number)
     {
         if (!shown) {
             first = text;
+            code = number;
             shown = true;
         }
     }
@@ -73,6 +71,11 @@ std::string shortened(const std::string &text)
 
 } // namespace
 
+std::string summaryMessage(const PointValue &point)
+{
+    return point.errorCode != 0 ? engine::explanationOfCode(point.errorCode) : point.message;
+}
+
 std::string variableText(double x)
 {
     return engine::withoutExponentSign(engine::numberText(x));
@@ -98,6 +101,7 @@ PointValue PointEvaluator::evaluate(const std::string &formula, double x)
     PointValue point;
     point.cutShort = result.cutShort;
     point.message = oneLine(messages.first);
+    point.errorCode = messages.code;
     // The answer of 1/0 is 0 after its message; counting it as 0 would draw a false point.
     if (messages.shown)
         return point;
@@ -475,7 +479,7 @@ void PointTally::count(double x, const PointValue &point)
 void PointTally::noteMessage(double x, const PointValue &point)
 {
     if (!point.message.empty() && (firstMessage.empty() || x < firstMessageX)) {
-        firstMessage = point.message;
+        firstMessage = summaryMessage(point);
         firstMessageX = x;
     }
 }
@@ -494,7 +498,7 @@ std::string outcome(const PointValue &point)
 {
     if (point.value)
         return " = " + point.answer;
-    return ": " + shortened(point.message);
+    return ": " + shortened(summaryMessage(point));
 }
 
 } // namespace
@@ -508,7 +512,7 @@ std::string misreadingSentence(std::size_t points, const Misreading &first)
     if (first.asOneNumber.value)
         text += "is " + first.asOneNumber.answer;
     else
-        text += "is refused: " + shortened(first.asOneNumber.message);
+        text += "is refused: " + shortened(summaryMessage(first.asOneNumber));
     return text + ".";
 }
 

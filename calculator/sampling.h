@@ -20,8 +20,14 @@ struct PointValue
     std::optional<double> value;
     std::string answer;  // the answer text, empty when the point has no answer
     std::string message; // the first message shown while working it out, if any
+    int errorCode = 0;   // the code when that message is a numbered calculation error
     bool cutShort = false;
 };
+
+// The point's message as a summary gives it: a numbered error as the catalogue's explanation
+// of its code, since the message's pointer to the main window's help cannot be followed from
+// a plot or a table.
+std::string summaryMessage(const PointValue &point);
 
 // The text X takes in a formula: the calculator's number text, with the exponent written so
 // that the engine reads it back as one number ('1E-05' goes in as '0.00001').
@@ -40,8 +46,7 @@ struct Misreading
 };
 
 // Works one formula out at any X, with Y and Z fixed, as the editor's Test does. Messages are
-// collected, never shown, and Ans is left alone. A numbered error's message is the catalogue's
-// explanation of the code: the main window's help cannot be reached from a plot.
+// collected, never shown, and Ans is left alone.
 class PointEvaluator
 {
 public:

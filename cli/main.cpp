@@ -10,14 +10,6 @@
 
 namespace {
 
-int explain(int code)
-{
-    const std::string text = engine::explanationOfCode(code) + "\n";
-    const bool known = engine::numberedEntry(code) != nullptr;
-    std::fputs(text.c_str(), known ? stdout : stderr);
-    return known ? 0 : 2;
-}
-
 // Writes text; 1 when it could not be written.
 int print(const std::string &text)
 {
@@ -26,6 +18,16 @@ int print(const std::string &text)
         return 0;
     printProblem(std::string("cannot write to standard output: ") + output.reason());
     return 1;
+}
+
+// An unknown code is a usage error: its text goes to standard error.
+int explain(int code)
+{
+    const std::string text = engine::explanationOfCode(code) + "\n";
+    if (engine::numberedEntry(code) != nullptr)
+        return print(text);
+    std::fputs(text.c_str(), stderr);
+    return 2;
 }
 
 int run(int argc, char **argv)
@@ -47,6 +49,8 @@ int run(int argc, char **argv)
         return 2;
     if (options.tableRange)
         session.runTable(*options.tableRange, options.formulas.front());
+    else if (options.pointsRange)
+        session.runPoints(*options.pointsRange, options.formulas.front());
     else if (options.formulas.empty())
         session.runInput(!options.noHistory);
     else

@@ -9,6 +9,17 @@
 void PrintReporter::show(const std::string &text, bool)
 {
     ++m_shownCount;
+    writeMessage(text);
+}
+
+void PrintReporter::note(const std::string &text)
+{
+    if (!text.empty())
+        writeMessage(text);
+}
+
+void PrintReporter::writeMessage(const std::string &text)
+{
     std::string line;
     std::string_view rest = text;
     for (std::size_t end; (end = rest.find("\r\n")) != std::string_view::npos;) {

@@ -3,6 +3,7 @@
 #include <histedit.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -38,6 +39,11 @@ const char *promptText(EditLine *)
 Prompt::Prompt()
 {
     catchInterrupt();
+    // The terminal's character set, as the environment names it. In the "C" locale the line
+    // editor drops every byte above 127: '2' U+2212 '3' would reach the calculator as '23', and a
+    // history entry with such a character could not be recalled. Only the character type is
+    // taken: numbers keep their "." whatever the locale.
+    std::setlocale(LC_CTYPE, "");
     m_history = history_init();
     HistEvent event;
     history(m_history, &event, H_SETSIZE, kHistorySize);

@@ -3,7 +3,9 @@
 #include "cli/escape.h"
 #include "cli/linereader.h"
 #include "cli/prompt.h"
+#include "formulas/datafile.h"
 #include "formulas/datalocation.h"
+#include "settings/historysettings.h"
 
 #include <chrono>
 #include <cstdio>
@@ -30,10 +32,29 @@ void reportOutOfMemory(const char *kind, std::size_t number)
     std::fflush(stderr);
 }
 
+// Messages about the program's own start, such as its data file: they come from the
+// program, not from a formula, so they carry its name as every other such message does.
+class StartupReporter : public engine::Reporter
+{
+public:
+    void show(const std::string &text, bool) override
+    {
+        printProblem(text);
+        ++shown;
+    }
+    int shown = 0;
+};
+
+std::string cannotReadMessage(const std::filesystem::path &file, const std::string &reason)
+{
+    return "cannot read the formula file " + formulas::displayPath(file) + ": " + reason;
+}
+
 } // namespace
 
 Session::Session()
-    : m_reporter(m_output), m_calculator(formulas::dataFileLocation(programFolder()), m_reporter)
+    : m_location(formulas::dataLocation(programFolder())), m_reporter(m_output),
+      m_calculator(m_location, m_reporter)
 {
     m_flushEachLine = isatty(STDOUT_FILENO) || isatty(STDIN_FILENO);
 }
@@ -41,19 +62,33 @@ Session::Session()
 bool Session::loadFormulas(const std::optional<std::filesystem::path> &file)
 {
     formulas::FormulaStore &store = m_calculator.store();
+    StartupReporter startup;
     if (!file) {
         // The console program reads the desktop program's formulas but never writes them.
-        // A file that cannot be read has been reported, and the formulas are still answered.
-        if (formulas::dataFileExists(store.file()))
-            store.LoadFormula(m_reporter);
+        // A file that cannot be read is reported, and the formulas are still answered.
+        // Where they were read from the copy beside the program, the user learns where the
+        // window saves them; that is no fault of the run.
+        if (formulas::dataFileExists(store.fileToLoad())) {
+            if (std::optional<std::string> reason = store.loadOrGiveReason(startup))
+                startup.show(cannotReadMessage(store.fileToLoad(), *reason) +
+                                 "; the stored formulas are empty for this run",
+                             false);
+            else
+                m_reporter.note(formulas::earlierCopyNotice(store));
+        }
+        m_startupMessages = startup.shown;
         return true;
     }
     if (!formulas::dataFileExists(*file)) {
-        printProblem("cannot read the formula file " + file->string() + ": no such file");
+        printProblem(cannotReadMessage(*file, "no such file"));
         return false;
     }
     store = formulas::FormulaStore(*file);
-    return store.LoadFormula(m_reporter);
+    const std::optional<std::string> reason = store.loadOrGiveReason(startup);
+    m_startupMessages = startup.shown;
+    if (reason)
+        printProblem(cannotReadMessage(*file, *reason));
+    return !reason;
 }
 
 bool Session::answer(const std::string &formula, const Place &place)
@@ -158,14 +193,17 @@ void Session::runPipe()
 }
 
 // The window's history file, shared: what was typed there comes back with Up here, and what
-// is answered here is added to it. A file that cannot be used is reported once.
+// is answered here is added to it. A file that cannot be used is reported once. With the
+// window's "Keep history between runs" off, the file is neither read nor written here either.
 void Session::runTerminal(bool useHistory)
 {
     m_reporter.setExplainHints(true);
     Prompt prompt;
-    calculator::HistoryKeeper history(calculator::historyFileBeside(m_calculator.store().file()),
-                                      useHistory,
-                                      [](const std::string &message) { printProblem(message); });
+    const std::filesystem::path historyFile = calculator::historyFileBeside(m_location.file);
+    calculator::HistoryKeeper history(
+        historyFile, useHistory && historysettings::keepBetweenRuns(),
+        [](const std::string &message) { printProblem(message); },
+        m_location.earlierCopyOf(historyFile));
     history.load();
     for (const calculator::HistoryEntry &entry : history.history().entries())
         prompt.remember(entry.formula);
@@ -195,5 +233,5 @@ int Session::exitStatus()
     }
     if (m_inputUnreadable)
         return 2;
-    return m_allAnswered && m_reporter.shownCount() == 0 ? 0 : 1;
+    return m_allAnswered && m_reporter.shownCount() == 0 && m_startupMessages == 0 ? 0 : 1;
 }

@@ -20,7 +20,11 @@ Result callStage(std::string folded, Engine &engine)
 
 Result run(Engine &engine, const std::string &input)
 {
-    engine.state.CalcAborted = false;
+    // A run for a stored-formula call (inside a call stage) leaves the flag to the formula
+    // that called it: a division by zero in an earlier call must still leave that formula
+    // without an answer, whatever calls come after it.
+    if (engine.state.CallDepth == 0)
+        engine.state.CalcAborted = false;
     std::string lowered = lowerCase(input);
     if (lowered.empty())
         return Stop::Nothing;

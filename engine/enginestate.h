@@ -9,7 +9,8 @@ namespace engine {
 struct EngineState
 {
     std::string AnsText = "0"; // the previous answer, as shown in the answer box
-    bool CalcAborted = false;  // a division by zero has been reported in this run
+    bool CalcAborted = false;  // a division by zero has been reported in this formula or
+                               // in one of its stored-formula calls
 
     // The stored-formula calls of the formula being worked out: how deeply they are nested,
     // the work their runs have done so far, and whether a bound has stopped them.

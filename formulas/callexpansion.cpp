@@ -142,7 +142,7 @@ private:
 engine::Result FormulaCalls::CalculateFormula(std::string InputStr, engine::Engine &engine)
 {
     Activation activation(engine.state);
-    if (!admitRun(InputStr.size(), engine))
+    if (engine.state.CallsStopped)
         return engine::Stop::CallFailed;
     std::string upper = glueMinusToDigits(std::move(InputStr));
     engine::upperCaseIn(upper);
@@ -166,15 +166,13 @@ engine::Result FormulaCalls::CalculateFormula(std::string InputStr, engine::Engi
 }
 
 // Calls without end, or too much work in them, stop the whole formula: one message, then no
-// answer from any of its runs and no further calls.
+// answer from any of its runs and no further calls. A run is charged before it starts, for the
+// text it will work through as it really is: blanks and sign runs that the first stages fold
+// away cost their time there.
 bool FormulaCalls::admitRun(std::size_t length, engine::Engine &engine) const
 {
     engine::EngineState &state = engine.state;
-    if (state.CallsStopped)
-        return false;
-    const int nesting = state.CallDepth - 1;
-    if (nesting == 0)
-        return true;
+    const int nesting = state.CallDepth; // of the run to come, one below this one
     std::string message;
     state.CallWork += static_cast<long>(length) + kRunCost;
     if (nesting > m_bounds.maxDepth)
@@ -211,6 +209,9 @@ bool FormulaCalls::replaceCalls(std::vector<std::string_view> &tokens,
         if (!readCallValues(tokens, i, count, values, engine.reporter))
             return false;
         const auto &[forno, X, Y, Z] = values.numbers;
+        const std::size_t length = m_store.callTextLength(forno, X, Y, Z);
+        if (length != 0 && !admitRun(length, engine))
+            return false;
         const std::string answer = m_store.GetFormula(forno, X, Y, Z, engine);
         if (engine.state.CallsStopped)
             return false;

@@ -25,8 +25,9 @@ public:
         // main-thread stack.
         int maxDepth = 500;
         // The work of all stored-formula runs together, in characters worked on (each run
-        // counts its text and kRunCost more): about half a second of work at most, and a
-        // self-calling formula stops before its copies fill memory.
+        // counts, before it starts, its stored text with X, Y and Z put in, and kRunCost
+        // more): about half a second of work at most, and a self-calling formula stops before
+        // its copies fill memory.
         long maxWork = 2'000'000;
     };
     // What a run costs besides its text, so that many short runs count too.

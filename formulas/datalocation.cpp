@@ -89,7 +89,33 @@ std::filesystem::path chooseDataFile(const std::filesystem::path &programFolder,
 std::filesystem::path dataFileLocation(const std::filesystem::path &programFolder,
                                        const EnvironmentLookup &environment)
 {
-    return chooseDataFile(programFolder, folderIsWritable(programFolder), environment);
+    return dataLocation(programFolder, environment).file;
+}
+
+std::optional<std::filesystem::path>
+DataLocation::earlierCopyOf(const std::filesystem::path &savedFile) const
+{
+    if (!readOnlyProgramFolder)
+        return std::nullopt;
+    const std::filesystem::path copy = *readOnlyProgramFolder / savedFile.filename();
+    if (copy == savedFile || !dataFileExists(copy))
+        return std::nullopt;
+    return copy;
+}
+
+DataLocation chooseDataLocation(const std::filesystem::path &programFolder,
+                                bool programFolderWritable, const EnvironmentLookup &environment)
+{
+    DataLocation location{chooseDataFile(programFolder, programFolderWritable, environment), {}};
+    if (location.file != dataFilePath(programFolder))
+        location.readOnlyProgramFolder = programFolder;
+    return location;
+}
+
+DataLocation dataLocation(const std::filesystem::path &programFolder,
+                          const EnvironmentLookup &environment)
+{
+    return chooseDataLocation(programFolder, folderIsWritable(programFolder), environment);
 }
 
 void prepareDataFolder(const std::filesystem::path &file)

@@ -8,7 +8,9 @@
 // Where the stored-formula file lives. A program run from a folder the user can write (its
 // build folder, a portable copy) keeps the file beside itself. An installed program (in
 // /usr/bin, say) could never save there, so the file goes to the user's data folder:
-// $XDG_DATA_HOME/Quorvane, by default ~/.local/share/Quorvane.
+// $XDG_DATA_HOME/Quorvane, by default ~/.local/share/Quorvane. Files already lying beside such
+// a program (put there by whoever installed it, or left by a copy that could once write there)
+// are read until the user's own copies exist; saving never goes back to them.
 namespace formulas {
 
 // Reads one environment variable; nothing when it is not set.
@@ -34,6 +36,26 @@ std::filesystem::path chooseDataFile(const std::filesystem::path &programFolder,
 // only reads the file.
 std::filesystem::path dataFileLocation(const std::filesystem::path &programFolder,
                                        const EnvironmentLookup &environment = processEnvironment());
+
+// Where a front end keeps its files: the stored-formula file every save goes to, with the
+// history beside it, and the program's folder when that one lies elsewhere because the user
+// may not write the program's folder.
+struct DataLocation
+{
+    std::filesystem::path file;
+    std::optional<std::filesystem::path> readOnlyProgramFolder;
+
+    // The file of savedFile's name beside the read-only program, read in place of savedFile
+    // while that does not exist; nothing when there is none.
+    std::optional<std::filesystem::path>
+    earlierCopyOf(const std::filesystem::path &savedFile) const;
+};
+
+// The rule, with the facts it rests on handed in, and for this process.
+DataLocation chooseDataLocation(const std::filesystem::path &programFolder,
+                                bool programFolderWritable, const EnvironmentLookup &environment);
+DataLocation dataLocation(const std::filesystem::path &programFolder,
+                          const EnvironmentLookup &environment = processEnvironment());
 
 // Creates the folders on the way to file that are missing, each for its owner alone, so that
 // the first save into the user's data folder can succeed; called just before saving. When they

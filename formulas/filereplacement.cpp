@@ -1,12 +1,17 @@
 #include "formulas/filereplacement.h"
 
+#include "formulas/fileattributes.h"
 #include "formulas/filelock.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <random>
+#include <string_view>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +22,10 @@ namespace {
 
 constexpr int kMostLinksFollowed = 40; // as the system's own limit
 constexpr int kNameAttempts = 100;
+constexpr int kNumberDigits = 16;
+constexpr const char *kNewSuffix = ".new";
+// A save takes well under a second; a new file older than this was left by one that was killed.
+constexpr auto kStaleAfter = std::chrono::minutes(1);
 
 std::string failure(const std::string &what, int error)
 {
@@ -53,9 +62,59 @@ std::string freshName(const std::string &name)
 {
     std::random_device random;
     const unsigned long long number = (static_cast<unsigned long long>(random()) << 32) ^ random();
-    char digits[17];
+    char digits[kNumberDigits + 1];
     std::snprintf(digits, sizeof digits, "%016llx", number);
-    return "." + name + "." + digits + ".new";
+    return "." + name + "." + digits + kNewSuffix;
+}
+
+// entry is a name freshName could have given for name.
+bool isFreshName(std::string_view entry, const std::string &name)
+{
+    const std::string prefix = "." + name + ".";
+    const std::string_view suffix = kNewSuffix;
+    if (entry.size() != prefix.size() + kNumberDigits + suffix.size() ||
+        !entry.starts_with(prefix) || !entry.ends_with(suffix))
+        return false;
+    const std::string_view digits = entry.substr(prefix.size(), kNumberDigits);
+    return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// The names in folder that freshName could have given for name; none when the folder may not
+// be listed.
+std::vector<std::string> freshNamesIn(int folder, const std::string &name)
+{
+    std::vector<std::string> found;
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return found;
+    DIR *entries = ::fdopendir(listing);
+    if (!entries) {
+        ::close(listing);
+        return found;
+    }
+    while (const dirent *entry = ::readdir(entries))
+        if (isFreshName(entry->d_name, name))
+            found.emplace_back(entry->d_name);
+    ::closedir(entries);
+    return found;
+}
+
+// A save killed before its rename leaves its new file behind. Only a plain file of this user's,
+// under a name a save of this file gives and older than any save takes, is taken for one: a
+// link is never followed or removed, nor anything of anyone else's. The folder is locked, so no
+// save of this program is under way in it.
+void removeStaleNewFiles(int folder, const std::string &name)
+{
+    const auto now = std::chrono::system_clock::now();
+    for (const std::string &entry : freshNamesIn(folder, name)) {
+        struct stat info = {};
+        if (::fstatat(folder, entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        const auto modified = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
+        if (now - modified > kStaleAfter)
+            ::unlinkat(folder, entry.c_str(), 0);
+    }
 }
 
 bool writeAll(int fd, std::string_view bytes, std::string &reason)
@@ -73,21 +132,20 @@ bool writeAll(int fd, std::string_view bytes, std::string &reason)
     return true;
 }
 
-// The owner may only be given away by a privileged process; keeping the group alone is
-// the most an ordinary user may do, and not even that is an error when refused.
-void keepOwner(int fd, const struct stat &old)
-{
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-        (void)::fchown(fd, uid_t(-1), old.st_gid);
-}
-
-// What is at name now: nothing (a new file), a plain file whose permissions and owner the new
-// one takes, or something no save may replace.
+// What is at name now: nothing (a new file), a plain file the user may write, open so that the
+// new one can take its permissions, owner, access list and attributes, or something no save
+// may replace.
 struct OldFile
 {
     bool replaceable = true;
     std::optional<struct stat> info;
+    UniqueFd fd;
 };
+
+OldFile refused()
+{
+    return {false, std::nullopt, {}};
+}
 
 OldFile oldFileAt(int folder, const std::string &name, std::string &reason)
 {
@@ -96,13 +154,49 @@ OldFile oldFileAt(int folder, const std::string &name, std::string &reason)
         if (errno == ENOENT)
             return {};
         reason = failure("it cannot be looked at", errno);
-        return {false, std::nullopt};
+        return refused();
     }
     if (!S_ISREG(info.st_mode)) {
         reason = S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a plain file";
-        return {false, std::nullopt};
+        return refused();
     }
-    return {true, info};
+    if (reason = whyNotWritable(folder, name, info); !reason.empty())
+        return refused();
+    // Opened only now that it is known to be a plain file: opening a device can act on it.
+    UniqueFd fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
+        reason = failure("its permissions and attributes cannot be read to be kept", errno);
+        return refused();
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = "it is not a plain file";
+        return refused();
+    }
+    return {true, info, std::move(fd)};
+}
+
+// The new file open as fd takes what the old one has beyond its bytes; false, with why, when
+// part of it cannot be kept, for then the new file would give rights the old one did not.
+bool takeOverAttributes(int fd, const OldFile &old, std::string &reason)
+{
+    if (::fchmod(fd, old.info->st_mode & 07777) != 0) {
+        reason = failure("the new file cannot be given the old one's permissions", errno);
+        return false;
+    }
+    return copyAccessList(old.fd.get(), fd, old.info->st_mode, reason) &&
+           copyExtendedAttributes(old.fd.get(), fd, reason);
+}
+
+// A folder the user may write and search but not list holds the file as well, as it holds the
+// history: it is then held by path alone, which can be neither locked nor flushed, and the
+// save goes on unlocked, as on a file system without locks.
+UniqueFd openFolder(const std::filesystem::path &folder, bool &listable)
+{
+    UniqueFd opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    listable = opened.valid();
+    if (!opened.valid() && errno == EACCES)
+        opened = UniqueFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return opened;
 }
 
 } // namespace
@@ -119,12 +213,14 @@ std::unique_ptr<FileReplacement> FileReplacement::begin(const std::filesystem::p
         return nullptr;
     const std::filesystem::path folderPath =
         target->has_parent_path() ? target->parent_path() : std::filesystem::path(".");
-    UniqueFd folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    bool listable = false;
+    UniqueFd folder = openFolder(folderPath, listable);
     if (!folder.valid()) {
         reason = failure("its folder cannot be opened", errno);
         return nullptr;
     }
-    if (!lockExclusively(folder.get(), "another save of the formulas into its folder", reason))
+    if (listable &&
+        !lockExclusively(folder.get(), "another save of the formulas into its folder", reason))
         return nullptr;
     return std::unique_ptr<FileReplacement>(
         new FileReplacement(std::move(folder), target->filename().string()));
@@ -148,10 +244,11 @@ bool FileReplacement::replace(std::string_view bytes, std::string &reason)
     const OldFile oldFile = oldFileAt(m_folder.get(), m_name, reason);
     if (!oldFile.replaceable)
         return false;
-    const std::optional<struct stat> &old = oldFile.info;
+    removeStaleNewFiles(m_folder.get(), m_name);
+    const bool replacing = oldFile.info.has_value();
     // A kept mode is set once the file is complete; until then it is the owner's alone. A new
     // data file is the owner's to write and everyone's to read, less what the umask takes.
-    const mode_t createMode = old ? 0600 : 0644;
+    const mode_t createMode = replacing ? 0600 : 0644;
     std::string temporary;
     UniqueFd fd;
     for (int attempt = 0; attempt < kNameAttempts && !fd.valid(); ++attempt) {
@@ -169,15 +266,13 @@ bool FileReplacement::replace(std::string_view bytes, std::string &reason)
         ::unlinkat(m_folder.get(), temporary.c_str(), 0);
         return false;
     };
+    // The owner first: a save that would change it is refused before anything is written.
+    if (replacing && !keepOwner(fd.get(), *oldFile.info, reason))
+        return fail();
     if (!writeAll(fd.get(), bytes, reason))
         return fail();
-    if (old) {
-        keepOwner(fd.get(), *old);
-        if (::fchmod(fd.get(), old->st_mode & 07777) != 0) {
-            reason = failure("the new file cannot be given the old one's permissions", errno);
-            return fail();
-        }
-    }
+    if (replacing && !takeOverAttributes(fd.get(), oldFile, reason))
+        return fail();
     if (::fsync(fd.get()) != 0) {
         reason = failure("the new file cannot be flushed to disk", errno);
         return fail();

@@ -132,26 +132,46 @@ std::string whyNotStorable(const std::string &slot)
 
 } // namespace
 
-FormulaStore::FormulaStore(std::filesystem::path file) : m_file(std::move(file)) {}
+FormulaStore::FormulaStore(std::filesystem::path file,
+                           std::optional<std::filesystem::path> earlierCopy)
+    : m_file(std::move(file)), m_earlierCopy(std::move(earlierCopy))
+{}
+
+std::filesystem::path FormulaStore::fileToLoad() const
+{
+    if (m_earlierCopy && !dataFileExists(m_file))
+        return *m_earlierCopy;
+    return m_file;
+}
 
 bool FormulaStore::LoadFormula(engine::Reporter &reporter)
 {
-    const FileContents contents = readDataFile(m_file);
-    if (contents.status != FileContents::Status::Read) {
-        reporter.show("The stored formulas could not be loaded from " + fileName(m_file) + ": " +
-                          contents.reason + "." + kKeptUnreadable,
+    const std::optional<std::string> reason = loadOrGiveReason(reporter);
+    if (reason) {
+        reporter.show("The stored formulas could not be loaded from " + fileName(fileToLoad()) +
+                          ": " + *reason + "." + kKeptUnreadable,
                       false);
         return false;
     }
-    fillSlots(contents.bytes, reporter);
     return true;
 }
 
-void FormulaStore::fillSlots(const std::string &bytes, engine::Reporter &reporter)
+std::optional<std::string> FormulaStore::loadOrGiveReason(engine::Reporter &reporter)
+{
+    const std::filesystem::path source = fileToLoad();
+    FileContents contents = readDataFile(source);
+    if (contents.status != FileContents::Status::Read)
+        return std::move(contents.reason);
+    fillSlots(contents.bytes, source, reporter);
+    return std::nullopt;
+}
+
+void FormulaStore::fillSlots(const std::string &bytes, const std::filesystem::path &source,
+                             engine::Reporter &reporter)
 {
     const std::vector<std::string_view> lines = splitLines(bytes);
     decodeLinesInto(lines, FormulaSlots);
-    reportLinesPastLastSlot(lines, m_file, reporter);
+    reportLinesPastLastSlot(lines, source, reporter);
 }
 
 bool FormulaStore::SaveFormula(engine::Reporter &reporter) const
@@ -180,8 +200,9 @@ bool FormulaStore::saveEdited(const Slots &working, const std::string &ansText,
     return true;
 }
 
-// The folder locked and the file read again, or nothing (the user told) when the save cannot
-// go on: a file that is there but cannot be read is never replaced.
+// The folder locked and the file (or, while it is missing, its earlier copy) read again, or
+// nothing (the user told) when the save cannot go on: a file that is there but cannot be read
+// is never replaced.
 std::unique_ptr<FileReplacement> FormulaStore::beginSave(FileContents &current,
                                                          engine::Reporter &reporter) const
 {
@@ -192,8 +213,14 @@ std::unique_ptr<FileReplacement> FormulaStore::beginSave(FileContents &current,
         return nullptr;
     }
     current = save->readCurrent();
+    std::filesystem::path source = m_file;
+    // The first save shadows the earlier copy for good, so it counts as the file being replaced.
+    if (current.status == FileContents::Status::Missing && m_earlierCopy) {
+        source = *m_earlierCopy;
+        current = readDataFile(source);
+    }
     if (current.status == FileContents::Status::Unreadable) {
-        reportUnreadable(m_file, current.reason, reporter);
+        reportUnreadable(source, current.reason, reporter);
         return nullptr;
     }
     return save;
@@ -263,6 +290,48 @@ std::string FormulaStore::GetFormula(int16_t forno, int16_t X, int16_t Y, int16_
     text = engine::replaceAll(text, "Y", std::to_string(Y));
     text = engine::replaceAll(text, "Z", std::to_string(Z));
     return engine::Continous3(engine, text);
+}
+
+std::size_t FormulaStore::callTextLength(int16_t forno, int16_t X, int16_t Y, int16_t Z) const
+{
+    if (!isSlotNumber(forno))
+        return 0;
+    const std::string &stored = FormulaSlots[static_cast<std::size_t>(forno)];
+    // Each letter gives way to its value's digits, and no value brings a letter in.
+    const std::size_t xLength = std::to_string(X).size();
+    const std::size_t yLength = std::to_string(Y).size();
+    const std::size_t zLength = std::to_string(Z).size();
+    std::size_t length = 0;
+    for (const char c : stored) {
+        switch (c) {
+        case 'X':
+        case 'x':
+            length += xLength;
+            break;
+        case 'Y':
+        case 'y':
+            length += yLength;
+            break;
+        case 'Z':
+        case 'z':
+            length += zLength;
+            break;
+        default:
+            ++length;
+        }
+    }
+    return length;
+}
+
+std::string earlierCopyNotice(const FormulaStore &store)
+{
+    const std::filesystem::path source = store.fileToLoad();
+    if (source == store.file())
+        return {};
+    return "The stored formulas were read from " + fileName(source) +
+           ", beside the program, whose folder you may not write. From now on they are saved "
+           "to " +
+           fileName(store.file()) + "; the file beside the program is left as it is.";
 }
 
 bool dataFileExists(const std::filesystem::path &path)

@@ -3,9 +3,11 @@
 #include "engine/engine.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace formulas {
@@ -21,12 +23,20 @@ inline constexpr int kStoredSlots = 100;
 class FormulaStore
 {
 public:
-    explicit FormulaStore(std::filesystem::path file);
+    // file: where the formulas are saved. earlierCopy: a data file to start from while file
+    // does not exist (the one beside a program whose folder the user may not write).
+    explicit FormulaStore(std::filesystem::path file,
+                          std::optional<std::filesystem::path> earlierCopy = std::nullopt);
 
     const std::filesystem::path &file() const { return m_file; }
+    // What LoadFormula reads: the data file or, while it does not exist, the earlier copy.
+    std::filesystem::path fileToLoad() const;
 
-    // Fills slots 1 on from the data file. On failure the user is told and false returned.
+    // Fills slots 1 on from fileToLoad(). On failure the user is told and false returned.
     bool LoadFormula(engine::Reporter &reporter);
+    // The same, for a caller that tells of a file that cannot be read in words of its own:
+    // the reason ("it is a folder, not a file") comes back instead, nothing when it was read.
+    std::optional<std::string> loadOrGiveReason(engine::Reporter &reporter);
 
     // Writes slots 1 to 100 to the data file; the old file stays whole until the new one is.
     // A data file that is there but cannot be read is never replaced. On failure the user is
@@ -47,12 +57,17 @@ public:
     std::string GetFormula(int16_t forno, int16_t X, int16_t Y, int16_t Z,
                            engine::Engine &engine) const;
 
+    // How many characters the run GetFormula starts works through: the slot's text with X, Y
+    // and Z put in, counted without making it. 0 when nothing is run (an empty slot).
+    std::size_t callTextLength(int16_t forno, int16_t X, int16_t Y, int16_t Z) const;
+
     std::array<std::string, kSlotCount> FormulaSlots;
 
 private:
     using Slots = std::array<std::string, kSlotCount>;
 
-    void fillSlots(const std::string &bytes, engine::Reporter &reporter);
+    void fillSlots(const std::string &bytes, const std::filesystem::path &source,
+                   engine::Reporter &reporter);
     bool encodeSlots(const Slots &slots, std::string &bytes, engine::Reporter &reporter) const;
     std::unique_ptr<FileReplacement> beginSave(FileContents &current,
                                                engine::Reporter &reporter) const;
@@ -60,7 +75,12 @@ private:
     void reportSaveFailure(const std::string &reason, engine::Reporter &reporter) const;
 
     std::filesystem::path m_file;
+    std::optional<std::filesystem::path> m_earlierCopy;
 };
+
+// What the user is told once at start-up when the formulas were loaded from the store's
+// earlier copy: where they are saved from now on. Empty when they came from the data file.
+std::string earlierCopyNotice(const FormulaStore &store);
 
 // True when something is at path, a file or not: reading it then either works or says why.
 // Only nothing at all (or a link to nothing) counts as missing.

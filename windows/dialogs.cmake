@@ -22,10 +22,19 @@ target_sources(windows PRIVATE
     pagelabel.h
     plaindialog.cpp
     plaindialog.h
+    plotaxes.cpp
+    plotaxes.h
     plotboxes.cpp
     plotboxes.h
+    plotbusy.cpp
+    plotbusy.h
+    plotchart.cpp
+    plotchart.h
     plotexport.cpp
     plotexport.h
+    plotjobs.cpp
+    plotjobs.h
+    plotranges.h
     plottable.cpp
     plottable.h
     plotthinning.cpp

@@ -220,7 +220,8 @@ calculator::Variables FrmFormula::trialValues() const
 void FrmFormula::onCmdPlotClick()
 {
     const int slot = HScroll->value();
-    FrmPlot plot(m_calculator, EditSlots[std::size_t(slot)], trialValues(), slot, this);
+    FrmPlot plot(m_calculator, EditSlots[std::size_t(slot)], trialValues(), slot, this,
+                 &m_plotRanges);
     plot.exec();
 }
 

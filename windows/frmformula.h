@@ -2,6 +2,7 @@
 
 #include "calculator/calculator.h"
 #include "windows/plaindialog.h"
+#include "windows/plotranges.h"
 
 #include <array>
 #include <string>
@@ -43,6 +44,7 @@ private:
     void onOKButtonClick();
 
     calculator::Calculator &m_calculator;
+    PlotMemory m_plotRanges; // each slot's plot ranges, kept while the editor lives
     formulas::FormulaStore &m_store;
     std::array<std::string, formulas::kSlotCount> EditSlots;
     bool m_showsPreview = false; // the box shows only the start of a very long working text

@@ -1,7 +1,7 @@
 #include "windows/frmhistory.h"
 
+#include "settings/historysettings.h"
 #include "windows/dialogtools.h"
-#include "windows/historysettings.h"
 #include "windows/plaindialog.h"
 
 #include <QCheckBox>

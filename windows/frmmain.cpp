@@ -1,12 +1,12 @@
 #include "windows/frmmain.h"
 
+#include "settings/historysettings.h"
 #include "windows/accessiblenames.h"
 #include "windows/dialogtools.h"
 #include "windows/frmabout.h"
 #include "windows/frmformula.h"
 #include "windows/frmhelp.h"
 #include "windows/frmhistory.h"
-#include "windows/historysettings.h"
 #include "windows/keypad.h"
 #include "windows/messageboxreporter.h"
 #include "windows/singlelinepaste.h"
@@ -63,12 +63,17 @@ std::unique_ptr<engine::Reporter> messageBoxesUnless(engine::Reporter *given, QW
 } // namespace
 
 FrmMain::FrmMain(std::filesystem::path dataFile, engine::Reporter *reporter, QWidget *parent)
+    : FrmMain(formulas::DataLocation{std::move(dataFile), std::nullopt}, reporter, parent)
+{}
+
+FrmMain::FrmMain(const formulas::DataLocation &location, engine::Reporter *reporter,
+                 QWidget *parent)
     : QWidget(parent), m_messageBoxes(messageBoxesUnless(reporter, this)),
-      m_calculator(std::move(dataFile), reporter ? *reporter : *m_messageBoxes),
+      m_calculator(location, reporter ? *reporter : *m_messageBoxes),
       m_history(
-          calculator::historyFileBeside(m_calculator.store().file()),
-          historysettings::keepBetweenRuns(),
-          [this](const std::string &message) { m_calculator.reporter().show(message, true); }),
+          calculator::historyFileBeside(location.file), historysettings::keepBetweenRuns(),
+          [this](const std::string &message) { m_calculator.reporter().show(message, true); },
+          location.earlierCopyOf(calculator::historyFileBeside(location.file))),
       m_outerHeightTwips(kExpandedOuterTwips)
 {
     setObjectName(QStringLiteral("FrmMain"));
@@ -229,12 +234,19 @@ void FrmMain::Form_Load()
 
 // A missing file is not an error: the caption says "Failed" and the store stays empty. A file
 // that is there but cannot be read (a folder in its place, say) is reported by the store
-// itself, with its reason, and the caption says "Failed" as well.
+// itself, with its reason, and the caption says "Failed" as well. Formulas read from the copy
+// beside a program whose folder the user may not write are saved elsewhere: the user is told
+// where, once.
 void FrmMain::loadStoredFormulas()
 {
     formulas::FormulaStore &store = m_calculator.store();
-    if (!formulas::dataFileExists(store.file()) || !store.LoadFormula(m_calculator.reporter()))
+    if (!formulas::dataFileExists(store.fileToLoad()) ||
+        !store.LoadFormula(m_calculator.reporter())) {
         setWindowTitle(windowTitle() + QStringLiteral("Failed"));
+        return;
+    }
+    if (const std::string notice = formulas::earlierCopyNotice(store); !notice.empty())
+        m_calculator.reporter().show(notice, true);
 }
 
 void FrmMain::applyOuterHeight(int outerTwips)

@@ -28,6 +28,10 @@ public:
     // boxes over this window when none is given.
     explicit FrmMain(std::filesystem::path dataFile, engine::Reporter *reporter = nullptr,
                      QWidget *parent = nullptr);
+    // The stored formulas and the history where location says, read from their earlier copies
+    // while their files are missing.
+    explicit FrmMain(const formulas::DataLocation &location, engine::Reporter *reporter = nullptr,
+                     QWidget *parent = nullptr);
     ~FrmMain() override;
 
     // Start-up: collapses and shows the window, loads the stored formulas, resets Ans and

@@ -2,25 +2,27 @@
 
 #include "windows/accessiblenames.h"
 #include "windows/dialogtools.h"
+#include "windows/focusoutline.h"
 #include "windows/plaindialog.h"
+#include "windows/plotaxes.h"
 #include "windows/plotboxes.h"
+#include "windows/plotbusy.h"
+#include "windows/plotchart.h"
 #include "windows/plotexport.h"
 #include "windows/plottable.h"
-#include "windows/plotthinning.h"
 #include "windows/plotview.h"
 
-#include <QChart>
+#include <QCategoryAxis>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLineSeries>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScatterSeries>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 using plotboxes::numberBox;
 using plotboxes::numberIn;
@@ -34,33 +36,39 @@ constexpr int kResamplePauseMs = 150;
 constexpr int kRowsFallback = 400;
 // At least one sample a pixel column, and never fewer than this many columns.
 constexpr int kLeastColumns = 1000;
+const QSize kOpeningSize(760, 560);
 
-QList<QPointF> pointsOf(const calculator::CurvePiece &piece)
+// The text of a range end as its box shows it after a zoom or pan: no more digits than a
+// pixel of the view tells apart.
+QString shownEnd(double value, double pixel)
 {
-    QList<QPointF> points;
-    points.reserve(qsizetype(piece.size()));
-    for (const calculator::CurvePoint &point : piece)
-        points.append({point.x, point.y});
-    return points;
+    const plotaxes::DecimalStep step = plotaxes::pixelStep(pixel);
+    return plotaxes::decimalText(plotaxes::roundedTo(value, step), step);
 }
 
 } // namespace
 
 FrmPlot::FrmPlot(calculator::Calculator &calculator, const std::string &formula,
-                 const calculator::Variables &values, int slot, QWidget *parent)
-    : QDialog(parent), m_formula(formula), m_evaluator(calculator, formula, values[1], values[2])
+                 const calculator::Variables &values, int slot, QWidget *parent, PlotMemory *memory)
+    : QDialog(parent), m_formula(formula), m_slot(slot),
+      m_setup(plotjobs::FormulaSetup::of(calculator, formula, values)), m_memory(memory)
 {
     setObjectName(QStringLiteral("FrmPlot"));
     setWindowTitle(QStringLiteral("Plot #") + QString::number(slot));
     setModal(true);
-    resize(760, 560);
-    m_table = new PlotTable(m_evaluator, this);
+    m_sampling = new plotjobs::JobRunner(this);
+    m_tracing = new plotjobs::JobRunner(this);
+    m_table = new PlotTable(m_setup, this);
     m_tabs = new QTabWidget(this);
     m_tabs->setAccessibleName(QStringLiteral("Plot and table"));
     m_tabs->addTab(createPlotPage(), QStringLiteral("&Plot"));
-    m_tabs->addTab(m_table, QStringLiteral("&Table"));
+    m_tabs->addTab(m_table, QStringLiteral("T&able"));
     m_close = dialogs::makeButton(this, QStringLiteral("Close"), QStringLiteral("&Close"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        if (m_tabs->currentWidget() == m_table)
+            m_table->fillIfStale();
+    });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     auto *bottom = new QHBoxLayout;
@@ -68,8 +76,16 @@ FrmPlot::FrmPlot(calculator::Calculator &calculator, const std::string &formula,
     bottom->addWidget(m_close);
     layout->addLayout(bottom);
     accessible::nameAfterCaptions(*this);
+    restoreRanges();
+    fitScreen();
+    m_view->setFocus();
     draw();
     m_table->fill();
+}
+
+FrmPlot::~FrmPlot()
+{
+    keepRanges();
 }
 
 QWidget *FrmPlot::createRangeRow()
@@ -82,12 +98,12 @@ QWidget *FrmPlot::createRangeRow()
     m_draw = dialogs::makeButton(row, QStringLiteral("Draw"), QStringLiteral("&Draw"));
     m_reset = dialogs::makeButton(row, QStringLiteral("Reset"), QStringLiteral("&Reset"));
     m_png = dialogs::makeButton(row, QStringLiteral("ExportPng"), QStringLiteral("Export P&NG..."));
-    m_svg = dialogs::makeButton(row, QStringLiteral("ExportSvg"), QStringLiteral("Export S&VG..."));
+    m_svg = dialogs::makeButton(row, QStringLiteral("ExportSvg"), QStringLiteral("Export SV&G..."));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(plotboxes::captionFor(row, QStringLiteral("X &from:"), m_from));
     layout->addWidget(m_from);
-    layout->addWidget(plotboxes::captionFor(row, QStringLiteral("t&o:"), m_to));
+    layout->addWidget(plotboxes::captionFor(row, QStringLiteral("&to:"), m_to));
     layout->addWidget(m_to);
     layout->addWidget(plotboxes::captionFor(row, QStringLiteral("&Values from:"), m_low));
     layout->addWidget(m_low);
@@ -110,36 +126,80 @@ QWidget *FrmPlot::createRangeRow()
 QWidget *FrmPlot::createPlotPage()
 {
     auto *page = new QWidget(this);
-    m_chart = new QChart;
-    m_chart->legend()->hide();
-    m_axisX = new QValueAxis(m_chart);
-    m_axisY = new QValueAxis(m_chart);
-    m_axisX->setTitleText(QStringLiteral("X"));
-    m_chart->addAxis(m_axisX, Qt::AlignBottom);
-    m_chart->addAxis(m_axisY, Qt::AlignLeft);
+    m_chart = new PlotChart;
+    m_chart->setValueTitle(QString::fromStdString(m_formula));
     m_view = new PlotView(m_chart, page);
     m_view->setObjectName(QStringLiteral("Chart"));
+    m_view->setBackgroundBrush(Qt::white);
     m_view->setAccessibleName(QStringLiteral("Plot"));
     m_view->setAccessibleDescription(
-        QStringLiteral("Wheel or + and - zoom, dragging or the arrow keys move the view"));
-    m_summary = new QLabel(page);
-    m_summary->setObjectName(QStringLiteral("Summary"));
-    m_summary->setWordWrap(true);
-    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_readout = new QLabel(page);
-    m_readout->setObjectName(QStringLiteral("Readout"));
+        QStringLiteral("Wheel or + and - zoom, dragging or the arrow keys move the view, "
+                       "Shift with Left or Right moves the readout along the curve"));
+    m_summary = plotboxes::messageLabel(page, QStringLiteral("Summary"));
+    m_readout = plotboxes::messageLabel(page, QStringLiteral("Readout"));
+    m_busy = new BusyRow(*m_sampling, QStringLiteral("Busy"), page);
     m_resample = new QTimer(this);
     m_resample->setSingleShot(true);
     m_resample->setInterval(kResamplePauseMs);
     connect(m_resample, &QTimer::timeout, this, &FrmPlot::resampleShown);
-    connect(m_view, &PlotView::viewMoved, m_resample, qOverload<>(&QTimer::start));
-    connect(m_view, &PlotView::pointerMoved, this, &FrmPlot::showPointer);
+    connect(m_view, &PlotView::viewMoved, this, &FrmPlot::viewMoved);
+    connect(m_view, &PlotView::pointerMoved, this, &FrmPlot::pointerAt);
+    connect(m_view, &PlotView::pointerLeft, this, &FrmPlot::clearTrace);
+    connect(m_view, &PlotView::traceStepped, this, &FrmPlot::stepTrace);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(createRangeRow());
     layout->addWidget(m_view, 1);
+    layout->addWidget(m_busy);
     layout->addWidget(m_summary);
     layout->addWidget(m_readout);
+    outlineWhileFocused(m_view);
     return page;
+}
+
+void FrmPlot::restoreRanges()
+{
+    if (!m_memory || !m_memory->count(m_slot))
+        return;
+    const PlotRanges &kept = m_memory->at(m_slot);
+    m_from->setText(kept.from);
+    m_to->setText(kept.to);
+    m_low->setText(kept.low);
+    m_high->setText(kept.high);
+    m_table->restoreRanges(kept);
+}
+
+void FrmPlot::keepRanges()
+{
+    if (!m_memory)
+        return;
+    PlotRanges &kept = (*m_memory)[m_slot];
+    kept.from = m_from->text();
+    kept.to = m_to->text();
+    kept.low = m_low->text();
+    kept.high = m_high->text();
+    m_table->keepRanges(kept);
+}
+
+// Never larger than the screen's free area, however long a message.
+void FrmPlot::fitScreen()
+{
+    const QScreen *shown = screen();
+    if (!shown)
+        return;
+    const QSize room = shown->availableSize();
+    setMaximumSize(room);
+    resize(kOpeningSize.boundedTo(room));
+}
+
+void FrmPlot::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Once shown, the frame's size is known: the whole window keeps within the screen.
+    const QScreen *shown = screen();
+    if (!shown)
+        return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    setMaximumSize(shown->availableSize() - frame);
 }
 
 QString FrmPlot::summary() const
@@ -147,41 +207,71 @@ QString FrmPlot::summary() const
     return m_summary->text();
 }
 
+QString FrmPlot::readout() const
+{
+    return m_readout->text();
+}
+
 void FrmPlot::draw()
 {
     const std::optional<double> from = numberIn(*m_from), to = numberIn(*m_to);
-    if (!from || !to || !(*to > *from)) {
+    if (!from || !to) {
         m_summary->setText(QStringLiteral("X from and to must be numbers, from below to."));
+        return;
+    }
+    const QString problem =
+        plotboxes::rangeProblem(*from, *to, kLeastColumns, QStringLiteral("The X"));
+    if (!problem.isEmpty()) {
+        m_summary->setText(problem);
         return;
     }
     const std::optional<double> low = numberIn(*m_low), high = numberIn(*m_high);
     std::optional<calculator::ValueRange> values;
-    if (low && high && *high > *low)
+    if (low && high) {
+        const QString valueProblem =
+            plotboxes::rangeProblem(*low, *high, kRowsFallback, QStringLiteral("The value"));
+        if (!valueProblem.isEmpty()) {
+            m_summary->setText(valueProblem);
+            return;
+        }
         values = calculator::ValueRange{*low, *high};
-    sample(*from, *to, values);
+    }
     m_drawnFrom = *from;
     m_drawnTo = *to;
-    m_drawnValues = values.value_or(m_curve.autoRange);
-    m_low->setPlaceholderText(numberText(m_curve.autoRange.low));
-    m_high->setPlaceholderText(numberText(m_curve.autoRange.high));
-    showDrawnRange();
+    sample(*from, *to, values, true);
 }
 
 void FrmPlot::resetView()
 {
-    if (m_sampledFrom != m_drawnFrom || m_sampledTo != m_drawnTo)
-        sample(m_drawnFrom, m_drawnTo, m_drawnValues);
+    if (!m_hasCurve)
+        return;
     showDrawnRange();
+    m_from->setText(numberText(m_drawnFrom));
+    m_to->setText(numberText(m_drawnTo));
+    if (m_sampledFrom != m_drawnFrom || m_sampledTo != m_drawnTo)
+        sample(m_drawnFrom, m_drawnTo, m_drawnValues, false);
+    else
+        m_sampling->drop();
 }
 
+// The range last drawn. The boxes are left alone: the user may have typed in them since.
 void FrmPlot::showDrawnRange()
 {
     m_resample->stop();
-    m_axisX->setRange(m_drawnFrom, m_drawnTo);
-    m_axisY->setRange(m_drawnValues.low, m_drawnValues.high);
+    m_chart->showRange(m_drawnFrom, m_drawnTo, m_drawnValues.low, m_drawnValues.high);
+    m_table->followRange(m_drawnFrom, m_drawnTo, 0);
+    traceColumn();
 }
 
-void FrmPlot::sample(double from, double to, std::optional<calculator::ValueRange> values)
+void FrmPlot::cancelWork()
+{
+    m_resample->stop();
+    m_sampling->cancel();
+    m_table->cancelWork();
+}
+
+void FrmPlot::sample(double from, double to, std::optional<calculator::ValueRange> values,
+                     bool drawn)
 {
     calculator::CurveRequest request;
     request.from = from;
@@ -190,82 +280,180 @@ void FrmPlot::sample(double from, double to, std::optional<calculator::ValueRang
     request.columns = std::max(kLeastColumns, int(area.width()));
     request.rows = area.height() > 0 ? int(area.height()) : kRowsFallback;
     request.valueRange = values;
-    m_curve = calculator::sampleCurve(m_evaluator, request);
-    m_sampledFrom = from;
-    m_sampledTo = to;
-    showCurve();
+    const plotjobs::FormulaSetup setup = m_setup;
+    m_sampling->start<calculator::Curve>(
+        [setup, request](plotjobs::Progress &progress) mutable {
+            plotjobs::JobCalculator calculator(setup);
+            request.cancel = &progress.cancel;
+            request.progress = [&progress](std::size_t done, std::size_t total) {
+                progress.tell(done, total);
+            };
+            return calculator::sampleCurve(calculator.evaluator(), request);
+        },
+        [this, request, drawn](calculator::Curve curve) {
+            curveArrived(std::move(curve), request, drawn);
+        });
 }
 
-void FrmPlot::showCurve()
+void FrmPlot::curveArrived(calculator::Curve curve, const calculator::CurveRequest &request,
+                           bool drawn)
 {
-    m_chart->removeAllSeries();
-    const QPen pen(QColor(0, 70, 160), 1.5);
-    // Never coarser than the sampling's columns: before the window is laid out its plot area
-    // has no width yet.
-    const int columns = std::max(kLeastColumns, int(m_chart->plotArea().width()));
-    auto *dots = new QScatterSeries;
-    dots->setMarkerSize(4);
-    dots->setColor(pen.color());
-    dots->setBorderColor(pen.color());
-    for (const calculator::CurvePiece &piece : m_curve.pieces) {
-        if (piece.size() == 1) {
-            dots->append(piece.front().x, piece.front().y);
-            continue;
-        }
-        auto *line = new QLineSeries;
-        line->setPen(pen);
-        line->replace(thinnedForColumns(pointsOf(piece), m_sampledFrom, m_sampledTo, columns));
-        m_chart->addSeries(line);
-        line->attachAxis(m_axisX);
-        line->attachAxis(m_axisY);
+    if (curve.cancelled && m_hasCurve) {
+        m_summary->setText(QStringLiteral("Stopped after %1 points; the plot shows what was "
+                                          "worked out before.")
+                               .arg(curve.evaluations));
+        return;
     }
-    m_chart->addSeries(dots);
-    dots->attachAxis(m_axisX);
-    dots->attachAxis(m_axisY);
-    m_summary->setText(QString::fromStdString(calculator::curveSummary(m_curve)));
+    m_curve = std::move(curve);
+    m_hasCurve = true;
+    m_sampledFrom = request.from;
+    m_sampledTo = request.to;
+    if (drawn) {
+        m_drawnValues = request.valueRange.value_or(m_curve.autoRange);
+        m_low->setPlaceholderText(numberText(m_curve.autoRange.low));
+        m_high->setPlaceholderText(numberText(m_curve.autoRange.high));
+        m_chart->setCurve(m_curve.pieces);
+        showDrawnRange();
+    } else {
+        m_chart->mergeCurve(m_curve.pieces, request.from, request.to);
+        m_chart->redrawCurve();
+    }
+    // The points a stopped run never reached have no answer for want of work, not of the
+    // formula: the tally would mislead.
+    const QString summary = m_curve.cancelled
+                                ? QStringLiteral("Stopped after %1 points: only those are drawn.")
+                                      .arg(m_curve.evaluations)
+                                : QString::fromStdString(calculator::curveSummary(m_curve));
+    m_summary->setText(summary);
+}
+
+// The user moved the view by zoom or pan: the curve is drawn for the new range at once, the
+// boxes, the table and the readout follow, and the points are worked out afresh once the
+// user pauses.
+void FrmPlot::viewMoved()
+{
+    m_chart->redrawCurve();
+    const QCategoryAxis &x = *m_chart->axisX();
+    const double width = m_chart->plotArea().width();
+    const double pixel = (x.max() - x.min()) / (width > 0 ? width : kLeastColumns);
+    m_from->setText(shownEnd(x.min(), pixel));
+    m_to->setText(shownEnd(x.max(), pixel));
+    m_table->followRange(x.min(), x.max(), pixel);
+    traceColumn();
+    m_resample->start();
 }
 
 // The user moved the view: sample what is shown now, keeping the view where it is.
 void FrmPlot::resampleShown()
 {
-    const double from = m_axisX->min(), to = m_axisX->max();
-    const double low = m_axisY->min(), high = m_axisY->max();
-    sample(from, to, calculator::ValueRange{low, high});
-    m_axisX->setRange(from, to);
-    m_axisY->setRange(low, high);
+    const QCategoryAxis &x = *m_chart->axisX(), &y = *m_chart->axisY();
+    if (m_sampledFrom == x.min() && m_sampledTo == x.max() && !m_sampling->running())
+        return;
+    sample(x.min(), x.max(), calculator::ValueRange{y.min(), y.max()}, false);
 }
 
-void FrmPlot::showPointer(QPointF value)
+void FrmPlot::pointerAt(QPointF position)
 {
-    const calculator::PointValue point = m_evaluator.at(value.x());
-    const QString answer =
-        point.value ? QString::fromStdString(point.answer) : QStringLiteral("no answer");
-    m_readout->setText(QStringLiteral("X = %1   value = %2   answer at X: %3")
-                           .arg(numberText(value.x()), numberText(value.y()), answer));
+    if (!m_chart->plotArea().contains(position))
+        return clearTrace();
+    m_traceColumn = position.x();
+    traceColumn();
+}
+
+void FrmPlot::stepTrace(int columns)
+{
+    const QRectF area = m_chart->plotArea();
+    if (area.width() <= 0)
+        return;
+    const double at = m_traceColumn ? *m_traceColumn + columns : area.center().x();
+    m_traceColumn = std::clamp(at, area.left(), area.right());
+    traceColumn();
+}
+
+// The readout for the marker's column: X rounded to what a pixel tells, worked out on a
+// calculator of the plot's own.
+void FrmPlot::traceColumn()
+{
+    const QRectF area = m_chart->plotArea();
+    if (!m_traceColumn || area.width() <= 0)
+        return;
+    const QCategoryAxis &axis = *m_chart->axisX();
+    const plotaxes::DecimalStep step =
+        plotaxes::pixelStep((axis.max() - axis.min()) / area.width());
+    const double x = plotaxes::roundedTo(m_chart->valueAt({*m_traceColumn, 0}).x(), step);
+    const QString xText = plotaxes::decimalText(x, step);
+    const plotjobs::FormulaSetup setup = m_setup;
+    m_tracing->start<calculator::PointValue>(
+        [setup, x](plotjobs::Progress &progress) {
+            // Replaced before it began (the pointer moved on): no point working it out.
+            if (progress.cancel)
+                return calculator::PointValue{};
+            plotjobs::JobCalculator calculator(setup);
+            return calculator.evaluator().at(x);
+        },
+        [this, x, xText](calculator::PointValue point) { showTrace(x, xText, point); });
+}
+
+void FrmPlot::showTrace(double x, const QString &xText, const calculator::PointValue &point)
+{
+    if (!m_traceColumn)
+        return;
+    if (point.value) {
+        m_chart->showMarker(QPointF(x, *point.value));
+        m_readout->setText(QStringLiteral("X = %1   answer = %2")
+                               .arg(xText, QString::fromStdString(point.answer)));
+        return;
+    }
+    m_chart->showMarker(std::nullopt);
+    const QString why =
+        point.message.empty() ? QStringLiteral("no answer") : QString::fromStdString(point.message);
+    m_readout->setText(QStringLiteral("X = %1   no answer: %2").arg(xText, why));
+}
+
+void FrmPlot::clearTrace()
+{
+    m_traceColumn.reset();
+    m_tracing->drop();
+    m_chart->showMarker(std::nullopt);
+    m_readout->clear();
 }
 
 bool FrmPlot::exportPng(const QString &path, QString &reason)
 {
-    return plotexport::writeFile(path, plotexport::pngOf(*m_view), reason);
+    return plotexport::writeFile(
+        path, plotexport::pngOf(*m_view, QString::fromStdString(m_formula)), reason);
 }
 
 bool FrmPlot::exportSvg(const QString &path, QString &reason)
 {
-    return plotexport::writeFile(path, plotexport::svgOf(*m_view, windowTitle()), reason);
+    return plotexport::writeFile(
+        path, plotexport::svgOf(*m_view, *m_chart, QString::fromStdString(m_formula)), reason);
 }
 
 void FrmPlot::exportAsked(bool svg)
 {
-    const QString path = QFileDialog::getSaveFileName(
+    QString path = QFileDialog::getSaveFileName(
         this, QStringLiteral("Export plot"),
         svg ? QStringLiteral("plot.svg") : QStringLiteral("plot.png"),
         svg ? QStringLiteral("SVG images (*.svg)") : QStringLiteral("PNG images (*.png)"));
     if (path.isEmpty())
         return;
+    path = plotexport::withExtension(path, svg ? QStringLiteral("svg") : QStringLiteral("png"));
     QString reason;
     if (!(svg ? exportSvg(path, reason) : exportPng(path, reason)))
         QMessageBox::warning(this, QStringLiteral("Quorvane"),
                              QStringLiteral("The plot was not saved: ") + reason);
+}
+
+void FrmPlot::keyPressEvent(QKeyEvent *event)
+{
+    // Esc stops the work under way; with none, it closes the window as in any dialog.
+    if (event->key() == Qt::Key_Escape && (m_sampling->running() || m_table->busy())) {
+        cancelWork();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FrmPlot::changeEvent(QEvent *event)

@@ -4,7 +4,6 @@ target_sources(windows PRIVATE
     focusoutline.cpp
     frmhistory.cpp
     frmmain.cpp
-    historysettings.cpp
     keypad.cpp
     messageboxreporter.cpp
     singlelinepaste.cpp

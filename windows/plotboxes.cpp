@@ -2,7 +2,9 @@
 
 #include "engine/numbertext.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace plotboxes {
 
@@ -33,6 +35,48 @@ std::optional<double> numberIn(const QLineEdit &box)
 QString numberText(double value)
 {
     return QString::fromStdString(engine::numberText(value));
+}
+
+QLabel *messageLabel(QWidget *parent, const QString &name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    // However long the text, the label never widens the window: it wraps to what it is given
+    // (a word longer than the window is cut at its edge).
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return label;
+}
+
+namespace {
+
+// Below this the chart's own arithmetic on the range loses its digits.
+constexpr double kNarrowestRange = 1e-300;
+// Each step at least this many of the last digit's units of the larger end, so that the
+// points come out distinct and evenly spaced.
+constexpr double kUnitsPerStep = 4;
+
+} // namespace
+
+QString rangeProblem(double from, double to, int points, const QString &what)
+{
+    if (!(to > from))
+        return what + QStringLiteral(" from must be below to.");
+    const double width = to - from;
+    if (!std::isfinite(width))
+        return what + QStringLiteral(" range from %1 to %2 is too wide to work with: its width "
+                                     "is beyond the largest number.")
+                          .arg(numberText(from), numberText(to));
+    const double larger = std::max(std::abs(from), std::abs(to));
+    const double unit = std::nextafter(larger, std::numeric_limits<double>::infinity()) - larger;
+    if (width < kNarrowestRange || width / std::max(1, points) < kUnitsPerStep * unit)
+        return what + QStringLiteral(" range from %1 to %2 is too narrow: %3 points in it would "
+                                     "not all be different numbers.")
+                          .arg(numberText(from), numberText(to))
+                          .arg(points);
+    return {};
 }
 
 } // namespace plotboxes

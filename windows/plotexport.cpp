@@ -1,10 +1,15 @@
 #include "windows/plotexport.h"
 
 #include "formulas/filereplacement.h"
+#include "windows/plotchart.h"
 
 #include <QBuffer>
+#include <QChartView>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineSeries>
 #include <QPainter>
-#include <QPixmap>
+#include <QPainterPath>
 #include <QSvgGenerator>
 #include <QWidget>
 
@@ -12,28 +17,105 @@
 
 namespace plotexport {
 
-QByteArray pngOf(QWidget &widget)
+namespace {
+
+constexpr int kTitleMargin = 8;
+
+int titleHeight(const QWidget &view)
 {
+    return view.fontMetrics().height() + 2 * kTitleMargin;
+}
+
+QSize imageSize(const QWidget &view)
+{
+    return view.size() + QSize(0, titleHeight(view));
+}
+
+// White, the title centred on top, the view below it.
+void paintTitled(QPainter &painter, QWidget &view, const QString &title)
+{
+    const QSize size = imageSize(view);
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    painter.setPen(Qt::black);
+    painter.setFont(view.font());
+    // drawText takes the title as plain text, markup and all.
+    painter.drawText(QRect(0, 0, size.width(), titleHeight(view)), Qt::AlignCenter, title);
+    view.render(&painter, QPoint(0, titleHeight(view)), QRegion(), QWidget::DrawChildren);
+}
+
+// The curve's pieces drawn by us, one path each, where the chart would draw many lines.
+void paintPieces(QPainter &painter, QChartView &view, PlotChart &chart)
+{
+    const QPointF offset(0, titleHeight(view));
+    auto toView = [&](QPointF chartPosition) {
+        return QPointF(view.mapFromScene(chart.mapToScene(chartPosition))) + offset;
+    };
+    const QRectF area = chart.plotArea();
+    painter.save();
+    painter.setClipRect(QRectF(toView(area.topLeft()), toView(area.bottomRight())));
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (QAbstractSeries *series : chart.curveSeries()) {
+        auto *line = qobject_cast<QLineSeries *>(series);
+        if (!line || line->count() < 2)
+            continue;
+        QPainterPath path;
+        for (qsizetype i = 0; i < line->count(); ++i) {
+            const QPointF at = toView(chart.positionOf(line->at(i)));
+            i == 0 ? path.moveTo(at) : path.lineTo(at);
+        }
+        painter.setPen(line->pen());
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+    }
+    painter.restore();
+}
+
+} // namespace
+
+QByteArray pngOf(QWidget &view, const QString &title)
+{
+    const qreal ratio = view.devicePixelRatioF();
+    QImage image(imageSize(view) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    paintTitled(painter, view, title);
+    painter.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    widget.grab().save(&buffer, "PNG");
+    image.save(&buffer, "PNG");
     return bytes;
 }
 
-QByteArray svgOf(QWidget &widget, const QString &title)
+QByteArray svgOf(QWidget &view, PlotChart &chart, const QString &title)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
-    generator.setSize(widget.size());
-    generator.setViewBox(QRect(QPoint(0, 0), widget.size()));
+    generator.setSize(imageSize(view));
+    generator.setViewBox(QRect(QPoint(0, 0), imageSize(view)));
     generator.setTitle(title);
     QPainter painter(&generator);
-    widget.render(&painter);
+    const QList<QAbstractSeries *> series = chart.curveSeries();
+    QList<QAbstractSeries *> hidden;
+    for (QAbstractSeries *one : series)
+        if (qobject_cast<QLineSeries *>(one) && one->isVisible()) {
+            one->hide();
+            hidden.append(one);
+        }
+    paintTitled(painter, view, title);
+    for (QAbstractSeries *one : hidden)
+        one->show();
+    if (auto *chartView = qobject_cast<QChartView *>(&view))
+        paintPieces(painter, *chartView, chart);
     painter.end();
     return bytes;
+}
+
+QString withExtension(const QString &path, const QString &extension)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + extension : path;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes, QString &reason)

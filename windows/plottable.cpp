@@ -1,7 +1,9 @@
 #include "windows/plottable.h"
 
 #include "windows/dialogtools.h"
+#include "windows/plotaxes.h"
 #include "windows/plotboxes.h"
+#include "windows/plotbusy.h"
 #include "windows/plotexport.h"
 
 #include <QFileDialog>
@@ -11,14 +13,32 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 using plotboxes::numberBox;
 using plotboxes::numberIn;
 
-PlotTable::PlotTable(calculator::PointEvaluator &evaluator, QWidget *parent)
-    : QWidget(parent), m_evaluator(evaluator)
+namespace {
+
+// The step the table takes with the plot's range: a 1-2-5 step giving at most this many.
+constexpr int kFollowedSteps = 20;
+
+// A CSV field, quoted where the text holds a comma, a quote or a line break.
+QByteArray csvField(const std::string &text)
 {
+    QByteArray field = QByteArray::fromStdString(text);
+    if (field.contains(',') || field.contains('"') || field.contains('\n') || field.contains('\r'))
+        field = '"' + field.replace('"', "\"\"") + '"';
+    return field;
+}
+
+} // namespace
+
+PlotTable::PlotTable(const plotjobs::FormulaSetup &setup, QWidget *parent)
+    : QWidget(parent), m_setup(setup)
+{
+    m_rowsJob = new plotjobs::JobRunner(this);
     createControls();
 }
 
@@ -27,9 +47,9 @@ void PlotTable::createControls()
     m_from = numberBox(this, QStringLiteral("Table from"), QStringLiteral("-10"));
     m_to = numberBox(this, QStringLiteral("Table to"), QStringLiteral("10"));
     m_step = numberBox(this, QStringLiteral("Step"), QStringLiteral("1"));
-    m_fill = dialogs::makeButton(this, QStringLiteral("Fill"), QStringLiteral("&Fill"));
+    m_fill = dialogs::makeButton(this, QStringLiteral("Fill"), QStringLiteral("F&ill"));
     m_export =
-        dialogs::makeButton(this, QStringLiteral("ExportCsv"), QStringLiteral("Export &CSV..."));
+        dialogs::makeButton(this, QStringLiteral("ExportCsv"), QStringLiteral("&Export CSV..."));
     m_table = new QTableWidget(0, 2, this);
     m_table->setObjectName(QStringLiteral("Table"));
     m_table->setAccessibleName(QStringLiteral("Table of answers"));
@@ -37,11 +57,11 @@ void PlotTable::createControls()
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("TableStatus"));
+    m_status = plotboxes::messageLabel(this, QStringLiteral("TableStatus"));
+    m_busy = new BusyRow(*m_rowsJob, QStringLiteral("TableBusy"), this);
 
     auto *row = new QHBoxLayout;
-    row->addWidget(plotboxes::captionFor(this, QStringLiteral("F&rom:"), m_from));
+    row->addWidget(plotboxes::captionFor(this, QStringLiteral("Fro&m:"), m_from));
     row->addWidget(m_from);
     row->addWidget(plotboxes::captionFor(this, QStringLiteral("T&o:"), m_to));
     row->addWidget(m_to);
@@ -53,10 +73,13 @@ void PlotTable::createControls()
     auto *page = new QVBoxLayout(this);
     page->addLayout(row);
     page->addWidget(m_table);
+    page->addWidget(m_busy);
     page->addWidget(m_status);
 
-    for (QLineEdit *box : {m_from, m_to, m_step})
+    for (QLineEdit *box : {m_from, m_to, m_step}) {
         connect(box, &QLineEdit::returnPressed, this, &PlotTable::fill);
+        connect(box, &QLineEdit::textEdited, this, [this] { m_ownRange = true; });
+    }
     connect(m_fill, &QPushButton::clicked, this, &PlotTable::fill);
     connect(m_export, &QPushButton::clicked, this, &PlotTable::exportAsked);
 }
@@ -67,8 +90,51 @@ void PlotTable::setRange(double from, double to)
     m_to->setText(plotboxes::numberText(to));
 }
 
+void PlotTable::followRange(double from, double to, double pixel)
+{
+    if (m_ownRange || !(to > from))
+        return;
+    if (pixel > 0) {
+        const plotaxes::DecimalStep unit = plotaxes::pixelStep(pixel);
+        m_from->setText(plotaxes::decimalText(plotaxes::roundedTo(from, unit), unit));
+        m_to->setText(plotaxes::decimalText(plotaxes::roundedTo(to, unit), unit));
+    } else {
+        setRange(from, to);
+    }
+    const plotaxes::DecimalStep step = plotaxes::tickStep(to - from, kFollowedSteps);
+    m_step->setText(plotaxes::decimalText(step.value(), step));
+    m_stale = true;
+    if (isVisible())
+        fill();
+}
+
+void PlotTable::restoreRanges(const PlotRanges &kept)
+{
+    m_ownRange = kept.tableOwnRange;
+    if (!m_ownRange)
+        return;
+    m_from->setText(kept.tableFrom);
+    m_to->setText(kept.tableTo);
+    m_step->setText(kept.tableStep);
+}
+
+void PlotTable::keepRanges(PlotRanges &kept) const
+{
+    kept.tableOwnRange = m_ownRange;
+    kept.tableFrom = m_from->text();
+    kept.tableTo = m_to->text();
+    kept.tableStep = m_step->text();
+}
+
+void PlotTable::fillIfStale()
+{
+    if (m_stale)
+        fill();
+}
+
 void PlotTable::fill()
 {
+    m_stale = false;
     const std::optional<double> from = numberIn(*m_from), to = numberIn(*m_to),
                                 step = numberIn(*m_step);
     if (!from || !to || !step) {
@@ -85,8 +151,33 @@ void PlotTable::fill()
                                            .arg(kMostRows));
         return;
     }
-    m_rows = calculator::tableRows(m_evaluator, calculator::tablePoints(range));
+    const std::vector<double> xs = calculator::tablePoints(range);
+    const plotjobs::FormulaSetup setup = m_setup;
+    m_rowsJob->start<Rows>(
+        [setup, xs](plotjobs::Progress &progress) {
+            plotjobs::JobCalculator calculator(setup);
+            Rows rows;
+            rows.asked = xs.size();
+            for (std::size_t i = 0; i < xs.size() && !progress.cancel; ++i) {
+                // Row by row, so that the work can stop between any two.
+                for (calculator::TableRow &row :
+                     calculator::tableRows(calculator.evaluator(), {xs[i]}))
+                    rows.rows.push_back(std::move(row));
+                progress.tell(i + 1, xs.size());
+            }
+            return rows;
+        },
+        [this](Rows rows) { rowsArrived(std::move(rows)); });
+}
+
+void PlotTable::rowsArrived(Rows rows)
+{
+    m_rows = std::move(rows.rows);
     showRows();
+    if (m_rows.size() < rows.asked)
+        m_status->setText(
+            QStringLiteral("Stopped after %1 of %2 rows. ").arg(m_rows.size()).arg(rows.asked) +
+            m_status->text());
 }
 
 void PlotTable::showRows()
@@ -103,7 +194,10 @@ void PlotTable::showRows()
         if (!row.point.value) {
             answer->setFont(marked);
             answer->setForeground(Qt::darkRed);
-            answer->setToolTip(QString::fromStdString(row.point.message));
+            // A tooltip takes markup; the message is shown as its plain text.
+            if (!row.point.message.empty())
+                answer->setToolTip(
+                    Qt::convertFromPlainText(QString::fromStdString(row.point.message)));
         }
         m_table->setItem(int(i), 1, answer);
     }
@@ -114,7 +208,7 @@ void PlotTable::showRows()
 
 QByteArray PlotTable::csv() const
 {
-    QByteArray bytes = "X,Answer\r\n";
+    QByteArray bytes = "X," + csvField(m_setup.formula) + "\r\n";
     for (const calculator::TableRow &row : m_rows)
         bytes += QByteArray::fromStdString(calculator::tableLine(row)).replace('\t', ',') + "\r\n";
     return bytes;
@@ -127,11 +221,14 @@ bool PlotTable::exportCsv(const QString &path, QString &reason)
 
 void PlotTable::exportAsked()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export table"),
-                                                      QStringLiteral("table.csv"),
-                                                      QStringLiteral("CSV files (*.csv)"));
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export table"),
+                                                QStringLiteral("table.csv"),
+                                                QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    path = plotexport::withExtension(path, QStringLiteral("csv"));
     QString reason;
-    if (!path.isEmpty() && !exportCsv(path, reason))
+    if (!exportCsv(path, reason))
         QMessageBox::warning(this, QStringLiteral("Quorvane"),
                              QStringLiteral("The table was not saved: ") + reason);
 }

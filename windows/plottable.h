@@ -1,18 +1,22 @@
 #pragma once
 
-#include "calculator/sampling.h"
 #include "calculator/table.h"
+#include "windows/plotjobs.h"
+#include "windows/plotranges.h"
 
 #include <QWidget>
 
 #include <vector>
 
+class BusyRow;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-// The plot window's Table tab: X and the answer at a step the user sets.
+// The plot window's Table tab: X and the answer at a step the user sets. Until the user sets
+// a range of their own, the table takes the plot's. The rows are worked out off the window's
+// thread, as the plot's points are.
 class PlotTable : public QWidget
 {
     Q_OBJECT
@@ -20,23 +24,41 @@ public:
     // The table keeps to this many rows; the console's --table goes further.
     static constexpr std::size_t kMostRows = 10'000;
 
-    PlotTable(calculator::PointEvaluator &evaluator, QWidget *parent = nullptr);
+    PlotTable(const plotjobs::FormulaSetup &setup, QWidget *parent = nullptr);
 
     void setRange(double from, double to);
+    // The plot shows from..to at pixel per pixel column (0: the ends as given): the table
+    // takes that range, unless the user set one, and fills again when next looked at.
+    void followRange(double from, double to, double pixel);
+    void restoreRanges(const PlotRanges &kept);
+    void keepRanges(PlotRanges &kept) const;
     // Fills the table from the From, To and Step boxes.
     void fill();
-    // X, answer per row, the answer empty where there is none.
+    void fillIfStale();
+    bool busy() const { return m_rowsJob->running(); }
+    void cancelWork() { m_rowsJob->cancel(); }
+    // X, answer per row, the answer empty where there is none; the header names the formula.
     QByteArray csv() const;
     bool exportCsv(const QString &path, QString &reason);
     const std::vector<calculator::TableRow> &rows() const { return m_rows; }
 
 private:
+    struct Rows
+    {
+        std::vector<calculator::TableRow> rows;
+        std::size_t asked = 0;
+    };
+
     void createControls();
+    void rowsArrived(Rows rows);
     void showRows();
     void exportAsked();
 
-    calculator::PointEvaluator &m_evaluator;
+    plotjobs::FormulaSetup m_setup;
+    plotjobs::JobRunner *m_rowsJob = nullptr;
     std::vector<calculator::TableRow> m_rows;
+    bool m_ownRange = false;
+    bool m_stale = false;
     QLineEdit *m_from = nullptr;
     QLineEdit *m_to = nullptr;
     QLineEdit *m_step = nullptr;
@@ -44,4 +66,5 @@ private:
     QPushButton *m_export = nullptr;
     QTableWidget *m_table = nullptr;
     QLabel *m_status = nullptr;
+    BusyRow *m_busy = nullptr;
 };

@@ -82,7 +82,7 @@ void PlotView::mouseMoveEvent(QMouseEvent *event)
         panBy(event->position() - m_dragFrom);
         m_dragFrom = event->position();
     }
-    emit pointerMoved(chart()->mapToValue(chart()->mapFromScene(mapToScene(event->pos()))));
+    emit pointerMoved(chart()->mapFromScene(mapToScene(event->pos())));
     event->accept();
 }
 
@@ -100,6 +100,12 @@ void PlotView::mouseReleaseEvent(QMouseEvent *event)
 void PlotView::keyPressEvent(QKeyEvent *event)
 {
     const QPointF centre = chart()->plotArea().center();
+    if (event->modifiers() & Qt::ShiftModifier) {
+        if (event->key() == Qt::Key_Left)
+            return emit traceStepped(-1);
+        if (event->key() == Qt::Key_Right)
+            return emit traceStepped(1);
+    }
     switch (event->key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -117,4 +123,10 @@ void PlotView::keyPressEvent(QKeyEvent *event)
     default:
         QChartView::keyPressEvent(event);
     }
+}
+
+void PlotView::leaveEvent(QEvent *event)
+{
+    emit pointerLeft();
+    QChartView::leaveEvent(event);
 }

@@ -4,7 +4,8 @@
 #include <QPointF>
 
 // The chart of the plot window, moved by hand: the wheel zooms around the pointer, dragging
-// pans, and the keys + - and the arrows do the same from the keyboard.
+// pans, and the keys + - and the arrows do the same from the keyboard; Shift and an arrow
+// moves the readout along the curve.
 class PlotView : public QChartView
 {
     Q_OBJECT
@@ -16,8 +17,11 @@ public:
     void panBy(QPointF pixels);
 
 signals:
-    // The chart's coordinates under the pointer, as it moves.
-    void pointerMoved(QPointF value);
+    // Where the pointer is in the chart's own coordinates, as it moves over the view.
+    void pointerMoved(QPointF position);
+    void pointerLeft();
+    // Shift+Left and Shift+Right: the readout's marker one pixel column left (-1) or right.
+    void traceStepped(int columns);
     // The shown ranges changed by zoom or pan.
     void viewMoved();
 
@@ -27,6 +31,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     QPointF m_dragFrom;

@@ -1,14 +1,24 @@
 // How long the plot takes to redraw a curve of 10,000 points after a zoom step or a pan step,
-// as the wheel and a drag make them: the step, then a full repaint of the chart. The curve is
-// handed to the chart as the plot window hands it (thinned to what its pixel columns show),
-// and once whole for comparison. Prints the median and the slowest of several steps.
-#include "windows/plotthinning.h"
+// as the wheel and a drag make them: the step, then a full repaint of the chart. The chart is
+// the plot window's own: it hands its series only what lies near the shown range, thinned to
+// what the pixel columns show, and labels its axes afresh; once with every point handed to a
+// plain chart for comparison. Prints the median and the slowest of several steps.
+// Then the plot window over a slow formula (about 20 ms a point): how long the window waits
+// when it opens, on a wheel notch and on Esc, and the longest pause of its event loop while
+// the points are worked out.
+#include "calculator/calculator.h"
+#include "calculator/sampling.h"
+#include "windows/frmplot.h"
+#include "windows/plotchart.h"
 #include "windows/plotview.h"
 
 #include <QApplication>
 #include <QChart>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineSeries>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -24,14 +34,14 @@ constexpr int kSteps = 40;
 constexpr int kWidth = 800;
 
 // A curve with a bend every few pixels, so that the line is drawn in full.
-QList<QPointF> wavyCurve()
+std::vector<calculator::CurvePiece> wavyCurve()
 {
-    QList<QPointF> points;
+    calculator::CurvePiece piece;
     for (int i = 0; i < kPoints; ++i) {
         const double x = -10 + 20.0 * i / (kPoints - 1);
-        points.append({x, std::sin(x * 7) * x});
+        piece.push_back({x, std::sin(x * 7) * x});
     }
-    return points;
+    return {piece};
 }
 
 struct Timings
@@ -54,36 +64,124 @@ Timings timeSteps(PlotView &view, const std::function<void(int)> &step)
     return {ms[ms.size() / 2], ms.back()};
 }
 
-void measure(const char *name, const QList<QPointF> &points)
+void measure(const char *name, QChart *chart, const std::function<void()> &redraw)
 {
-    auto *chart = new QChart;
-    auto *axisX = new QValueAxis;
-    auto *axisY = new QValueAxis;
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    auto *series = new QLineSeries;
-    series->setPen(QPen(QColor(0, 70, 160), 1.5));
-    series->replace(points);
-    chart->addSeries(series);
-    series->attachAxis(axisX);
-    series->attachAxis(axisY);
-    axisX->setRange(-10, 10);
-    axisY->setRange(-11, 11);
-    chart->legend()->hide();
-
     PlotView view(chart);
     view.resize(kWidth, 500);
     view.show();
     QApplication::processEvents();
+    QObject::connect(&view, &PlotView::viewMoved, redraw);
     const QPointF centre(kWidth / 2.0, 250);
     const Timings zoom =
         timeSteps(view, [&](int i) { view.zoomAround(centre, i < kSteps / 2 ? 0.9 : 1 / 0.9); });
     const Timings pan = timeSteps(
         view, [&](int i) { view.panBy(QPointF(i % 2 ? 25 : -25, i % 4 < 2 ? 10 : -10)); });
-    std::printf("%-32s %6lld points  zoom median %5.1f ms, slowest %5.1f ms  "
+    std::printf("%-32s zoom median %5.1f ms, slowest %5.1f ms  "
                 "pan median %5.1f ms, slowest %5.1f ms\n",
-                name, static_cast<long long>(points.size()), zoom.median, zoom.slowest, pan.median,
-                pan.slowest);
+                name, zoom.median, zoom.slowest, pan.median, pan.slowest);
+}
+
+void measureRedraws()
+{
+    const std::vector<calculator::CurvePiece> curve = wavyCurve();
+    std::printf("A curve of %d points in a chart %d pixels wide, %d steps of each kind\n", kPoints,
+                kWidth, kSteps);
+    auto *own = new PlotChart;
+    own->setCurve(curve);
+    own->showRange(-10, 10, -11, 11);
+    measure("as the plot window draws it", own, [own] { own->redrawCurve(); });
+
+    auto *plain = new QChart;
+    auto *axisX = new QValueAxis;
+    auto *axisY = new QValueAxis;
+    plain->addAxis(axisX, Qt::AlignBottom);
+    plain->addAxis(axisY, Qt::AlignLeft);
+    auto *series = new QLineSeries;
+    series->setPen(QPen(QColor(0, 70, 160), 1.5));
+    for (const calculator::CurvePoint &point : curve.front())
+        series->append(point.x, point.y);
+    plain->addSeries(series);
+    series->attachAxis(axisX);
+    series->attachAxis(axisY);
+    axisX->setRange(-10, 10);
+    axisY->setRange(-11, 11);
+    plain->legend()->hide();
+    measure("every point handed to the chart", plain, [] {});
+}
+
+// The longest the event loop went without turning while `wait` ms passed.
+double longestPause(int wait)
+{
+    QElapsedTimer clock;
+    clock.start();
+    double longest = 0;
+    qint64 last = clock.nsecsElapsed();
+    while (clock.elapsed() < wait) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, (now - last) / 1e6);
+        last = now;
+    }
+    return longest;
+}
+
+double msOf(const std::function<void()> &step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+std::string sumOf(const std::string &term, int count)
+{
+    std::string sum = term;
+    for (int i = 1; i < count; ++i)
+        sum += "+" + term;
+    return sum;
+}
+
+// Ten calls of a slot of ten calls, the case that once froze the program for 36 s.
+void measureSlowFormula()
+{
+    class Quiet : public engine::Reporter
+    {
+    public:
+        void show(const std::string &, bool) override {}
+    } quiet;
+    QTemporaryDir folder;
+    calculator::Calculator calculator(folder.filePath(QStringLiteral("f.dat")).toStdString(),
+                                      quiet);
+    calculator.store().FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
+    calculator.store().FormulaSlots[2] = sumOf("f(3,X)", 10);
+    const std::string formula = sumOf("f(2,X)", 10);
+    QElapsedTimer per;
+    per.start();
+    calculator.evaluateWith(formula, {"1", "0", "0"});
+    std::printf("\nThe plot of ten calls of a slot of ten calls (%.1f ms a point)\n",
+                per.nsecsElapsed() / 1e6);
+    FrmPlot *plot = nullptr;
+    const double open = msOf([&] {
+        plot = new FrmPlot(calculator, formula, {"X=", "Y=", "Z="}, 1);
+        plot->setModal(false);
+        plot->show();
+    });
+    const double opening = longestPause(1000);
+    QWheelEvent notch(QPointF(300, 200), plot->view().mapToGlobal(QPoint(300, 200)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    const double wheel = msOf([&] { QApplication::sendEvent(plot->view().viewport(), &notch); });
+    const double zoomed = longestPause(1000);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    const double esc = msOf([&] { QApplication::sendEvent(&plot->view(), &escape); });
+    QElapsedTimer stopping;
+    stopping.start();
+    while (plot->busy())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::printf("opening the window %6.1f ms, longest pause then %5.1f ms\n", open, opening);
+    std::printf("a wheel notch      %6.1f ms, longest pause then %5.1f ms\n", wheel, zoomed);
+    std::printf("Esc                %6.1f ms, stopped after %5.1f ms: %s\n", esc,
+                stopping.nsecsElapsed() / 1e6, qPrintable(plot->summary()));
+    delete plot;
 }
 
 } // namespace
@@ -91,10 +189,7 @@ void measure(const char *name, const QList<QPointF> &points)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QList<QPointF> curve = wavyCurve();
-    std::printf("A curve of %d points in a chart %d pixels wide, %d steps of each kind\n", kPoints,
-                kWidth, kSteps);
-    measure("as the plot window draws it", thinnedForColumns(curve, -10, 10, kWidth));
-    measure("every point handed to the chart", curve);
+    measureRedraws();
+    measureSlowFormula();
     return 0;
 }

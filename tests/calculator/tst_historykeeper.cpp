@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace calculator {
@@ -45,6 +46,47 @@ TEST_F(HistoryKeeperTest, WhatIsEnteredComesBackNextRun)
     second.remove(0);
     EXPECT_EQ(readBytes(path()), "2*3\t6\n");
     EXPECT_TRUE(complaints.empty());
+}
+
+// Beside a program whose folder the user may not write: read until the user's own file exists,
+// which the first change starts from it. The copy itself stays as it was.
+TEST_F(HistoryKeeperTest, AnEarlierCopyIsReadAndCarriedIntoTheFirstChange)
+{
+    const std::filesystem::path copy = folder.path() / "bin" / kHistoryFileName;
+    const std::filesystem::path own = folder.path() / "data" / "Quorvane" / kHistoryFileName;
+    std::filesystem::create_directory(copy.parent_path());
+    const std::string copied = "1+1\t2\n3+3\t6\n";
+    const std::pair<std::function<void(HistoryKeeper &)>, std::string> changes[] = {
+        {[](HistoryKeeper &kept) { kept.record("2*3", "6"); }, copied + "2*3\t6\n"},
+        {[](HistoryKeeper &kept) { kept.remove(0); }, "3+3\t6\n"},
+    };
+    for (const auto &[change, expected] : changes) {
+        std::filesystem::remove_all(folder.path() / "data");
+        writeBytes(copy, copied);
+        HistoryKeeper kept(
+            own, true, [this](const std::string &message) { complaints.push_back(message); }, copy);
+        kept.load();
+        EXPECT_EQ(kept.history().entries(),
+                  (std::vector<HistoryEntry>{{"1+1", "2"}, {"3+3", "6"}}));
+        change(kept);
+        EXPECT_EQ(readBytes(own), expected);
+        EXPECT_EQ(readBytes(copy), copied);
+    }
+    EXPECT_TRUE(complaints.empty());
+}
+
+// Removing the user's file would bring the earlier copy back at the next start.
+TEST_F(HistoryKeeperTest, ClearWithTheFileOffHidesAnEarlierCopy)
+{
+    const std::filesystem::path copy = folder.path() / "bin" / kHistoryFileName;
+    const std::filesystem::path own = folder.path() / "data" / kHistoryFileName;
+    std::filesystem::create_directory(copy.parent_path());
+    writeBytes(copy, "1+1\t2\n");
+    HistoryKeeper(own, false, {}, copy).clear();
+    HistoryKeeper next(own, true, {}, copy);
+    next.load();
+    EXPECT_TRUE(next.history().entries().empty());
+    EXPECT_EQ(readBytes(copy), "1+1\t2\n");
 }
 
 TEST_F(HistoryKeeperTest, TheFileHoldsAtMostAThousand)

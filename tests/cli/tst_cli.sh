@@ -48,8 +48,10 @@ check "missing formula file" 2 '' $'quorvane-cli: cannot read the formula file '
 printf 'x^2+1\r\n\r\nf(1,x)*2\r\n1/0\r\n' >"$work/f.dat"
 check "stored formulas from --formulas" 0 $'10\n0\n20\n4\n' '' -- "$cli" --formulas "$work/f.dat" 'f(1,3)' 'f(2,5)' 'f(3,3)' 'f(1,-2,0)-1'
 check "a stored formula that divides by zero" 1 $'\n' $'/ 0 Error\n' -- "$cli" --formulas "$work/f.dat" 'f(4,0)+1'
+{ for _ in $(seq 100); do printf '\r\n'; done; printf '7\r\n'; } >"$work/long.dat"
+check "text past the last slot: a message of the program's own" 1 $'0\n' 'quorvane-cli: "'"$work"'/long.dat" has text after its line 100 (first on line 101). Only lines 1 to 100 were loaded; the rest will not be kept when the formulas are next saved.'$'\n' -- "$cli" --formulas "$work/long.dat" 'f(100,1)'
 mkdir "$work/folder.dat"
-check "a folder is no formula file" 2 '' 'The stored formulas could not be loaded from "'"$work"'/folder.dat": it is a folder, not a file. While it cannot be read, saving the formulas will not replace it.'$'\n' -- "$cli" --formulas "$work/folder.dat" '1'
+check "a folder is no formula file" 2 '' $'quorvane-cli: cannot read the formula file '"$work"$'/folder.dat: it is a folder, not a file\n' -- "$cli" --formulas "$work/folder.dat" '1'
 check "--version" 0 $'quorvane-cli 1.05\n' '' -- "$cli" --version
 check "-V" 0 $'quorvane-cli 1.05\n' '' -- "$cli" -V
 help_text=$("$cli" --help; echo .)
@@ -64,12 +66,16 @@ done
 for code in x 3.5 '' 99999999999; do
     check "--explain '$code': no code" 2 '' $'quorvane-cli: --explain needs an error code, a whole number such as 3\n'"$usage_hint" -- "$cli" --explain "$code"
 done
+check "--explain takes nothing after its code" 2 '' $'quorvane-cli: --explain takes one CODE and nothing after it, not \'4\'\n'"$usage_hint" -- "$cli" --explain 3 4
+check "--explain with --table" 2 '' $'quorvane-cli: --explain cannot be used with --table\n'"$usage_hint" -- "$cli" --explain 3 --table 0:1:1 X
 check "--explain needs its code" 2 '' $'quorvane-cli: --explain needs an error code, a whole number such as 3\n'"$usage_hint" -- "$cli" --explain
 
 # Faults of the surroundings: each one is reported and shows in the exit status.
 check "a full disk" 1 '' $'quorvane-cli: cannot write to standard output: No space left on device\n' -- eval '"$cli" 1 2 >/dev/full'
 check "a closed standard output" 1 '' $'quorvane-cli: cannot write to standard output: Bad file descriptor\n' -- eval '"$cli" 1 >&-'
 check "--version to a full disk" 1 '' $'quorvane-cli: cannot write to standard output: No space left on device\n' -- eval '"$cli" --version >/dev/full'
+check "--explain to a full disk" 1 '' $'quorvane-cli: cannot write to standard output: No space left on device\n' -- eval '"$cli" --explain 3 >/dev/full'
+check "--explain to a closed standard output" 1 '' $'quorvane-cli: cannot write to standard output: Bad file descriptor\n' -- eval '"$cli" --explain 3 >&-'
 check "a folder on standard input" 2 '' $'quorvane-cli: cannot read standard input: Is a directory\n' -- eval '"$cli" <"$work"'
 seq 1 200000 >"$work/many"
 check "a reader that leaves early" 0 $'1\n' '' -- eval '"$cli" <"$work/many" | head -1'
@@ -81,15 +87,33 @@ cp "$cli" "$work/bin/"
 own="$work/bin/quorvane-cli"
 default="$work/bin/Quorvane-Formula.dat"
 mkdir "$default"
-check "a folder as the default data file" 1 $'0\n4\n' 'The stored formulas could not be loaded from "'"$default"'": it is a folder, not a file. While it cannot be read, saving the formulas will not replace it.'$'\n' -- "$own" 'f(1,2)' '2+2'
+check "a folder as the default data file" 1 $'0\n4\n' 'quorvane-cli: cannot read the formula file '"$default"': it is a folder, not a file; the stored formulas are empty for this run'$'\n' -- "$own" 'f(1,2)' '2+2'
 rmdir "$default"
 truncate -s 65M "$default"
-check "an overlarge default data file" 1 $'0\n4\n' 'The stored formulas could not be loaded from "'"$default"'": it is larger than 64 MB, far more than 100 formulas need. While it cannot be read, saving the formulas will not replace it.'$'\n' -- "$own" 'f(1,2)' '2+2'
+check "an overlarge default data file" 1 $'0\n4\n' 'quorvane-cli: cannot read the formula file '"$default"': it is larger than 64 MB, far more than 100 formulas need; the stored formulas are empty for this run'$'\n' -- "$own" 'f(1,2)' '2+2'
 rm "$default"
 printf 'x*2\r\n' >"$default"
 check "the default data file" 0 $'6\n' '' -- "$own" 'f(1,3)'
 rm "$default"
 check "nothing is created beside the program" 0 $'quorvane-cli\n' '' -- eval '"$own" 1 >/dev/null; ls -A "$work/bin"'
+
+# A program in a folder the user may not write saves into the user's data folder, but reads the
+# data file lying beside it until the user has one there. Tests run as root, whom folder modes
+# do not bind, so the program runs as nobody.
+if [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null; then
+    installed="$work/installed"
+    mkdir -p "$installed/bin" "$installed/home"
+    cp "$cli" "$installed/bin/"
+    printf 'x*10+y\r\n' >"$installed/bin/Quorvane-Formula.dat"
+    chmod 755 "$work" "$installed" "$installed/bin"
+    chown 65534:65534 "$installed/home"
+    as_nobody() { env -u XDG_DATA_HOME HOME="$installed/home" setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+    user_file="$installed/home/.local/share/Quorvane/Quorvane-Formula.dat"
+    check "a data file beside a read-only program" 0 $'23\n' 'The stored formulas were read from "'"$installed"'/bin/Quorvane-Formula.dat", beside the program, whose folder you may not write. From now on they are saved to "'"$user_file"'"; the file beside the program is left as it is.'$'\n' -- as_nobody "$installed/bin/quorvane-cli" 'f(1,2,3)'
+    check "the user's data file comes first" 0 $'6\n' '' -- eval 'mkdir -p "${user_file%/*}" && printf "x*2\r\n" >"$user_file" && as_nobody "$installed/bin/quorvane-cli" "f(1,3)"'
+else
+    echo "note: not root, so a program folder the user may not write is not tried"
+fi
 
 # A memory limit shows that memory stays bounded, where the program can start under one (not
 # with AddressSanitizer, which reserves far more address space).
@@ -140,6 +164,31 @@ done <<'RANGES'
 a:1:1|: 'a' is not a number
 RANGES
 check "--table needs one formula" 2 '' $'quorvane-cli: --table needs exactly one FORMULA\n'"$usage_hint" -- "$cli" --table 0:1:1 x 1
+
+# --points: one line per point in X order, the kind, X (a gap's first and last), the answer.
+check "the points of X^2-2" 0 $'zero\t-1.4142135623731\t1.02140518265514E-14\nminimum\t0\t-2\nzero\t1.4142135623731\t1.02140518265514E-14\n' '' -- "$cli" --points -10:10 'X^2-2'
+log3='Error during calculation ErrCode #3 Please right click on blank space of the main form for help'
+check "a gap and its first message" 1 $'gap\t-10\t0\t'"$log3"$'\nzero\t1\t0\n' '' -- "$cli" --points -10:10 'LOG X'
+check "a pole without an answer at its X" 1 $'pole\t0\t/ 0 Error\n' '' -- "$cli" --points=-3:3 '1/X'
+check "poles with answers" 0 $'pole\t-90\t2.61194216073562E+15\nzero\t0\t0\npole\t90\t-2.61194216073562E+15\n' '' -- "$cli" --points -100:100 'tan(X)'
+check "a stored formula's points" 0 $'jump\t-1.5\t3\nzero\t-1\t0\njump\t-0.5\t-1\njump\t0.5\t-1\nzero\t1\t0\njump\t1.5\t3\n' '' -- "$cli" --formulas "$work/f.dat" --points -2:2 'f(1,X)-2'
+check "a formula without points" 0 '' '' -- "$cli" --points 0:1 5
+check "a formula that never answers" 1 $'gap\t0\t1\tWrong Format @ 2, must be a symbol before numbers\n' '' -- "$cli" --points 0:1 '1 2'
+while IFS='|' read -r range why; do
+    check "a bad --points range: $range" 2 '' "quorvane-cli: --points$why"$'\n'"$usage_hint" -- "$cli" --points "$range" x
+done <<'RANGES'
+1:2:3| wants FROM:TO, two numbers separated by a colon, such as -10:10
+-10| wants FROM:TO, two numbers separated by a colon, such as -10:10
+a:1|: 'a' is not a number
+1:|: '' is not a number
+1:1|: FROM must be less than TO
+2:1|: FROM must be less than TO
+-1e308:1e308|: the range is wider than the calculator's numbers reach
+RANGES
+check "--points needs a range" 2 '' $'quorvane-cli: --points needs a range FROM:TO\n'"$usage_hint" -- "$cli" --points
+check "--points needs one formula" 2 '' $'quorvane-cli: --points needs exactly one FORMULA\n'"$usage_hint" -- "$cli" --points 0:1 x 1
+check "--points is not --explain" 2 '' $'quorvane-cli: --explain cannot be used with --points\n'"$usage_hint" -- "$cli" --explain 3 --points 0:1
+check "--points is not --table" 2 '' $'quorvane-cli: --points and --table cannot be used together\n'"$usage_hint" -- "$cli" --table 0:1:1 --points 0:1 x
 
 # Out of memory: the answers so far, a message naming the line, status 1.
 if [[ $memory_limited == yes ]]; then

@@ -7,6 +7,9 @@ mkdir "$work/bin"
 cp "$1" "$work/bin/quorvane-cli"
 cli="$work/bin/quorvane-cli"
 history_file="$work/bin/Quorvane-History.txt"
+# The user's settings of its own, as the window would keep them (QSettings, INI form).
+export XDG_CONFIG_HOME="$work/config"
+settings_file="$XDG_CONFIG_HOME/Quorvane/Quorvane.conf"
 socket=""
 sessions=0
 stop() { [[ -z $socket ]] || tmux -L "$socket" kill-server 2>/dev/null; }
@@ -119,6 +122,22 @@ keys C-d
 ended_with 0
 check "the history file is shared" 0 "$([[ $(cat "$history_file") == $'2+2\t4\nsqrt 81\t9\n10/4\t2.5\nsqrt 81\t9\n7*6\t42' ]] && echo ok)"
 
+# Under a UTF-8 locale characters beyond ASCII reach the calculator whole: the minus sign
+# U+2212 and the division sign are refused, as in a pipe, instead of being dropped ('23',
+# '102'), and Up walks past a history entry that holds one.
+printf '1+1\t2\n2\xe2\x88\x923\t\n7\t7\n' >"$history_file"
+start "LC_ALL=C.UTF-8 $cli"
+screen_is '>' || true
+keys Up Up
+screen_is $'> 2\xe2\x88\x923' || true
+keys Up
+screen_is '> 1+1' || true
+keys Enter $'2\xe2\x88\x923' Enter $'10\xc3\xb72' Enter
+screen_is $'> 1+1\n2\n> 2\xe2\x88\x923\nWrong Format @ 2\xe2\x88\x923, must be a symbol before numbers\n\n> 10\xc3\xb72\nWrong Format @ 10\xc3\xb72, must be a symbol before numbers\n\n>'
+check_state=$?
+keys C-d
+check "characters beyond ASCII at a UTF-8 prompt" 1 "$([[ $check_state == 0 ]] && echo ok)"
+
 # --no-history neither reads nor adds to it.
 cp "$history_file" "$work/history.before"
 start "$cli --no-history"
@@ -128,6 +147,20 @@ screen_is $'> 1+1\n2\n>' || true
 keys C-d
 ended_with 0
 check "--no-history leaves the history alone" 0 "$(cmp -s "$history_file" "$work/history.before" && echo ok)"
+
+# "Keep history between runs" switched off in the window: the prompt neither reads nor adds
+# to the history file.
+mkdir -p "${settings_file%/*}"
+printf '[History]\nKeepBetweenRuns=false\n' >"$settings_file"
+cp "$history_file" "$work/history.before"
+start "$cli"
+screen_is '>' || true
+keys Up '1+1' Enter
+screen_is $'> 1+1\n2\n>' || true
+keys C-d
+ended_with 0
+check "the window's switch turns the history off" 0 "$(cmp -s "$history_file" "$work/history.before" && echo ok)"
+rm "$settings_file"
 
 echo "$passes passed, $failures failed"
 [[ $failures == 0 ]]

@@ -163,6 +163,19 @@ TEST_F(Calls, AStoredFormulaThatFailsReportsItselfOnce)
     EXPECT_EQ(reporter.messages.size(), 1u);
 }
 
+// A call that comes after the division by zero must not make the formula whole again.
+TEST_F(Calls, ANestedDivisionByZeroLeavesNoAnswerWhereverItStands)
+{
+    for (const char *formula : {"f(18,0)+f(17,3)", "f(17,3)+f(18,0)", "f(18,0)+f(1,2)+f(2,1)"}) {
+        SCOPED_TRACE(formula);
+        reporter.messages.clear();
+        EXPECT_EQ(run(formula), "");
+        ASSERT_EQ(reporter.messages.size(), 1u);
+        EXPECT_EQ(reporter.messages[0].text, "/ 0 Error");
+    }
+    EXPECT_EQ(run("f(17,3)"), "3"); // the next formula starts afresh
+}
+
 TEST_F(Calls, StoredFormulasSeeTheLastAnswerAndLeaveItAlone)
 {
     state.AnsText = "7";

@@ -1,5 +1,6 @@
 #include "formulas/datalocation.h"
 #include "formulas/formulastore.h"
+#include "otheruser.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,10 @@
 #include <unistd.h>
 
 using namespace formulas;
+using formulas::testing::expectAsNobody;
 using formulas::testing::folderEntries;
+using formulas::testing::kNobody;
+using formulas::testing::readBytes;
 using formulas::testing::RecordingReporter;
 using formulas::testing::TemporaryFolder;
 using formulas::testing::writeBytes;
@@ -116,14 +120,17 @@ TEST(DataLocation, AFolderOnAReadOnlyMountIsNotWritable)
     umount2(mountPoint.c_str(), MNT_DETACH);
 }
 
+// Root may write into read-only folders: as root, the check is made as nobody.
 TEST(DataLocation, ReadOnlyFolderIsNotWritable)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write into read-only folders";
     TemporaryFolder folder;
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
                                                     std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(folderIsWritable(folder.path()));
+    const auto check = [&] { EXPECT_FALSE(folderIsWritable(folder.path())); };
+    if (geteuid() != 0)
+        return check();
+    ASSERT_EQ(chown(folder.path().c_str(), kNobody, kNobody), 0);
+    expectAsNobody(check);
 }
 
 TEST(DataLocation, WritableProgramFolderCreatesNothingElsewhere)
@@ -191,4 +198,87 @@ TEST(DataLocation, AUserFolderThatCannotBeMadeLeavesTheFailureToTheSave)
     RecordingReporter reporter;
     EXPECT_FALSE(store.SaveFormula(reporter));
     EXPECT_EQ(reporter.messages.size(), 1u);
+}
+
+TEST(DataLocation, OnlyAnUnwritableProgramFolderIsReadForEarlierCopies)
+{
+    const auto home = environmentOf({{"HOME", "/home/u"}});
+    EXPECT_EQ(chooseDataLocation("/opt/quorvane", true, home).readOnlyProgramFolder, std::nullopt);
+    EXPECT_EQ(chooseDataLocation("/usr/bin", false, environmentOf({})).readOnlyProgramFolder,
+              std::nullopt)
+        << "without a user folder the file stays beside the program";
+    const DataLocation installed = chooseDataLocation("/usr/bin", false, home);
+    EXPECT_EQ(installed.file, "/home/u/.local/share/Quorvane/Quorvane-Formula.dat");
+    EXPECT_EQ(installed.readOnlyProgramFolder, std::filesystem::path("/usr/bin"));
+}
+
+// An installed program with formulas beside it: they are read, the first save writes the
+// user's own copy, and from then on that one is read. The copy beside the program stays.
+class EarlierCopy : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(program);
+        location = chooseDataLocation(
+            program, false, environmentOf({{"XDG_DATA_HOME", (folder.path() / "data").string()}}));
+    }
+    FormulaStore storeOf() const
+    {
+        return FormulaStore(location.file, location.earlierCopyOf(location.file));
+    }
+
+    TemporaryFolder folder;
+    const std::filesystem::path program = folder.path() / "bin";
+    DataLocation location;
+    RecordingReporter reporter;
+};
+
+TEST_F(EarlierCopy, IsLoadedAndTheFirstSaveGoesToTheUserFolder)
+{
+    writeBytes(dataFilePath(program), "x*10+y\r\n");
+    FormulaStore store = storeOf();
+    EXPECT_EQ(store.fileToLoad(), dataFilePath(program));
+    ASSERT_TRUE(store.LoadFormula(reporter));
+    EXPECT_EQ(store.FormulaSlots[1], "x*10+y");
+    const std::string notice = earlierCopyNotice(store);
+    EXPECT_NE(notice.find("read from \"" + dataFilePath(program).string() + "\""),
+              std::string::npos)
+        << notice;
+    EXPECT_NE(notice.find("saved to \"" + location.file.string() + "\""), std::string::npos)
+        << notice;
+
+    std::array<std::string, kSlotCount> working = store.FormulaSlots;
+    working[2] = "y";
+    ASSERT_TRUE(store.saveEdited(working, "0", reporter));
+    EXPECT_TRUE(reporter.messages.empty());
+    EXPECT_TRUE(readBytes(location.file).starts_with("x * 10 + y\r\ny\r\n\r\n"));
+    EXPECT_EQ(readBytes(dataFilePath(program)), "x*10+y\r\n");
+
+    const FormulaStore next = storeOf();
+    EXPECT_EQ(next.fileToLoad(), location.file);
+    EXPECT_EQ(earlierCopyNotice(next), "");
+}
+
+TEST_F(EarlierCopy, WithoutOneAllIsAsBefore)
+{
+    const FormulaStore store = storeOf();
+    EXPECT_EQ(location.earlierCopyOf(location.file), std::nullopt);
+    EXPECT_EQ(store.fileToLoad(), location.file);
+    EXPECT_EQ(earlierCopyNotice(store), "");
+}
+
+// The first save would hide it for good: while it cannot be read, nothing is saved.
+TEST_F(EarlierCopy, AnUnreadableOneIsNeverHidden)
+{
+    std::filesystem::create_directory(dataFilePath(program));
+    FormulaStore store = storeOf();
+    EXPECT_FALSE(store.LoadFormula(reporter));
+    std::array<std::string, kSlotCount> working = store.FormulaSlots;
+    working[1] = "typed";
+    EXPECT_FALSE(store.saveEdited(working, "0", reporter));
+    ASSERT_EQ(reporter.messages.size(), 2u);
+    EXPECT_NE(reporter.messages[1].text.find(dataFilePath(program).string()), std::string::npos)
+        << reporter.messages[1].text;
+    EXPECT_FALSE(dataFileExists(location.file));
 }

@@ -120,6 +120,35 @@ TEST_F(Nesting, TheWorkBoundHoldsAtExactlyItsLimit)
     }
 }
 
+// A run is charged for the text it works through: the stored formula with its values put in,
+// blanks and sign runs included, though the first stages fold them to a few characters.
+TEST_F(Nesting, TheWorkBoundChargesTheTextAsStoredWithItsValues)
+{
+    struct Setting
+    {
+        const char *name;
+        std::string stored;
+        const char *answer; // under a bound of 300 characters
+    };
+    const Setting settings[] = {
+        {"a run of blanks", "1" + std::string(400, ' ') + "+1", ""},
+        {"a run of signs", "1" + repeated("+-", 200) + "+1", ""},
+        {"values longer than their letters", repeated("x+", 59) + "x", ""},
+        {"the same blanks within the bound", "1" + std::string(200, ' ') + "+1", "2"},
+    };
+    for (const Setting &setting : settings) {
+        SCOPED_TRACE(setting.name);
+        FormulaStore slots("not-used.dat");
+        slots.FormulaSlots[1] = setting.stored;
+        FormulaCalls bounded(slots, {500, 300});
+        engine::EngineState fresh;
+        RecordingReporter recorded;
+        engine::Engine engine{fresh, recorded, &bounded};
+        EXPECT_EQ(engine::ContinousV2(engine, "f(1,-32768)"), setting.answer);
+        EXPECT_EQ(recorded.messages.size(), *setting.answer ? 0u : 1u);
+    }
+}
+
 // Every nested run costs stack. The deepest allowed run must stay far from the end of an
 // 8 MiB main-thread stack, with room to spare even under AddressSanitizer.
 TEST_F(Nesting, TheDeepestRunLeavesMostOfTheStackFree)

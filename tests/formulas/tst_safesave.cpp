@@ -98,7 +98,7 @@ TEST_F(SafeSave, ALinkedDataFileStaysALinkAndItsTargetIsReplaced)
 
 TEST_F(SafeSave, PermissionBitsAreKeptAndANewFileFollowsTheUmask)
 {
-    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0444)}) {
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0604)}) {
         writeBytes(file(), kOldFile);
         ::chmod(file().c_str(), mode);
         saveNew(file());

@@ -1,10 +1,12 @@
 #include "formulas/datafile.h"
 #include "formulas/formulastore.h"
+#include "otheruser.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 
 #include <sys/mount.h>
@@ -50,6 +52,27 @@ protected:
         EXPECT_EQ(folderEntries(dataFolder), entriesBefore);
     }
 
+    // Saving "new" into slot 1 of file fails with one message, which names reason.
+    void expectRefusal(const std::filesystem::path &file, const std::string &reason)
+    {
+        FormulaStore store(file);
+        store.FormulaSlots[1] = "new";
+        EXPECT_FALSE(store.SaveFormula(reporter));
+        ASSERT_EQ(reporter.messages.size(), 1u);
+        EXPECT_NE(reporter.messages[0].text.find(reason), std::string::npos)
+            << reporter.messages[0].text;
+    }
+
+    // Root is not bound by permission bits: as root, body runs as nobody, whose folder the
+    // test's folder then is.
+    void asOrdinaryUser(const std::function<void()> &body)
+    {
+        if (::geteuid() != 0)
+            return body();
+        ASSERT_EQ(::chown(folder.path().c_str(), testing::kNobody, testing::kNobody), 0);
+        testing::expectAsNobody(body);
+    }
+
     TemporaryFolder folder;
     RecordingReporter reporter;
 };
@@ -69,12 +92,7 @@ TEST_F(SaveFault, AFileTooLargeToBeADataFile)
     const std::filesystem::path file = dataFilePath(folder.path());
     writeBytes(file, kOldFile);
     std::filesystem::resize_file(file, kLargestDataFile + 1);
-    FormulaStore store(file);
-    store.FormulaSlots[1] = "new";
-    EXPECT_FALSE(store.SaveFormula(reporter));
-    ASSERT_EQ(reporter.messages.size(), 1u);
-    EXPECT_NE(reporter.messages[0].text.find("larger than 64 MB"), std::string::npos)
-        << reporter.messages[0].text;
+    expectRefusal(file, "larger than 64 MB");
     EXPECT_EQ(std::filesystem::file_size(file), kLargestDataFile + 1);
     std::string start(kOldFile.size(), '\0');
     std::ifstream(file, std::ios::binary).read(start.data(), std::streamsize(start.size()));
@@ -84,17 +102,10 @@ TEST_F(SaveFault, AFileTooLargeToBeADataFile)
 
 TEST_F(SaveFault, AFileThatCannotBeOpened)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads files of any mode; the other unreadable files cover this";
     const std::filesystem::path file = dataFilePath(folder.path());
     writeBytes(file, kOldFile);
     std::filesystem::permissions(file, std::filesystem::perms::none);
-    FormulaStore store(file);
-    store.FormulaSlots[1] = "new";
-    EXPECT_FALSE(store.SaveFormula(reporter));
-    ASSERT_EQ(reporter.messages.size(), 1u);
-    EXPECT_NE(reporter.messages[0].text.find("Permission denied"), std::string::npos)
-        << reporter.messages[0].text;
+    asOrdinaryUser([&] { expectRefusal(file, "Permission denied"); });
     std::filesystem::permissions(file, std::filesystem::perms::owner_read);
     EXPECT_EQ(readBytes(file), kOldFile);
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{kDataFileName});
@@ -102,12 +113,10 @@ TEST_F(SaveFault, AFileThatCannotBeOpened)
 
 TEST_F(SaveFault, AReadOnlyFolder)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders; the other faults cover saving";
     writeBytes(dataFilePath(folder.path()), kOldFile);
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
                                                     std::filesystem::perms::owner_exec);
-    expectSaveFailsAndChangesNothing(folder.path());
+    asOrdinaryUser([&] { expectSaveFailsAndChangesNothing(folder.path()); });
 }
 
 TEST_F(SaveFault, AFolderThatDoesNotExist)

@@ -4,3 +4,5 @@ foreach(dialog_test tst_frmformula tst_frmhelp tst_frmabout tst_frmplot)
 endforeach()
 # the plot hands the chart what its pixel columns show
 quorvane_window_test(tst_plotthinning tst_plotthinning.cpp)
+# where the plot's axis lines fall and what their labels say
+quorvane_window_test(tst_plotaxes tst_plotaxes.cpp)

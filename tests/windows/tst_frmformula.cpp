@@ -50,6 +50,7 @@ private slots:
     void enterAndEscapePressNoButton();
     void okKeepsWhatAnotherWindowSavedMeanwhile();
     void okLeavesAFileItCannotReadAlone();
+    void okLeavesAWriteProtectedFileAloneAndKeepsTheWork();
     void aHugeFormulaOpensScrollsAndSavesUnchanged();
 
 private:
@@ -477,6 +478,26 @@ void TestFrmFormula::okLeavesAFileItCannotReadAlone()
     QVERIFY(m_rig->editor.isVisible());
     QCOMPARE(box("TxtFormula")->text(), QStringLiteral("x*2"));
     QCOMPARE(std::filesystem::file_size(file), formulas::kLargestDataFile + 1);
+}
+
+// No one may write the file, root included: OK says so and the editor keeps what was typed.
+void TestFrmFormula::okLeavesAWriteProtectedFileAloneAndKeepsTheWork()
+{
+    const std::filesystem::path file = m_rig->store.file();
+    std::ofstream(file, std::ios::binary) << "x+1\r\n";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    QVERIFY(m_rig->store.LoadFormula(m_rig->reporter));
+    open({});
+    perform("type x*2");
+    perform("ok");
+    QCOMPARE(m_rig->reporter.messages.size(), std::size_t(1));
+    const QString text = QString::fromStdString(m_rig->reporter.messages[0].text);
+    QVERIFY2(text.contains(QStringLiteral("write-protected")), qPrintable(text));
+    QVERIFY(m_rig->editor.isVisible());
+    QCOMPARE(box("TxtFormula")->text(), QStringLiteral("x*2"));
+    QCOMPARE(stored(1), QStringLiteral("x+1"));
+    std::ifstream in(file, std::ios::binary);
+    QCOMPARE(std::string(std::istreambuf_iterator<char>(in), {}), std::string("x+1\r\n"));
 }
 
 // Laying out 16 MB of text in the formula box took seconds and more than a gigabyte.

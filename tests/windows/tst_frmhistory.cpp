@@ -1,7 +1,7 @@
 #include "calculator/historykeeper.h"
 #include "modalwatch.h"
+#include "settings/historysettings.h"
 #include "windows/frmhistory.h"
-#include "windows/historysettings.h"
 
 #include <QCheckBox>
 #include <QClipboard>

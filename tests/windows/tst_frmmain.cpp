@@ -1,12 +1,13 @@
 #include "engine/enginestate.h"
 #include "formulas/formulastore.h"
 #include "mainwindowsupport.h"
+#include "settings/historysettings.h"
+#include "testsupport.h"
 #include "windows/frmabout.h"
 #include "windows/frmformula.h"
 #include "windows/frmhelp.h"
 #include "windows/frmhistory.h"
 #include "windows/frmmain.h"
-#include "windows/historysettings.h"
 
 #include <QButtonGroup>
 #include <QFile>
@@ -109,6 +110,7 @@ private slots:
     void startUpRunsItsStepsInOrder();
     void startUpLoadsTheStoredFormulas();
     void startUpReportsAStoreProblemAndGoesOn();
+    void startUpReadsTheFilesBesideAReadOnlyProgram();
     void windowIsFixedCentredAndNoToolWindow();
     void windowHasItsOwnIconAndPointer();
     void captionsFitTheirPlaces();
@@ -250,6 +252,41 @@ void TestFrmMain::startUpReportsAStoreProblemAndGoesOn()
     QCOMPARE(calc.window.formulaStore().FormulaSlots[100], std::string("100"));
     QCOMPARE(calc.window.windowTitle(), kName);
     QCOMPARE(calc.ans(), std::string("0"));
+}
+
+// The program's folder may not be written, so the files go to the user's data folder; what lies
+// beside the program is read until then, and the user is told once where saving goes.
+void TestFrmMain::startUpReadsTheFilesBesideAReadOnlyProgram()
+{
+    QTemporaryDir folder;
+    const std::filesystem::path program = QFile::encodeName(folder.filePath("bin")).toStdString();
+    const std::filesystem::path own = QFile::encodeName(folder.filePath("data")).toStdString();
+    std::filesystem::create_directory(program);
+    formulas::testing::writeBytes(program / formulas::kDataFileName, "x*10+y\r\n");
+    formulas::testing::writeBytes(program / calculator::kHistoryFileName, "7*7\t49\n");
+    RecordingReporter messages;
+    FrmMain window(formulas::DataLocation{own / formulas::kDataFileName, program}, &messages);
+
+    window.Form_Load();
+
+    QCOMPARE(window.windowTitle(), kName);
+    QCOMPARE(messages.messages.size(), size_t(1));
+    const std::string &notice = messages.messages[0].text;
+    QVERIFY2(notice.find((program / formulas::kDataFileName).string()) != std::string::npos &&
+                 notice.find((own / formulas::kDataFileName).string()) != std::string::npos,
+             notice.c_str());
+    QVERIFY(messages.messages[0].informationIcon);
+    auto *box = window.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    box->setText(QStringLiteral("f(1,2,3)"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("Textans"))->text(),
+             QStringLiteral("23"));
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->text(), QStringLiteral("7*7"));
+    QCOMPARE(formulas::testing::readBytes(own / calculator::kHistoryFileName),
+             std::string("7*7\t49\nf(1,2,3)\t23\n"));
+    QCOMPARE(messages.messages.size(), size_t(1));
 }
 
 void TestFrmMain::windowIsFixedCentredAndNoToolWindow()

@@ -3,9 +3,12 @@
 
 #include "calculator/table.h"
 #include "windows/frmplot.h"
+#include "windows/plotbusy.h"
+#include "windows/plotchart.h"
 #include "windows/plottable.h"
 #include "windows/plotview.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QHeaderView>
 #include <QImage>
@@ -13,11 +16,14 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSvgRenderer>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include <QValueAxis>
 #include <algorithm>
@@ -34,10 +40,48 @@ QValueAxis *axis(FrmPlot &plot, Qt::Orientation orientation)
 QList<QPointF> drawnPoints(FrmPlot &plot)
 {
     QList<QPointF> points;
-    for (QAbstractSeries *series : plot.view().chart()->series())
+    for (QAbstractSeries *series : plot.chart().curveSeries())
         if (auto *xy = qobject_cast<QXYSeries *>(series))
             points += xy->points();
     return points;
+}
+
+// The plot and its table once their points are worked out.
+bool settled(FrmPlot &plot)
+{
+    return QTest::qWaitFor([&] { return !plot.busy() && !plot.table().busy(); }, 10000);
+}
+
+// A formula text repeated count times, joined by +.
+std::string sumOf(const std::string &term, int count)
+{
+    std::string sum = term;
+    for (int i = 1; i < count; ++i)
+        sum += "+" + term;
+    return sum;
+}
+
+// How many of the X values have the curve drawn in their pixel column of the rendered chart.
+int drawnColumns(FrmPlot &plot, const QList<double> &xs)
+{
+    PlotView &view = plot.view();
+    PlotChart &chart = plot.chart();
+    // As the user sees it: once the chart has laid itself out for what it was given.
+    QTest::qWait(20);
+    const QImage image = view.grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QRectF area = chart.plotArea();
+    int inked = 0;
+    for (const double x : xs) {
+        const QPoint column = view.mapFromScene(chart.mapToScene(chart.positionOf({x, 0})));
+        bool found = false;
+        for (int row = int(area.top()) + 1; row < int(area.bottom()) && !found; ++row) {
+            const QColor colour = image.pixelColor(int(column.x() * ratio), int(row * ratio));
+            found = colour.blue() > 120 && colour.red() < 80 && colour.green() < 120;
+        }
+        inked += found;
+    }
+    return inked;
 }
 
 QByteArray readAll(const QString &path)
@@ -62,9 +106,18 @@ private slots:
     void theChartGetsTheCurveAsFineAsItsPixels();
     void pointsWithoutAnAnswerAreLeftOutAndSummed();
     void wheelZoomsAroundThePointerAndResetGoesBack();
-    void pointerReadoutFollowsTheMouse();
+    void theReadoutTracesTheCurve();
     void tableListsXAndAnswers();
     void exportsWriteReadableFiles();
+    void everyBranchOfTanIsDrawnWhateverTheOrderOfDrawZoomAndReset();
+    void theAxesAreTickedOnRoundNumbersWithZeroLines();
+    void aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped();
+    void aLongMessageNeverWidensTheWindowBeyondTheScreen();
+    void formulaAndMessageTextIsShownAsPlainText();
+    void rangesTheCalculatorCannotWorkWithAreRefused();
+    void theBoxesAndTheTableFollowTheView();
+    void eachSlotKeepsItsRangesForTheRun();
+    void everyMnemonicNamesOneControlAndTheChartHasTheFocus();
     void everyBoxHasAnAccessibleName();
     void aMinimisedPlotComesBack();
 
@@ -77,6 +130,8 @@ private:
         // button's own modal opening has a test of its own.
         made->setModal(false);
         made->show();
+        if (!settled(*made))
+            qWarning("the plot's points are still being worked out");
         return made;
     }
 
@@ -99,7 +154,7 @@ void TestFrmPlot::plotButtonOpensThePlotOfTheWorkingText()
         opened = true;
         QCOMPARE(shown->windowTitle(), QStringLiteral("Plot #2"));
         QCOMPARE(shown->formula(), std::string("X^2-2"));
-        QVERIFY(shown->summary().startsWith(QStringLiteral("All ")));
+        QTRY_VERIFY(shown->summary().startsWith(QStringLiteral("All ")));
     });
     QTest::mouseClick(child<QPushButton>(editor, "CmdPlot"), Qt::LeftButton);
     QVERIFY(opened);
@@ -187,16 +242,41 @@ void TestFrmPlot::wheelZoomsAroundThePointerAndResetGoesBack()
     QCOMPARE(axis(*shown, Qt::Horizontal)->max(), 10.0);
 }
 
-void TestFrmPlot::pointerReadoutFollowsTheMouse()
+// The marker sits on the curve at the pointer's X, rounded to what a pixel tells apart; the
+// line gives the answer as the calculator writes it, follows the keys and a zoom, and is
+// cleared once the pointer leaves the plot area.
+void TestFrmPlot::theReadoutTracesTheCurve()
 {
     auto shown = plot("X*2");
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
     PlotView &view = shown->view();
-    const QPoint at =
-        view.mapFromScene(view.chart()->mapToScene(view.chart()->mapToPosition({1.5, 0})));
+    PlotChart &chart = shown->chart();
+    static const QRegularExpression line(QStringLiteral("^X = (\\S+)   answer = (\\S+)$"));
+    auto shownX = [&] { return line.match(shown->readout()).captured(1); };
+    const QPoint at = view.mapFromScene(chart.mapToScene(chart.positionOf({1.5, 0})));
     QTest::mouseMove(view.viewport(), at);
-    QTRY_VERIFY(child<QLabel>(*shown, "Readout")->text().startsWith(QStringLiteral("X = 1.")));
-    QVERIFY(child<QLabel>(*shown, "Readout")->text().contains(QStringLiteral("answer at X: ")));
+    QTRY_VERIFY(line.match(shown->readout()).hasMatch());
+    // A pixel is about 0.03 wide: two decimals at most tell it apart.
+    const QString first = shownX();
+    QVERIFY2(qAbs(first.toDouble() - 1.5) < 0.05 && first.size() <= 4, qPrintable(first));
+    QCOMPARE(line.match(shown->readout()).captured(2), QString::number(2 * first.toDouble()));
+    QCOMPARE(chart.marker(), QPointF(first.toDouble(), 2 * first.toDouble()));
+
+    const double pixel = 20 / chart.plotArea().width();
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    QTRY_VERIFY(shownX() != first);
+    QVERIFY(qAbs(shownX().toDouble() - first.toDouble() - pixel) <= 0.011);
+    const QString stepped = shownX();
+
+    // A zoom keeps the marker's column, so its X moves towards the middle.
+    view.zoomAround(chart.plotArea().center(), 0.5);
+    QTRY_VERIFY(shownX() != stepped);
+    QVERIFY(qAbs(shownX().toDouble() - stepped.toDouble() / 2) < 0.01);
+    QCOMPARE(chart.marker()->y(), 2 * shownX().toDouble());
+
+    QTest::mouseMove(view.viewport(), QPoint(2, 2));
+    QTRY_VERIFY(shown->readout().isEmpty());
+    QVERIFY(!chart.marker());
 }
 
 void TestFrmPlot::tableListsXAndAnswers()
@@ -206,7 +286,9 @@ void TestFrmPlot::tableListsXAndAnswers()
     table.setRange(-1, 1);
     child<QLineEdit>(table, "Step")->setText(QStringLiteral("0.5"));
     QTest::mouseClick(child<QPushButton>(table, "Fill"), Qt::LeftButton);
-    QCOMPARE(table.csv(), QByteArray("X,Answer\r\n-1,\r\n-0.5,\r\n0,\r\n0.5,-0.301029995663981\r\n"
+    QVERIFY(settled(*shown));
+    // The header names the formula, quoted where it holds a comma.
+    QCOMPARE(table.csv(), QByteArray("X,LOG X\r\n-1,\r\n-0.5,\r\n0,\r\n0.5,-0.301029995663981\r\n"
                                      "1,0\r\n"));
     auto *grid = child<QTableWidget>(table, "Table");
     QCOMPARE(grid->rowCount(), 5);
@@ -214,8 +296,11 @@ void TestFrmPlot::tableListsXAndAnswers()
     QCOMPARE(grid->item(4, 1)->text(), QStringLiteral("0"));
     child<QLineEdit>(table, "Step")->setText(QStringLiteral("0"));
     QTest::mouseClick(child<QPushButton>(table, "Fill"), Qt::LeftButton);
+    QVERIFY(settled(*shown));
     QCOMPARE(grid->rowCount(), 5);
     QVERIFY(!child<QLabel>(table, "TableStatus")->text().isEmpty());
+    auto called = plot("f(1,X)");
+    QVERIFY(called->table().csv().startsWith("X,\"f(1,X)\"\r\n"));
 }
 
 void TestFrmPlot::exportsWriteReadableFiles()
@@ -228,20 +313,283 @@ void TestFrmPlot::exportsWriteReadableFiles()
     QVERIFY2(shown->exportPng(png, reason), qPrintable(reason));
     const QImage image(png);
     QVERIFY(!image.isNull());
-    QCOMPARE(image.size(), shown->view().size() * shown->view().devicePixelRatio());
+    // White, with the formula as a title line above the chart.
+    QCOMPARE(image.width(), shown->view().width() * shown->view().devicePixelRatio());
+    QVERIFY(image.height() > shown->view().height() * shown->view().devicePixelRatio());
+    for (const QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1)})
+        QCOMPARE(image.pixelColor(corner), QColor(Qt::white));
     const QString svg = folder.filePath(QStringLiteral("plot.svg"));
     QVERIFY2(shown->exportSvg(svg, reason), qPrintable(reason));
     QSvgRenderer renderer(svg);
     QVERIFY(renderer.isValid());
-    QVERIFY(readAll(svg).contains("<svg"));
+    const QByteArray drawing = readAll(svg);
+    QVERIFY(drawing.contains("<title>X^2-2</title>"));
+    QVERIFY(drawing.contains(">X^2-2</text>"));
+    // The parabola is one path of the curve's colour, not a line per pair of points.
+    static const QRegularExpression curve(
+        QStringLiteral("stroke=\"#0046a0\"[^>]*>\\s*<path[^>]*d=\"([^\"]*)\""));
+    QList<QString> paths;
+    for (const QRegularExpressionMatch &match : curve.globalMatch(QString::fromUtf8(drawing)))
+        paths.append(match.captured(1));
+    QCOMPARE(paths.size(), 1);
+    QVERIFY(paths.front().count(QLatin1Char('L')) > 500);
     const QString csv = folder.filePath(QStringLiteral("table.csv"));
     QVERIFY2(shown->table().exportCsv(csv, reason), qPrintable(reason));
     QCOMPARE(readAll(csv), shown->table().csv());
-    QVERIFY(readAll(csv).startsWith("X,Answer\r\n-10,98\r\n"));
+    QVERIFY(readAll(csv).startsWith("X,X^2-2\r\n-10,98\r\n"));
     // Only the finished files are left, nothing half written beside them.
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3);
     QVERIFY(!shown->exportPng(folder.filePath(QStringLiteral("missing/plot.png")), reason));
     QVERIFY(!reason.isEmpty());
+    // A file no one may write is not replaced, by root neither, and the reason says so.
+    QVERIFY(QFile::setPermissions(png, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QVERIFY(!shown->exportPng(png, reason));
+    QVERIFY2(reason.contains(QStringLiteral("write-protected")), qPrintable(reason));
+    QVERIFY(QImage(png) == image);
+}
+
+// Near its poles tan reaches 1E+15; the chart is handed only what lies near the shown range,
+// so none of its branches is dropped, however the view got there.
+void TestFrmPlot::everyBranchOfTanIsDrawnWhateverTheOrderOfDrawZoomAndReset()
+{
+    auto shown = plot("tan(X)");
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    const QList<double> branches{-315, -180, 0, 180, 315};
+    auto drawRange = [&](const char *from, const char *to) {
+        child<QLineEdit>(*shown, "From")->setText(QLatin1String(from));
+        child<QLineEdit>(*shown, "To")->setText(QLatin1String(to));
+        QTest::mouseClick(child<QPushButton>(*shown, "Draw"), Qt::LeftButton);
+        return settled(*shown);
+    };
+    QVERIFY(drawRange("-360", "360"));
+    QCOMPARE(drawnColumns(*shown, branches), 5);
+    PlotView &view = shown->view();
+    const QPointF middle = shown->chart().plotArea().center();
+    view.zoomAround(middle, 0.5);
+    // At once, before the points are worked out afresh, and after.
+    QCOMPARE(drawnColumns(*shown, {-135, 0, 135}), 3);
+    QTest::qWait(300);
+    QVERIFY(settled(*shown));
+    QCOMPARE(drawnColumns(*shown, {-135, 0, 135}), 3);
+    view.zoomAround(middle, 2);
+    QCOMPARE(drawnColumns(*shown, branches), 5);
+    QTest::qWait(300);
+    QVERIFY(settled(*shown));
+    QCOMPARE(drawnColumns(*shown, branches), 5);
+    view.zoomAround(middle, 0.25);
+    QTest::mouseClick(child<QPushButton>(*shown, "Reset"), Qt::LeftButton);
+    QVERIFY(settled(*shown));
+    QCOMPARE(drawnColumns(*shown, branches), 5);
+    QVERIFY(drawRange("0", "80"));
+    QVERIFY(drawRange("-360", "360"));
+    QCOMPARE(drawnColumns(*shown, branches), 5);
+}
+
+void TestFrmPlot::theAxesAreTickedOnRoundNumbersWithZeroLines()
+{
+    auto shown = plot("X^2-2");
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    QCategoryAxis *x = shown->chart().axisX();
+    QStringList labels = x->categoriesLabels();
+    QCOMPARE(labels.front(), QStringLiteral("-10"));
+    QVERIFY(labels.contains(QStringLiteral("0")));
+    for (const QString &label : labels)
+        QCOMPARE(x->endValue(label), label.toDouble());
+    QCOMPARE(shown->chart().axisY()->titleText(), QStringLiteral("X^2-2"));
+    QCOMPARE(shown->windowTitle(), QStringLiteral("Plot #1"));
+    // The zero lines are darker than the grid: the column at X = 0 is grey from top to bottom.
+    PlotChart &chart = shown->chart();
+    QTest::qWait(20);
+    const QImage image = shown->view().grab().toImage();
+    const QPoint zero = shown->view().mapFromScene(chart.mapToScene(chart.positionOf({0, 0})));
+    const QRectF area = chart.plotArea();
+    const qreal ratio = image.devicePixelRatio();
+    int dark = 0;
+    for (int row = int(area.top()) + 2; row < int(area.bottom()) - 2; ++row) {
+        int lightness = 255;
+        for (int column = zero.x() - 1; column <= zero.x() + 1; ++column)
+            lightness = std::min(
+                lightness, image.pixelColor(int(column * ratio), int(row * ratio)).lightness());
+        dark += lightness < 160;
+    }
+    QVERIFY2(dark > area.height() * 0.8, qPrintable(QString::number(dark)));
+}
+
+// Ten calls of a slot of ten calls: about 20 ms a point, half a minute for the plot.
+void TestFrmPlot::aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped()
+{
+    m_rig->store.FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
+    m_rig->store.FormulaSlots[2] = sumOf("f(3,X)", 10);
+    auto shown = std::make_unique<FrmPlot>(m_rig->calculator, sumOf("f(2,X)", 10),
+                                           calculator::Variables{"X=", "Y=", "Z="}, 1);
+    QVERIFY(shown->busy()); // the window is there while the points are still to come
+    shown->setModal(false);
+    shown->show();
+    const BusyRow &busy = shown->busyRow();
+    QTRY_VERIFY(busy.isVisible());
+    static const QRegularExpression progress(
+        QStringLiteral("^Working out\u2026 \\d+ of \\d+ points$"));
+    QTRY_VERIFY2(progress.match(busy.text()).hasMatch(), qPrintable(busy.text()));
+    QVERIFY(child<QPushButton>(*shown, "BusyCancel")->isVisible());
+    // A zoom replaces the job: the work goes on, for the new range.
+    shown->view().zoomAround(shown->chart().plotArea().center(), 0.5);
+    QTest::qWait(300);
+    QVERIFY(shown->busy());
+    QTest::keyClick(&shown->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!shown->busy());
+    QVERIFY(shown->isVisible());
+    QVERIFY(!busy.isVisible());
+    QVERIFY2(shown->summary().startsWith(QStringLiteral("Stopped after")),
+             qPrintable(shown->summary()));
+    const QList<QPointF> drawn = drawnPoints(*shown);
+    // Cancel keeps what is drawn.
+    QTest::mouseClick(child<QPushButton>(*shown, "Draw"), Qt::LeftButton);
+    QTRY_VERIFY(busy.isVisible());
+    QTest::mouseClick(child<QPushButton>(*shown, "BusyCancel"), Qt::LeftButton);
+    QTRY_VERIFY(!shown->busy());
+    QCOMPARE(drawnPoints(*shown), drawn);
+    QVERIFY(shown->summary().contains(QStringLiteral("worked out before")));
+    shown->cancelWork();
+    QVERIFY(m_rig->reporter.messages.empty());
+}
+
+// A long first message once opened the window wider than the screen.
+void TestFrmPlot::aLongMessageNeverWidensTheWindowBeyondTheScreen()
+{
+    for (const std::string &formula :
+         {"X+" + std::string(400, 'q'), "LOG X + " + sumOf("1 qq", 60)}) {
+        auto shown = plot(formula);
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        shown->table().fill();
+        QVERIFY(settled(*shown));
+        QVERIFY(shown->summary().size() > 150 || shown->table().rows().size() > 0);
+        const QSize room = shown->screen()->availableSize();
+        QVERIFY(shown->frameGeometry().width() <= room.width());
+        QVERIFY(shown->frameGeometry().height() <= room.height());
+        QVERIFY(shown->minimumSizeHint().width() <= room.width());
+        for (QLabel *label :
+             {child<QLabel>(*shown, "Summary"), child<QLabel>(*shown, "TableStatus")})
+            QVERIFY(label->wordWrap());
+    }
+}
+
+void TestFrmPlot::formulaAndMessageTextIsShownAsPlainText()
+{
+    auto shown = plot("<h1>BIG<hr>");
+    QVERIFY(shown->summary().contains(QStringLiteral("<h1>")) ||
+            shown->summary().contains(QStringLiteral("<H1>")));
+    for (const char *name : {"Summary", "Readout", "TableStatus"})
+        QCOMPARE(child<QLabel>(*shown, name)->textFormat(), Qt::PlainText);
+    QCOMPARE(shown->chart().axisY()->titleText(), QStringLiteral("&lt;h1&gt;BIG&lt;hr&gt;"));
+    auto *grid = child<QTableWidget>(shown->table(), "Table");
+    QVERIFY(grid->rowCount() > 0);
+    QTextDocument tip;
+    tip.setHtml(grid->item(0, 1)->toolTip());
+    QCOMPARE(tip.toPlainText(),
+             QString::fromStdString(shown->table().rows().front().point.message));
+}
+
+void TestFrmPlot::rangesTheCalculatorCannotWorkWithAreRefused()
+{
+    auto shown = plot("X");
+    const QList<QPointF> before = drawnPoints(*shown);
+    struct Case
+    {
+        const char *from, *to, *low, *high, *says;
+    };
+    for (const Case &range :
+         {Case{"-1E+308", "1E+308", "", "", "too wide"}, Case{"0", "1E-320", "", "", "too narrow"},
+          Case{"-1", "1", "0", "1E-320", "too narrow"}, Case{"5", "5", "", "", "below"}}) {
+        child<QLineEdit>(*shown, "From")->setText(QLatin1String(range.from));
+        child<QLineEdit>(*shown, "To")->setText(QLatin1String(range.to));
+        child<QLineEdit>(*shown, "Lowest value")->setText(QLatin1String(range.low));
+        child<QLineEdit>(*shown, "Highest value")->setText(QLatin1String(range.high));
+        shown->draw();
+        QVERIFY(!shown->busy());
+        QVERIFY2(shown->summary().contains(QLatin1String(range.says)),
+                 qPrintable(shown->summary()));
+        QCOMPARE(drawnPoints(*shown), before);
+    }
+    // A tiny range that doubles still tell apart is drawn, its labels right to their lines.
+    child<QLineEdit>(*shown, "From")->setText(QStringLiteral("1"));
+    child<QLineEdit>(*shown, "To")->setText(QStringLiteral("1.000000001"));
+    child<QLineEdit>(*shown, "Lowest value")->clear();
+    child<QLineEdit>(*shown, "Highest value")->clear();
+    shown->draw();
+    QVERIFY(settled(*shown));
+    QVERIFY(shown->summary().startsWith(QStringLiteral("All ")));
+    QCategoryAxis *x = shown->chart().axisX();
+    QVERIFY(x->count() >= 2);
+    for (const QString &label : x->categoriesLabels())
+        QCOMPARE(x->endValue(label), label.toDouble());
+}
+
+void TestFrmPlot::theBoxesAndTheTableFollowTheView()
+{
+    auto shown = plot("X");
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    shown->view().zoomAround(shown->chart().plotArea().center(), 0.5);
+    QCOMPARE(child<QLineEdit>(*shown, "From")->text(), QStringLiteral("-5"));
+    QCOMPARE(child<QLineEdit>(*shown, "To")->text(), QStringLiteral("5"));
+    PlotTable &table = shown->table();
+    QCOMPARE(child<QLineEdit>(table, "Table from")->text(), QStringLiteral("-5"));
+    QCOMPARE(child<QLineEdit>(table, "Table to")->text(), QStringLiteral("5"));
+    QCOMPARE(child<QLineEdit>(table, "Step")->text(), QStringLiteral("0.5"));
+    // Looking at the table fills it for that range.
+    child<QTabWidget>(*shown, "")->setCurrentWidget(&table);
+    QVERIFY(settled(*shown));
+    QCOMPARE(table.rows().size(), std::size_t(21));
+    // A range of the user's own stays.
+    QTest::keyClicks(child<QLineEdit>(table, "Step"), QStringLiteral("5"));
+    shown->view().panBy({100, 0});
+    QVERIFY(child<QLineEdit>(*shown, "From")->text() != QStringLiteral("-5"));
+    QCOMPARE(child<QLineEdit>(table, "Table from")->text(), QStringLiteral("-5"));
+}
+
+void TestFrmPlot::eachSlotKeepsItsRangesForTheRun()
+{
+    PlotMemory memory;
+    {
+        FrmPlot first(m_rig->calculator, "X", {"X=", "Y=", "Z="}, 4, nullptr, &memory);
+        child<QLineEdit>(first, "From")->setText(QStringLiteral("0"));
+        child<QLineEdit>(first, "Highest value")->setText(QStringLiteral("7"));
+        QTest::keyClicks(child<QLineEdit>(first.table(), "Step"), QStringLiteral("0"));
+        QVERIFY(settled(first));
+    }
+    FrmPlot again(m_rig->calculator, "X", {"X=", "Y=", "Z="}, 4, nullptr, &memory);
+    QCOMPARE(child<QLineEdit>(again, "From")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLineEdit>(again, "Highest value")->text(), QStringLiteral("7"));
+    QCOMPARE(child<QLineEdit>(again.table(), "Step")->text(), QStringLiteral("10"));
+    FrmPlot other(m_rig->calculator, "X", {"X=", "Y=", "Z="}, 5, nullptr, &memory);
+    QCOMPARE(child<QLineEdit>(other, "From")->text(), QStringLiteral("-10"));
+    QVERIFY(settled(again) && settled(other));
+}
+
+void TestFrmPlot::everyMnemonicNamesOneControlAndTheChartHasTheFocus()
+{
+    auto shown = plot("X");
+    QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+    QStringList captions;
+    for (const QLabel *label : shown->findChildren<QLabel *>())
+        captions.append(label->text());
+    for (const QAbstractButton *button : shown->findChildren<QAbstractButton *>())
+        captions.append(button->text());
+    const QTabWidget *tabs = shown->findChild<QTabWidget *>();
+    for (int i = 0; i < tabs->count(); ++i)
+        captions.append(tabs->tabText(i));
+    QMap<QKeySequence, QString> named;
+    for (const QString &caption : captions) {
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        if (key.isEmpty())
+            continue;
+        QVERIFY2(!named.contains(key), qPrintable(named.value(key) + " and " + caption));
+        named.insert(key, caption);
+    }
+    QCOMPARE(QApplication::focusWidget(), &shown->view());
+    QVERIFY(child<QWidget>(*shown, "ChartOutline")->isVisible());
+    // + zooms at once.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
+    QVERIFY(shown->chart().axisX()->max() < 10);
 }
 
 // Buttons and labels are named after their captions; the boxes, the chart and the table

@@ -1,4 +1,4 @@
-#include "windows/historysettings.h"
+#include "settings/historysettings.h"
 
 #include <QSettings>
 
