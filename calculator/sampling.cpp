@@ -461,7 +461,9 @@ Curve sampleCurve(PointEvaluator &evaluator, const CurveRequest &request)
         if (node.y)
             values.push_back(*node.y);
     curve.autoRange = automaticRange(std::move(values));
-    const ValueRange shown = request.valueRange.value_or(curve.autoRange);
+    ValueRange shown = request.valueRange.value_or(curve.autoRange);
+    if (!(shown.high - shown.low > 0) || !std::isfinite(shown.high - shown.low))
+        shown = curve.autoRange; // no pixel rows to measure in
     Refiner refiner(std::move(nodes), shown, request.rows, evaluations);
     refiner.run(budget);
     curve.pieces = refiner.pieces();
