@@ -72,6 +72,33 @@ bool xFollowsDigit(const std::string &formula)
     return false;
 }
 
+namespace {
+
+// The letters that end right before position, blanks aside, in lower case.
+std::string wordBefore(const std::string &text, std::size_t position)
+{
+    while (position > 0 && isBlank(text[position - 1]))
+        --position;
+    std::string word;
+    while (position > 0 && std::isalpha(static_cast<unsigned char>(text[position - 1])))
+        word.insert(word.begin(), char(std::tolower(static_cast<unsigned char>(text[--position]))));
+    return word;
+}
+
+// A function's operand: 'sin 3' reads as 'sin (3)'.
+bool followsFunctionName(const std::string &formula, std::size_t position)
+{
+    static constexpr std::string_view kNames[] = {"log", "sqrt", "sin", "cos",
+                                                  "tan", "sec",  "csc", "cot"};
+    const std::string word = wordBefore(formula, position);
+    for (const std::string_view name : kNames)
+        if (word == name)
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool unsignedXReadsAlike(const std::string &formula)
 {
     static constexpr std::string_view kBefore = "(,+-*/^", kAfter = "),+-*/^!";
@@ -85,8 +112,9 @@ bool unsignedXReadsAlike(const std::string &formula)
         if (!isX(c) || standsAlone(formula, i))
             continue;
         const char left = before(formula, i), right = after(formula, i);
-        if (inCall || (left != 0 && kBefore.find(left) == std::string_view::npos) ||
-            (right != 0 && kAfter.find(right) == std::string_view::npos))
+        const bool operand = left == 0 || kBefore.find(left) != std::string_view::npos ||
+                             followsFunctionName(formula, i);
+        if (inCall || !operand || (right != 0 && kAfter.find(right) == std::string_view::npos))
             return false;
     }
     return true;

@@ -17,8 +17,8 @@ std::string withXAsOneNumber(const std::string &formula);
 // part of that number, which X as one number cannot be.
 bool xFollowsDigit(const std::string &formula);
 
-// Every X that does not stand alone has an operator or a bracket on either side, blanks aside,
-// and lies outside the values of a call f(n,X,Y,Z): there X's digits without a sign read as
+// Every X that does not stand alone has an operator, a bracket or (before it) a function's
+// name on either side, blanks aside, and lies outside the values of a call f(n,X,Y,Z): there X's digits without a sign read as
 // (X) does, since the brackets around one number are worked out to that number, and only a
 // negative X needs the second reading.
 bool unsignedXReadsAlike(const std::string &formula);

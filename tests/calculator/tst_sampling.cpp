@@ -342,7 +342,7 @@ TEST_F(SamplingTest, XIsReadTwiceOnlyWhereTheReadingsMayDiffer)
     struct Case
     {
         const char *formula;
-        bool negative, positive; // read twice at X = -1, at X = 1
+        bool negative, positive; // read twice at X = -1, at X = 1 and 0
     };
     const Case cases[] = {{"tan(X)", false, false},
                           {"f(1,X)", false, false},
@@ -354,7 +354,9 @@ TEST_F(SamplingTest, XIsReadTwiceOnlyWhereTheReadingsMayDiffer)
                           {"2X", true, true},
                           {"X2", true, true},
                           {"Xpi", true, true},
-                          {"sin X", true, true},
+                          {"sin X", true, false},
+                          {"2^sin X", true, false},
+                          {"asin X", true, true},
                           {"f(1,X+1)", true, true}};
     for (const Case &c : cases) {
         const PointEvaluator evaluator(calc, c.formula, "0", "0");
