@@ -18,9 +18,9 @@ std::string withXAsOneNumber(const std::string &formula);
 bool xFollowsDigit(const std::string &formula);
 
 // Every X that does not stand alone has an operator, a bracket or (before it) a function's
-// name on either side, blanks aside, and lies outside the values of a call f(n,X,Y,Z): there X's digits without a sign read as
-// (X) does, since the brackets around one number are worked out to that number, and only a
-// negative X needs the second reading.
+// name on either side, blanks aside, and lies outside the values of a call f(n,X,Y,Z): there
+// X's digits without a sign read as (X) does, since the brackets around one number are worked
+// out to that number, and only a negative X needs the second reading.
 bool unsignedXReadsAlike(const std::string &formula);
 
 // formula as it reads at one X: every X, in either case, replaced by text, all else as typed.
