@@ -1,6 +1,7 @@
 #include "calculator/history.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace calculator {
 
@@ -25,6 +26,83 @@ bool recallable(const std::string &formula)
 {
     return formula.size() <= History::kMaxFormulaLength ||
            characterCount(formula) <= History::kMaxFormulaLength;
+}
+
+namespace {
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool equalIgnoringAsciiCase(const char *text, std::string_view needle)
+{
+    for (std::size_t i = 0; i < needle.size(); ++i) {
+        if (asciiLower(text[i]) != asciiLower(needle[i]))
+            return false;
+    }
+    return true;
+}
+
+// The next place at or after from where c stands in either case; memchr does the scanning.
+class FirstCharacterFinder
+{
+public:
+    FirstCharacterFinder(std::string_view text, char c)
+        : m_text(text), m_lower(asciiLower(c)),
+          m_upper(m_lower >= 'a' && m_lower <= 'z' ? char(m_lower - 'a' + 'A') : m_lower),
+          m_nextLower(find(m_lower, 0)), m_nextUpper(find(m_upper, 0))
+    {}
+
+    std::size_t next(std::size_t from)
+    {
+        if (m_nextLower < from)
+            m_nextLower = find(m_lower, from);
+        if (m_nextUpper < from)
+            m_nextUpper = find(m_upper, from);
+        return std::min(m_nextLower, m_nextUpper);
+    }
+
+private:
+    std::size_t find(char c, std::size_t from) const
+    {
+        const void *found = std::memchr(m_text.data() + from, c, m_text.size() - from);
+        return found ? std::size_t(static_cast<const char *>(found) - m_text.data())
+                     : m_text.size();
+    }
+
+    std::string_view m_text;
+    char m_lower;
+    char m_upper;
+    std::size_t m_nextLower;
+    std::size_t m_nextUpper;
+};
+
+} // namespace
+
+bool containsIgnoringAsciiCase(std::string_view text, std::string_view needle)
+{
+    if (needle.empty())
+        return true;
+    if (needle.size() > text.size())
+        return false;
+    const std::size_t last = text.size() - needle.size();
+    FirstCharacterFinder finder(text.substr(0, last + 1), needle.front());
+    for (std::size_t at = finder.next(0); at <= last; at = finder.next(at + 1)) {
+        if (equalIgnoringAsciiCase(text.data() + at, needle))
+            return true;
+    }
+    return false;
+}
+
+std::string_view leadingCharacters(std::string_view text, std::size_t maxCharacters)
+{
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == maxCharacters)
+            return text.substr(0, i);
+    }
+    return text;
 }
 
 History::History(std::vector<HistoryEntry> entries) : m_entries(std::move(entries))

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace calculator {
@@ -68,5 +69,12 @@ std::size_t characterCount(const std::string &text);
 
 // Whether Up and Down may put the formula into a text box.
 bool recallable(const std::string &formula);
+
+// Whether text holds needle, ASCII letters compared without case. Fast enough for a filter
+// run over a thousand formulas of the longest kept length at each key press.
+bool containsIgnoringAsciiCase(std::string_view text, std::string_view needle);
+
+// The start of text, at most maxCharacters characters, never cut inside a character.
+std::string_view leadingCharacters(std::string_view text, std::size_t maxCharacters);
 
 } // namespace calculator

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,11 +23,27 @@
 namespace {
 
 constexpr int kIndexRole = Qt::UserRole;
-constexpr int kFormulaColumnWidth = 280; // at least; longer formulas widen it
+// A cell shows the start of a long text, elided to its width; laying out the whole of a long
+// formula at each paint would stall the window. The tooltip shows more of it.
+constexpr std::size_t kShownCharacters = 300;
+constexpr std::size_t kTooltipCharacters = 2000;
 
-QString fromStd(const std::string &text)
+QString fromStd(std::string_view text)
 {
-    return QString::fromStdString(text);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString shortened(const std::string &text, std::size_t maxCharacters)
+{
+    const std::string_view start = calculator::leadingCharacters(text, maxCharacters);
+    if (start.size() == text.size())
+        return fromStd(text);
+    return fromStd(start) + QChar(0x2026);
+}
+
+bool isAscii(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 } // namespace
@@ -66,7 +83,9 @@ void FrmHistory::createControls()
     LstHistory->setRootIsDecorated(false);
     LstHistory->setUniformRowHeights(true);
     LstHistory->setSelectionMode(QAbstractItemView::SingleSelection);
-    LstHistory->header()->setStretchLastSection(true);
+    LstHistory->setTextElideMode(Qt::ElideRight);
+    // Both columns share the width, however long a formula is, so the answers stay in view.
+    LstHistory->header()->setSectionResizeMode(QHeaderView::Stretch);
     LstHistory->installEventFilter(this);
     connect(LstHistory, &QTreeWidget::itemDoubleClicked, this, &FrmHistory::takeSelected);
 
@@ -85,9 +104,14 @@ void FrmHistory::createControls()
     buttons->addStretch();
     buttons->addWidget(CmdClear);
     buttons->addWidget(CmdClose);
+    LblStatus = new QLabel(this);
+    LblStatus->setObjectName(QStringLiteral("LblStatus"));
+    LblStatus->setTextFormat(Qt::PlainText);
+    LblStatus->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(TxtFilter);
     layout->addWidget(LstHistory);
+    layout->addWidget(LblStatus);
     layout->addLayout(buttons);
     setTabOrder(TxtFilter, LstHistory);
     setTabOrder(LstHistory, ChkKeep);
@@ -101,28 +125,46 @@ void FrmHistory::fillList()
     const std::vector<calculator::HistoryEntry> &entries = m_keeper.history().entries();
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const calculator::HistoryEntry &entry = entries[index];
-        const QString answer = entry.answer.empty() ? noAnswerText() : fromStd(entry.answer);
-        auto *item = new QTreeWidgetItem(LstHistory, {fromStd(entry.formula), answer});
+        const QString answer =
+            entry.answer.empty() ? noAnswerText() : shortened(entry.answer, kShownCharacters);
+        auto *item =
+            new QTreeWidgetItem(LstHistory, {shortened(entry.formula, kShownCharacters), answer});
         item->setData(0, kIndexRole, static_cast<qulonglong>(index));
+        item->setToolTip(0, shortened(entry.formula, kTooltipCharacters));
+        item->setToolTip(1, shortened(entry.answer, kTooltipCharacters));
         if (entry.answer.empty())
             item->setForeground(1, palette().brush(QPalette::Disabled, QPalette::Text));
     }
-    LstHistory->resizeColumnToContents(0);
-    LstHistory->setColumnWidth(0, std::max(LstHistory->columnWidth(0), kFormulaColumnWidth));
+    m_filtered.reset();
     applyFilter();
 }
 
 // Case does not matter, as it does not in the formulas themselves.
+bool FrmHistory::matches(const calculator::HistoryEntry &entry, const QString &filter) const
+{
+    if (isAscii(filter)) {
+        const QByteArray needle = filter.toLatin1();
+        const std::string_view text(needle.constData(), std::size_t(needle.size()));
+        return calculator::containsIgnoringAsciiCase(entry.formula, text) ||
+               calculator::containsIgnoringAsciiCase(entry.answer, text);
+    }
+    return fromStd(entry.formula).contains(filter, Qt::CaseInsensitive) ||
+           fromStd(entry.answer).contains(filter, Qt::CaseInsensitive);
+}
+
+// A filter that only grew while typing can only narrow the list: the rows already hidden stay
+// hidden without being searched again.
 void FrmHistory::applyFilter()
 {
     const QString filter = TxtFilter->text().trimmed();
+    const bool narrowing = m_filtered && filter.contains(*m_filtered);
+    m_filtered = filter;
     for (int row = 0; row < LstHistory->topLevelItemCount(); ++row) {
         QTreeWidgetItem *item = LstHistory->topLevelItem(row);
+        if (narrowing && item->isHidden())
+            continue;
         const std::size_t index = item->data(0, kIndexRole).toULongLong();
-        const calculator::HistoryEntry &entry = m_keeper.history().entries()[index];
-        const bool shown = fromStd(entry.formula).contains(filter, Qt::CaseInsensitive) ||
-                           fromStd(entry.answer).contains(filter, Qt::CaseInsensitive);
-        item->setHidden(!shown);
+        item->setHidden(!matches(m_keeper.history().entries()[index], filter));
     }
     selectNewestShown();
 }
@@ -211,13 +253,29 @@ bool FrmHistory::onFilterKey(const QKeyEvent &event)
     return false;
 }
 
+// A formula longer than the history keeps (written by another program) would stall the
+// formula box, and a shortened one would be a different formula: it is not taken, and the
+// window says why.
 void FrmHistory::takeSelected()
 {
     const int index = selectedIndex();
     if (index < 0)
         return;
-    m_chosen = fromStd(m_keeper.history().entries()[std::size_t(index)].formula);
+    const std::string &formula = m_keeper.history().entries()[std::size_t(index)].formula;
+    if (!calculator::recallable(formula)) {
+        LblStatus->setText(tooLongText(formula));
+        return;
+    }
+    m_chosen = fromStd(formula);
     accept();
+}
+
+QString FrmHistory::tooLongText(const std::string &formula)
+{
+    return QStringLiteral("This formula has %L1 characters, more than the formula box takes "
+                          "(%L2); it stays in the history.")
+        .arg(qulonglong(calculator::characterCount(formula)))
+        .arg(qulonglong(calculator::History::kMaxFormulaLength));
 }
 
 void FrmHistory::copySelectedAnswer()

@@ -5,7 +5,11 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+#include <string>
+
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -24,6 +28,8 @@ public:
 
     // Shown for an entry whose formula gave no answer.
     static QString noAnswerText();
+    // Shown when the chosen formula is too long to put into the formula box.
+    static QString tooLongText(const std::string &formula);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -33,6 +39,7 @@ private:
     void createControls();
     void fillList();
     void applyFilter();
+    bool matches(const calculator::HistoryEntry &entry, const QString &filter) const;
     void selectNewestShown();
     int selectedIndex() const;
     bool typeIntoFilter(const QKeyEvent &event);
@@ -46,8 +53,10 @@ private:
 
     calculator::HistoryKeeper &m_keeper;
     QString m_chosen;
+    std::optional<QString> m_filtered; // the filter the list shows
     QLineEdit *TxtFilter = nullptr;
     QTreeWidget *LstHistory = nullptr;
+    QLabel *LblStatus = nullptr;
     QCheckBox *ChkKeep = nullptr;
     QPushButton *CmdClear = nullptr;
     QPushButton *CmdClose = nullptr;
