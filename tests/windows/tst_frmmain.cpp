@@ -145,6 +145,7 @@ private slots:
     void upAndDownRecallEarlierFormulas();
     void recallEndsWhenTheFormulaIsChanged();
     void historyComesBackNextRun();
+    void recallPassesOverFormulasTooLongForTheBox();
     void keysOpenHelpAndHistory_data();
     void keysOpenHelpAndHistory();
     void historyWindowPutsTheFormulaIntoText1();
@@ -942,6 +943,39 @@ void TestFrmMain::historyComesBackNextRun()
         QCOMPARE(box->text(), QString::fromLatin1(formula));
     }
     QVERIFY(messages.messages.empty());
+}
+
+// Another program's history file may hold a formula of megabytes: Up passes over it rather
+// than hold the window up, and an entered formula that long is not kept, said once.
+void TestFrmMain::recallPassesOverFormulasTooLongForTheBox()
+{
+    QTemporaryDir folder;
+    const std::string tooLong(calculator::History::kMaxFormulaLength + 1, '1');
+    QFile file(folder.filePath(QString::fromLatin1(calculator::kHistoryFileName)));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("1+1\t2\n") + QByteArray::fromStdString(tooLong) + "\t\n");
+    file.close();
+    RecordingReporter messages;
+    FrmMain window(QFile::encodeName(folder.filePath(formulas::kDataFileName)).toStdString(),
+                   &messages);
+    window.Form_Load();
+    auto *box = window.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    box->setText(QStringLiteral("draft"));
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->text(), QStringLiteral("1+1"));
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->text(), QStringLiteral("draft"));
+    QVERIFY(messages.messages.empty());
+    for (int i = 0; i < 2; ++i) {
+        box->setText(QString::fromStdString(tooLong + "+2"));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    const auto aboutHistory = std::count_if(messages.messages.begin(), messages.messages.end(),
+                                            [](const RecordingReporter::Message &m) {
+                                                return m.text.find("history") != std::string::npos;
+                                            });
+    QCOMPARE(aboutHistory, 1);
+    QCOMPARE(window.history().history().size(), std::size_t(2));
 }
 
 void TestFrmMain::keysOpenHelpAndHistory_data()
