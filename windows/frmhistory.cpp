@@ -1,9 +1,11 @@
 #include "windows/frmhistory.h"
 
 #include "windows/dialogtools.h"
+#include "windows/frmhelp.h"
 #include "windows/historysettings.h"
 #include "windows/plaindialog.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -41,6 +43,12 @@ QString shortened(const std::string &text, std::size_t maxCharacters)
     return fromStd(start) + QChar(0x2026);
 }
 
+bool isCopyFormulaKey(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_C &&
+           (event.modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
 bool isAscii(const QString &text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
@@ -56,9 +64,32 @@ FrmHistory::FrmHistory(calculator::HistoryKeeper &keeper, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     createControls();
+    createKeys();
     fillList();
     resize(480, 360);
     LstHistory->setFocus();
+}
+
+// Ctrl+H closes the window as it opened it; F1 opens Help here as in the calculator.
+void FrmHistory::createKeys()
+{
+    auto *close = new QAction(this);
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(close, &QAction::triggered, this, &QDialog::reject);
+    addAction(close);
+    auto *help = new QAction(this);
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(help, &QAction::triggered, this, [this] {
+        FrmHelp window(this);
+        window.exec();
+    });
+    addAction(help);
+}
+
+void FrmHistory::refresh()
+{
+    LblStatus->clear();
+    fillList();
 }
 
 QString FrmHistory::noAnswerText()
@@ -188,7 +219,8 @@ int FrmHistory::selectedIndex() const
     const QTreeWidgetItem *item = LstHistory->currentItem();
     if (!item || item->isHidden() || !item->isSelected())
         return -1;
-    return static_cast<int>(item->data(0, kIndexRole).toULongLong());
+    const std::size_t index = item->data(0, kIndexRole).toULongLong();
+    return index < m_keeper.history().size() ? static_cast<int>(index) : -1;
 }
 
 bool FrmHistory::eventFilter(QObject *watched, QEvent *event)
@@ -207,6 +239,10 @@ bool FrmHistory::onListKey(const QKeyEvent &event)
 {
     if (dialogs::isEnterKey(event.key())) {
         takeSelected();
+        return true;
+    }
+    if (isCopyFormulaKey(event)) {
+        copySelectedFormula();
         return true;
     }
     if (event.matches(QKeySequence::Copy)) {
@@ -246,6 +282,10 @@ bool FrmHistory::onFilterKey(const QKeyEvent &event)
         QCoreApplication::sendEvent(LstHistory, &forwarded);
         return true;
     }
+    if (isCopyFormulaKey(event) && !TxtFilter->hasSelectedText()) {
+        copySelectedFormula();
+        return true;
+    }
     if (event.matches(QKeySequence::Copy) && !TxtFilter->hasSelectedText()) {
         copySelectedAnswer();
         return true;
@@ -267,6 +307,7 @@ void FrmHistory::takeSelected()
         return;
     }
     m_chosen = fromStd(formula);
+    emit formulaChosen(m_chosen);
     accept();
 }
 
@@ -278,12 +319,35 @@ QString FrmHistory::tooLongText(const std::string &formula)
         .arg(qulonglong(calculator::History::kMaxFormulaLength));
 }
 
+// A formula that gave no answer has nothing to copy: the clipboard keeps what it held.
 void FrmHistory::copySelectedAnswer()
 {
     const int index = selectedIndex();
-    if (index >= 0)
-        QGuiApplication::clipboard()->setText(
-            fromStd(m_keeper.history().entries()[std::size_t(index)].answer));
+    if (index < 0)
+        return;
+    const std::string &answer = m_keeper.history().entries()[std::size_t(index)].answer;
+    if (answer.empty()) {
+        LblStatus->setText(noAnswerCopiedText());
+        return;
+    }
+    QGuiApplication::clipboard()->setText(fromStd(answer));
+    LblStatus->clear();
+}
+
+void FrmHistory::copySelectedFormula()
+{
+    const int index = selectedIndex();
+    if (index < 0)
+        return;
+    QGuiApplication::clipboard()->setText(
+        fromStd(m_keeper.history().entries()[std::size_t(index)].formula));
+    LblStatus->clear();
+}
+
+QString FrmHistory::noAnswerCopiedText()
+{
+    return QStringLiteral("This formula gave no answer, so the clipboard is left as it was. "
+                          "Ctrl+Shift+C copies the formula.");
 }
 
 // The entry after the removed one is selected next, or the one before it at the end.
@@ -320,6 +384,12 @@ void FrmHistory::onKeepToggled(bool keep)
 {
     m_keeper.setKeepBetweenRuns(keep);
     historysettings::setKeepBetweenRuns(keep);
+}
+
+void FrmHistory::hideEvent(QHideEvent *event)
+{
+    historysettings::setWindowGeometry(saveGeometry());
+    QDialog::hideEvent(event);
 }
 
 void FrmHistory::changeEvent(QEvent *event)

@@ -14,6 +14,8 @@
 #include "windows/windowimages.h"
 
 #include <QButtonGroup>
+#include <QFile>
+#include <QFileSystemWatcher>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -38,6 +40,9 @@ constexpr int kKeypadTopTwips = 1320; // the first row of keys
 constexpr int kDesignedFrameTwips = 5900 - 5535;
 constexpr int kEnterKeyCode = 13;
 constexpr int kCaptionIntervalMs = 3000;
+// What other programs add to the history shows this long after the file changed, at most
+// once for a burst of changes.
+constexpr int kHistoryPickupDelayMs = 200;
 constexpr double kSmallestPointSize = 6.0;
 constexpr double kPointSizeStep = 0.5;
 
@@ -85,6 +90,15 @@ FrmMain::FrmMain(std::filesystem::path dataFile, engine::Reporter *reporter, QWi
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(kCaptionIntervalMs);
     connect(Timer, &QTimer::timeout, this, &FrmMain::onTimerTick);
+    m_historyWatch = new QFileSystemWatcher(this);
+    m_historyPickup = new QTimer(this);
+    m_historyPickup->setSingleShot(true);
+    m_historyPickup->setInterval(kHistoryPickupDelayMs);
+    connect(m_historyWatch, &QFileSystemWatcher::fileChanged, m_historyPickup,
+            qOverload<>(&QTimer::start));
+    connect(m_historyWatch, &QFileSystemWatcher::directoryChanged, m_historyPickup,
+            qOverload<>(&QTimer::start));
+    connect(m_historyPickup, &QTimer::timeout, this, &FrmMain::pickUpHistory);
     applyOuterHeight(kExpandedOuterTwips);
 }
 
@@ -225,6 +239,7 @@ void FrmMain::Form_Load()
     setWindowTitle(CaptionRotation::nameCaption());
     m_calculator.state().CalcAborted = false;
     m_history.load();
+    watchHistoryFile();
 }
 
 // A missing file is not an error: the caption says "Failed" and the store stays empty. A file
@@ -300,6 +315,7 @@ void FrmMain::onText1KeyDown(int KeyCode)
     const std::string answer = m_calculator.enter(formula);
     Textans->setText(QString::fromStdString(answer));
     m_history.record(formula, answer);
+    historyChanged();
 }
 
 void FrmMain::AddText(const QString &Txt)
@@ -461,15 +477,91 @@ void FrmMain::onPopHelpClick()
     help.exec();
 }
 
+// The History window stays open beside the calculator while the user works on; Ctrl+H or the
+// menu item shows it, or closes it when it is shown.
 void FrmMain::onPopHistoryClick()
 {
-    FrmHistory history(m_history, this);
-    history.exec();
-    if (!history.chosenFormula().isEmpty()) {
-        showInText1(history.chosenFormula());
-        m_history.history().endRecall();
+    if (m_historyWindow && m_historyWindow->isVisible()) {
+        m_historyWindow->close();
+        activateWindow();
+        Text1->setFocus();
+        return;
     }
+    showHistoryWindow();
+}
+
+void FrmMain::showHistoryWindow()
+{
+    const bool first = !m_historyWindow;
+    if (first) {
+        m_historyWindow = new FrmHistory(m_history, this);
+        connect(m_historyWindow, &FrmHistory::formulaChosen, this,
+                &FrmMain::onHistoryFormulaChosen);
+        if (!m_historyWindow->restoreGeometry(historysettings::windowGeometry()))
+            placeBeside(*m_historyWindow);
+    } else {
+        m_historyWindow->refresh();
+    }
+    m_historyWindow->show();
+    m_historyWindow->raise();
+    m_historyWindow->activateWindow();
+}
+
+// To the right of the calculator, or to its left where the screen ends first; over it only
+// where neither side has room.
+void FrmMain::placeBeside(QWidget &window) const
+{
+    const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    const QRect free = shown->availableGeometry();
+    const QRect calculator = frameGeometry();
+    QRect place(QPoint(calculator.right() + 1, calculator.top()), window.size());
+    if (!free.contains(place)) {
+        place.moveRight(calculator.left() - 1);
+        if (!free.contains(place))
+            return;
+    }
+    window.move(place.topLeft());
+}
+
+void FrmMain::onHistoryFormulaChosen(const QString &formula)
+{
+    showInText1(formula);
+    m_history.history().endRecall();
+    activateWindow();
     Text1->setFocus();
+}
+
+// The file may not be there yet, or be replaced by a rename: its folder is watched as well,
+// and the file is watched again whenever it is (re)created.
+void FrmMain::watchHistoryFile()
+{
+    if (!m_history.keepsBetweenRuns() || !m_history.fileUsable())
+        return;
+    const std::filesystem::path &file = m_history.file().path();
+    const QString folderName =
+        QFile::decodeName(QByteArray::fromStdString(file.parent_path().native()));
+    const QString fileName = QFile::decodeName(QByteArray::fromStdString(file.native()));
+    if (!m_historyWatch->directories().contains(folderName))
+        m_historyWatch->addPath(folderName);
+    if (!m_historyWatch->files().contains(fileName) && QFile::exists(fileName))
+        m_historyWatch->addPath(fileName);
+}
+
+// Reads only what other programs appended (all of it once after a rewrite).
+void FrmMain::pickUpHistory()
+{
+    watchHistoryFile();
+    if (m_history.refresh())
+        historyChanged();
+}
+
+void FrmMain::historyChanged()
+{
+    watchHistoryFile();
+    if (m_historyWindow && m_historyWindow->isVisible())
+        m_historyWindow->refresh();
 }
 
 // Up and Down (alone, or from the number pad) recall earlier formulas; a single-line box has

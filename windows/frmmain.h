@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <memory>
 
+class FrmHistory;
 class QButtonGroup;
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -87,11 +89,20 @@ private:
     void onPopHistoryClick();
     bool onText1RecallKey(const QKeyEvent &event);
     void showInText1(const QString &formula);
+    void showHistoryWindow();
+    void placeBeside(QWidget &window) const;
+    void onHistoryFormulaChosen(const QString &formula);
+    void watchHistoryFile();
+    void pickUpHistory();
+    void historyChanged();
 
     std::unique_ptr<engine::Reporter> m_messageBoxes; // only when no reporter was handed in
     calculator::Calculator m_calculator;
     calculator::HistoryKeeper m_history;
-    bool m_showingRecall = false; // Text1 changes while set are the recall's own
+    bool m_showingRecall = false;                 // Text1 changes while set are the recall's own
+    FrmHistory *m_historyWindow = nullptr;        // made at its first opening
+    QFileSystemWatcher *m_historyWatch = nullptr; // entries other programs append
+    QTimer *m_historyPickup = nullptr;            // one read for a burst of changes
     CaptionRotation m_captions;
     int16_t BriefListOpen = 0; // -1 while the keypad is shown
     int m_outerHeightTwips;

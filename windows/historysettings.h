@@ -1,10 +1,17 @@
 #pragma once
 
-// The History window's one setting, kept in the user's settings for this program.
+#include <QByteArray>
+
+// The History window's settings, kept in the user's settings for this program.
 namespace historysettings {
 
 // "Keep history between runs": on unless the user turned it off.
 bool keepBetweenRuns();
 void setKeepBetweenRuns(bool keep);
+
+// The History window's size and place when it was last closed (QWidget::saveGeometry); empty
+// before the first time.
+QByteArray windowGeometry();
+void setWindowGeometry(const QByteArray &geometry);
 
 } // namespace historysettings

@@ -8,6 +8,8 @@
 #include "windows/frmmain.h"
 #include "windows/historysettings.h"
 
+#include "calculator/historyfile.h"
+
 #include <QButtonGroup>
 #include <QFile>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <memory>
@@ -149,6 +152,8 @@ private slots:
     void keysOpenHelpAndHistory_data();
     void keysOpenHelpAndHistory();
     void historyWindowPutsTheFormulaIntoText1();
+    void historyWindowStaysBesideTheCalculator();
+    void historyPicksUpWhatAnotherProgramAppends();
 
 private:
     std::unique_ptr<ModalWatch> m_dialogs;
@@ -768,7 +773,6 @@ void TestFrmMain::menuItemsOpenTheirWindowsModally_data()
     QTest::addColumn<QString>("windowClass");
     QTest::newRow("Help") << 1 << "FrmHelp";
     QTest::newRow("Formula") << 2 << "FrmFormula";
-    QTest::newRow("History") << 3 << "FrmHistory";
 }
 
 void TestFrmMain::menuItemsOpenTheirWindowsModally()
@@ -983,7 +987,6 @@ void TestFrmMain::keysOpenHelpAndHistory_data()
     QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<QString>("windowClass");
     QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << "FrmHelp";
-    QTest::newRow("Ctrl+H") << QKeySequence(Qt::CTRL | Qt::Key_H) << "FrmHistory";
 }
 
 void TestFrmMain::keysOpenHelpAndHistory()
@@ -1003,6 +1006,20 @@ void TestFrmMain::keysOpenHelpAndHistory()
     QCOMPARE(calc.text1()->text(), QStringLiteral("12")); // Ctrl+H is no backspace here
 }
 
+FrmHistory *historyWindowOf(const FrmMain &window)
+{
+    return window.findChild<FrmHistory *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QStringList listedFormulas(const FrmHistory &history)
+{
+    const auto *list = history.findChild<QTreeWidget *>(QStringLiteral("LstHistory"));
+    QStringList formulas;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        formulas << list->topLevelItem(row)->text(0);
+    return formulas;
+}
+
 void TestFrmMain::historyWindowPutsTheFormulaIntoText1()
 {
     Calculator calc;
@@ -1010,18 +1027,63 @@ void TestFrmMain::historyWindowPutsTheFormulaIntoText1()
     QVERIFY(QTest::qWaitForWindowActive(&calc.window));
     enterAll(calc, {"2+3", "sqrt(16)", "sin 30"});
     calc.text1()->setText(QStringLiteral("draft"));
-    m_dialogs->closeNext([&](QWidget *modal) {
-        auto *filter = modal->findChild<QLineEdit *>(QStringLiteral("TxtFilter"));
-        QTest::keyClicks(filter, QStringLiteral("sq"));
-        QTest::keyClick(filter, Qt::Key_Return);
-    });
     QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
-    QTRY_VERIFY(!m_dialogs->waiting());
+    FrmHistory *history = historyWindowOf(calc.window);
+    QVERIFY(history && history->isVisible());
+    auto *filter = history->findChild<QLineEdit *>(QStringLiteral("TxtFilter"));
+    QTest::keyClicks(filter, QStringLiteral("sq"));
+    QTest::keyClick(filter, Qt::Key_Return);
     QCOMPARE(calc.text1()->text(), QStringLiteral("sqrt(16)"));
     QCOMPARE(calc.text1()->cursorPosition(), 8);
-    QCOMPARE(calc.window.focusWidget(), calc.text1());
+    QTRY_COMPARE(QApplication::focusWidget(), calc.text1());
     QTest::keyClick(calc.text1(), Qt::Key_Return);
     QCOMPARE(calc.textans()->text(), QStringLiteral("4"));
+}
+
+// The History window stays beside the calculator while the user works on: no modal window,
+// each Enter a row at once, Ctrl+H shows and closes it.
+void TestFrmMain::historyWindowStaysBesideTheCalculator()
+{
+    historysettings::setWindowGeometry({}); // as at the first opening
+    Calculator calc;
+    calc.loadAndExpand();
+    calc.window.move(calc.window.screen()->availableGeometry().topLeft());
+    QVERIFY(QTest::qWaitForWindowActive(&calc.window));
+    enterAll(calc, {"2+3"});
+    QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
+    FrmHistory *history = historyWindowOf(calc.window);
+    QVERIFY(history && history->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(!history->frameGeometry().intersects(calc.window.frameGeometry()));
+    enterAll(calc, {"7*6"});
+    QCOMPARE(listedFormulas(*history), (QStringList{"2+3", "7*6"}));
+    QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(!history->isVisible());
+    QVERIFY(!historysettings::windowGeometry().isEmpty());
+    QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(history->isVisible());
+    QTest::keyClick(history, Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(!history->isVisible());
+}
+
+// What a console prompt appends to the shared file shows in the window and in the recall
+// without a new start.
+void TestFrmMain::historyPicksUpWhatAnotherProgramAppends()
+{
+    Calculator calc;
+    calc.loadAndExpand();
+    enterAll(calc, {"2+3"});
+    QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
+    FrmHistory *history = historyWindowOf(calc.window);
+    QVERIFY(history);
+    calculator::HistoryKeeper console(calculator::historyFileBeside(calc.dataFile()), true, {});
+    console.load();
+    console.record("1+2", "3");
+    QTRY_COMPARE_WITH_TIMEOUT(listedFormulas(*history), (QStringList{"2+3", "1+2"}), 2000);
+    history->close();
+    calc.text1()->clear();
+    QTest::keyClick(calc.text1(), Qt::Key_Up);
+    QCOMPARE(calc.text1()->text(), QStringLiteral("1+2"));
 }
 
 QTEST_MAIN(TestFrmMain)
