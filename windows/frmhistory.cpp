@@ -1,7 +1,7 @@
 #include "windows/frmhistory.h"
 
 #include "windows/dialogtools.h"
-#include "windows/frmhelp.h"
+#include "windows/helpkey.h"
 #include "windows/historysettings.h"
 #include "windows/plaindialog.h"
 
@@ -77,13 +77,7 @@ void FrmHistory::createKeys()
     close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(close, &QAction::triggered, this, &QDialog::reject);
     addAction(close);
-    auto *help = new QAction(this);
-    help->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(help, &QAction::triggered, this, [this] {
-        FrmHelp window(this);
-        window.exec();
-    });
-    addAction(help);
+    installHelpKey(*this);
 }
 
 void FrmHistory::refresh()

@@ -2,6 +2,7 @@
 
 #include "windows/accessiblenames.h"
 #include "windows/dialogtools.h"
+#include "windows/helpkey.h"
 #include "windows/plaindialog.h"
 #include "windows/plotboxes.h"
 #include "windows/plotexport.h"
@@ -54,6 +55,7 @@ FrmPlot::FrmPlot(calculator::Calculator &calculator, const std::string &formula,
     setWindowTitle(QStringLiteral("Plot #") + QString::number(slot));
     setModal(true);
     resize(760, 560);
+    installHelpKey(*this);
     m_table = new PlotTable(m_evaluator, this);
     m_tabs = new QTabWidget(this);
     m_tabs->setAccessibleName(QStringLiteral("Plot and table"));

@@ -87,6 +87,7 @@ private slots:
     void doubleClickTakesTheFormula();
     void filterNarrowsTheList();
     void ctrlCCopiesTheAnswer();
+    void copyNeverLosesTheClipboard();
     void deleteRemovesTheEntry();
     void clearAsksOnce_data();
     void clearAsksOnce();
@@ -200,6 +201,24 @@ void TestFrmHistory::ctrlCCopiesTheAnswer()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("4"));
     QTest::keyClick(rig.filter(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("4"));
+}
+
+// "(no answer)" is no answer to copy: the clipboard keeps what it held, and the window says
+// so; Ctrl+Shift+C copies the formula of any row.
+void TestFrmHistory::copyNeverLosesTheClipboard()
+{
+    HistoryRig rig;
+    rig.open();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(rig.list(), Qt::Key_Up);
+    QCOMPARE(rig.selectedFormula(), QStringLiteral("1/0"));
+    QTest::keyClick(rig.list(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    QCOMPARE(rig.child<QLabel>(QStringLiteral("LblStatus"))->text(),
+             FrmHistory::noAnswerCopiedText());
+    QTest::keyClick(rig.filter(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1/0"));
+    QVERIFY(rig.child<QLabel>(QStringLiteral("LblStatus"))->text().isEmpty());
 }
 
 void TestFrmHistory::deleteRemovesTheEntry()
