@@ -13,7 +13,9 @@
 #include "windows/twips.h"
 #include "windows/windowimages.h"
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QFontMetrics>
@@ -28,6 +30,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -220,9 +223,43 @@ void FrmMain::createPopupMenu()
     connect(PopHistory, &QAction::triggered, this, &FrmMain::onPopHistoryClick);
     // The window holds the actions too, so that their keys work while the menu is closed.
     pophelp->setShortcut(QKeySequence(Qt::Key_F1));
+    PopFormula->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     PopHistory->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     addAction(pophelp);
+    addAction(PopFormula);
     addAction(PopHistory);
+    createEditActions();
+}
+
+// The editing a text box's own menu would offer, for a mouse alone. They join the menu below
+// its own items only when it pops up over a text box; their keys are the box's own.
+void FrmMain::createEditActions()
+{
+    m_editSeparator = new QAction(this);
+    m_editSeparator->setSeparator(true);
+    const auto editAction = [this](const char *name, const QString &text,
+                                   QKeySequence::StandardKey key,
+                                   const std::function<void(QLineEdit &)> &edit) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetShortcut); // shown in the menu; the box has the key
+        connect(action, &QAction::triggered, this, [this, edit] {
+            if (m_menuBox)
+                edit(*m_menuBox);
+        });
+        m_editActions.push_back(action);
+    };
+    editAction("PopCut", QStringLiteral("Cut"), QKeySequence::Cut, &QLineEdit::cut);
+    editAction("PopCopy", QStringLiteral("Copy"), QKeySequence::Copy, &QLineEdit::copy);
+    // As the paste key, so that the single-line paste takes it as it takes Ctrl+V.
+    editAction("PopPaste", QStringLiteral("Paste"), QKeySequence::Paste, [](QLineEdit &box) {
+        const QKeyCombination paste = QKeySequence(QKeySequence::Paste)[0];
+        QKeyEvent press(QEvent::KeyPress, paste.key(), paste.keyboardModifiers());
+        QCoreApplication::sendEvent(&box, &press);
+    });
+    editAction("PopSelectAll", QStringLiteral("Select All"), QKeySequence::SelectAll,
+               &QLineEdit::selectAll);
 }
 
 void FrmMain::Form_Load()
@@ -417,7 +454,7 @@ bool FrmMain::onControlMouseUp(QObject *control, const QMouseEvent &event)
     }
     if (event.button() != Qt::RightButton)
         return false;
-    showPopupMenu(event.globalPosition().toPoint());
+    showPopupMenu(event.globalPosition().toPoint(), qobject_cast<QLineEdit *>(control));
     return true;
 }
 
@@ -428,7 +465,7 @@ bool FrmMain::onTextBoxMenuKey(QObject *box)
     auto *textBox = qobject_cast<QLineEdit *>(box);
     if (textBox != Text1 && textBox != Textans)
         return false;
-    showPopupMenu(textBox->mapToGlobal(textBox->rect().bottomLeft()));
+    showPopupMenu(textBox->mapToGlobal(textBox->rect().bottomLeft()), textBox);
     return true;
 }
 
@@ -466,8 +503,22 @@ void FrmMain::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
-void FrmMain::showPopupMenu(const QPoint &globalPos)
+void FrmMain::showPopupMenu(const QPoint &globalPos, QLineEdit *box)
 {
+    m_menuBox = box;
+    submenu->removeAction(m_editSeparator);
+    for (QAction *action : m_editActions)
+        submenu->removeAction(action);
+    if (box) {
+        const bool editable = !box->isReadOnly();
+        const bool selected = box->hasSelectedText();
+        m_editActions[0]->setEnabled(editable && selected);
+        m_editActions[1]->setEnabled(selected);
+        m_editActions[2]->setEnabled(editable);
+        m_editActions[3]->setEnabled(!box->text().isEmpty());
+        submenu->addAction(m_editSeparator);
+        submenu->addActions(m_editActions);
+    }
     submenu->popup(globalPos);
 }
 

@@ -4,6 +4,7 @@
 #include "calculator/historykeeper.h"
 #include "windows/captionrotation.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <memory>
 
 class FrmHistory;
+class QAction;
 class QButtonGroup;
 class QFileSystemWatcher;
 class QLabel;
@@ -83,7 +85,9 @@ private:
     bool onControlMouseUp(QObject *control, const QMouseEvent &event);
     void onLabelAboutMouseUp(Qt::MouseButton button, const QPoint &globalPos);
     void setAboutColour(const QColor &colour);
-    void showPopupMenu(const QPoint &globalPos);
+    void createEditActions();
+    // box: the text box the menu pops up over, which gets the editing items; none elsewhere.
+    void showPopupMenu(const QPoint &globalPos, QLineEdit *box = nullptr);
     void onPopHelpClick();
     void onPopFormulaClick();
     void onPopHistoryClick();
@@ -116,4 +120,7 @@ private:
     QTimer *Timer = nullptr;
     QButtonGroup *CmdButton = nullptr;
     QMenu *submenu = nullptr;
+    QAction *m_editSeparator = nullptr;
+    QList<QAction *> m_editActions; // Cut, Copy, Paste, Select All
+    QLineEdit *m_menuBox = nullptr; // the box the menu last popped up over
 };

@@ -11,6 +11,7 @@
 #include "calculator/historyfile.h"
 
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,7 @@ struct Calculator
     QLabel *labelAbout() const { return child<QLabel>(QStringLiteral("LabelAbout")); }
     QPushButton *cmdExtend() const { return child<QPushButton>(QStringLiteral("CmdExtend")); }
     QMenu *submenu() const { return child<QMenu>(QStringLiteral("submenu")); }
+    QAction *formulaAction() const { return child<QAction>(QStringLiteral("PopFormula")); }
     QAbstractButton *key(int index) const
     {
         return child<QButtonGroup>(QStringLiteral("CmdButton"))->button(index);
@@ -139,6 +141,7 @@ private slots:
     void popupMenuShowsOnRightRelease_data();
     void popupMenuShowsOnRightRelease();
     void textBoxesLeaveTheirEditMenuOut();
+    void textBoxMenuCutsCopiesAndPastes();
     void menuItemsOpenTheirWindowsModally_data();
     void menuItemsOpenTheirWindowsModally();
     void aboutTurnsBlueWhilePressedAndOpensTheAboutBox();
@@ -745,7 +748,8 @@ void TestFrmMain::popupMenuShowsOnRightRelease()
     }
     QCOMPARE(QApplication::activePopupWidget(), menu);
     QCOMPARE(menu->pos(), target->mapToGlobal(local));
-    QCOMPARE(menu->actions().size(), 3);
+    // Over a text box the editing items follow, below a separator.
+    QCOMPARE(menu->actions().size(), control.startsWith(QStringLiteral("Text")) ? 8 : 3);
     QCOMPARE(menu->actions()[0]->text(), QStringLiteral("Help"));
     QCOMPARE(menu->actions()[1]->text(), QStringLiteral("Formula"));
     QCOMPARE(menu->actions()[2]->text(), QStringLiteral("History"));
@@ -765,6 +769,58 @@ void TestFrmMain::textBoxesLeaveTheirEditMenuOut()
         QCoreApplication::sendEvent(box, &request);
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
     }
+}
+
+// The editing items below the window's own, for a user with a mouse alone; Paste takes the
+// first line, with the typeset minus made the calculator's, as Ctrl+V does.
+void TestFrmMain::textBoxMenuCutsCopiesAndPastes()
+{
+    Calculator calc;
+    calc.window.Form_Load();
+    QMenu *menu = calc.submenu();
+    // Pops the menu up over box and chooses item: false, with the menu closed, when the item
+    // is greyed out.
+    const auto choose = [&](QLineEdit *box, const QString &item) {
+        QTest::mouseRelease(box, Qt::RightButton, {}, QPoint(5, 5));
+        if (!QTest::qWaitFor([&] { return menu->isVisible(); }))
+            return false;
+        QAction *action = nullptr;
+        for (QAction *candidate : menu->actions()) {
+            if (candidate->objectName() == item)
+                action = candidate;
+        }
+        const bool enabled = action && action->isEnabled();
+        if (enabled) {
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+        return QTest::qWaitFor([&] { return !menu->isVisible(); }) && enabled;
+    };
+    const QStringList items{"Help", "Formula", "History", "", "Cut", "Copy", "Paste", "Select All"};
+    QTest::mouseRelease(calc.text1(), Qt::RightButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(menu->isVisible());
+    QStringList shown;
+    for (const QAction *action : menu->actions())
+        shown << action->text();
+    QCOMPARE(shown, items);
+    QTest::keyClick(menu, Qt::Key_Escape);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("2\u22123\nsecond line"));
+    QVERIFY(choose(calc.text1(), QStringLiteral("PopPaste")));
+    QCOMPARE(calc.text1()->text(), QStringLiteral("2-3"));
+    QVERIFY(choose(calc.text1(), QStringLiteral("PopSelectAll")));
+    QVERIFY(choose(calc.text1(), QStringLiteral("PopCut")));
+    QCOMPARE(calc.text1()->text(), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2-3"));
+    calc.textans()->setText(QStringLiteral("5"));
+    QVERIFY(choose(calc.textans(), QStringLiteral("PopSelectAll")));
+    QVERIFY(!choose(calc.textans(), QStringLiteral("PopCut"))); // the answer box is read-only
+    QVERIFY(!choose(calc.textans(), QStringLiteral("PopPaste")));
+    QVERIFY(choose(calc.textans(), QStringLiteral("PopCopy")));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("5"));
+    QCOMPARE(calc.formulaAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
 }
 
 void TestFrmMain::menuItemsOpenTheirWindowsModally_data()
@@ -987,6 +1043,7 @@ void TestFrmMain::keysOpenHelpAndHistory_data()
     QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<QString>("windowClass");
     QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << "FrmHelp";
+    QTest::newRow("Ctrl+E") << QKeySequence(Qt::CTRL | Qt::Key_E) << "FrmFormula";
 }
 
 void TestFrmMain::keysOpenHelpAndHistory()
