@@ -161,7 +161,7 @@ std::optional<std::string> History::older(const std::string &draft)
     if (!m_position)
         m_draft = draft;
     m_position = index;
-    return m_entries[index].formula;
+    return shown(index);
 }
 
 std::optional<std::string> History::newer()
@@ -171,18 +171,35 @@ std::optional<std::string> History::newer()
     for (std::size_t index = *m_position + 1; index < m_entries.size(); ++index) {
         if (recallable(index)) {
             m_position = index;
-            return m_entries[index].formula;
+            return shown(index);
         }
     }
-    std::string draft = std::move(m_draft);
-    endRecall();
-    return draft;
+    // Back at the draft; edits made on the way stay until the recall ends.
+    m_position.reset();
+    return m_draft;
+}
+
+void History::keepEdit(const std::string &current)
+{
+    if (!m_position)
+        return;
+    if (current == m_entries[*m_position].formula)
+        m_edits.erase(*m_position);
+    else
+        m_edits[*m_position] = current;
 }
 
 void History::endRecall()
 {
     m_position.reset();
     m_draft.clear();
+    m_edits.clear();
+}
+
+const std::string &History::shown(std::size_t index) const
+{
+    const auto edit = m_edits.find(index);
+    return edit != m_edits.end() ? edit->second : m_entries[index].formula;
 }
 
 bool History::recallable(std::size_t index) const

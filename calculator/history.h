@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,17 +52,23 @@ public:
     // Down: the next newer formula, or the draft once past the newest; nothing when no recall
     // is in progress.
     std::optional<std::string> newer();
-    // Forgets the recall: the next Up starts from the newest again.
+    // Before Up or Down, the box's text: a change to the recalled formula is kept and shown
+    // when Up or Down comes back to it, as a shell does, until the recall ends. The entry
+    // itself stays as it was.
+    void keepEdit(const std::string &current);
+    // Forgets the recall and its edits: the next Up starts from the newest again.
     void endRecall();
     bool recalling() const { return m_position.has_value(); }
 
 private:
     void keepWithinLimit();
     bool recallable(std::size_t index) const;
+    const std::string &shown(std::size_t index) const;
 
     std::vector<HistoryEntry> m_entries;
     std::optional<std::size_t> m_position; // index of the entry shown while recalling
     std::string m_draft;
+    std::map<std::size_t, std::string> m_edits; // recalled formulas as the user changed them
 };
 
 // The number of characters in a UTF-8 text.

@@ -44,6 +44,7 @@ void HistoryKeeper::record(const std::string &formula, const std::string &answer
                        withThousands(History::kMaxFormulaLength) +
                        " characters. Longer formulas are worked out but never kept.");
         m_toldTooLong = true;
+        m_history.endRecall();
         return;
     }
     HistoryEntry entry{formula, answer};

@@ -143,11 +143,6 @@ void FrmMain::createControls()
     // Only the two boxes take the focus: Tab goes from the formula to the answer, to copy it.
     QWidget::setTabOrder(Text1, Textans);
     Text1->setFocus();
-    // Any change but the recall's own ends a recall: Up then starts again from the newest.
-    connect(Text1, &QLineEdit::textChanged, this, [this] {
-        if (!m_showingRecall)
-            m_history.history().endRecall();
-    });
 }
 
 void FrmMain::createBriefListButton()
@@ -621,13 +616,15 @@ bool FrmMain::onText1RecallKey(const QKeyEvent &event)
 {
     if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
-    std::optional<std::string> recalled;
-    if (event.key() == Qt::Key_Up)
-        recalled = m_history.history().older(Text1->text().toStdString());
-    else if (event.key() == Qt::Key_Down)
-        recalled = m_history.history().newer();
-    else
+    if (event.key() != Qt::Key_Up && event.key() != Qt::Key_Down)
         return false;
+    // As in a shell, a recalled formula the user changed stays changed while Up and Down
+    // move on, and the draft waits below the newest, until Enter.
+    calculator::History &history = m_history.history();
+    const std::string shown = Text1->text().toStdString();
+    history.keepEdit(shown);
+    const std::optional<std::string> recalled =
+        event.key() == Qt::Key_Up ? history.older(shown) : history.newer();
     if (recalled)
         showInText1(QString::fromStdString(*recalled));
     return true;
@@ -635,9 +632,7 @@ bool FrmMain::onText1RecallKey(const QKeyEvent &event)
 
 void FrmMain::showInText1(const QString &formula)
 {
-    m_showingRecall = true;
     Text1->setText(formula);
-    m_showingRecall = false;
     Text1->setCursorPosition(Text1->text().size());
 }
 

@@ -103,7 +103,6 @@ private:
     std::unique_ptr<engine::Reporter> m_messageBoxes; // only when no reporter was handed in
     calculator::Calculator m_calculator;
     calculator::HistoryKeeper m_history;
-    bool m_showingRecall = false;                 // Text1 changes while set are the recall's own
     FrmHistory *m_historyWindow = nullptr;        // made at its first opening
     QFileSystemWatcher *m_historyWatch = nullptr; // entries other programs append
     QTimer *m_historyPickup = nullptr;            // one read for a burst of changes

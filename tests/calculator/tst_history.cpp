@@ -40,6 +40,25 @@ TEST(HistoryRecall, UpGoesBackAndDownForwardToTheDraft)
     EXPECT_EQ(history.older("again"), "3+3") << "a new recall starts from the newest";
 }
 
+TEST(HistoryRecall, EditsStayUntilTheRecallEnds)
+{
+    History history = historyOf({"1", "2", "3"});
+    EXPECT_EQ(history.older("draft"), "3");
+    history.keepEdit("3 edited");
+    EXPECT_EQ(history.older("3 edited"), "2");
+    history.keepEdit("2"); // unchanged: no edit
+    EXPECT_EQ(history.newer(), "3 edited");
+    EXPECT_EQ(history.newer(), "draft");
+    EXPECT_EQ(history.older("draft changed"), "3 edited");
+    history.keepEdit("3"); // changed back: the entry again
+    EXPECT_EQ(history.newer(), "draft changed");
+    EXPECT_EQ(history.older(""), "3");
+    history.keepEdit("other");
+    history.endRecall();
+    EXPECT_EQ(history.older(""), "3") << "the entries themselves never change";
+    EXPECT_EQ(history.entries().back().formula, "3");
+}
+
 TEST(HistoryRecall, NothingToRecallInAnEmptyHistory)
 {
     History history;

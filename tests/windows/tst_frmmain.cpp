@@ -149,7 +149,7 @@ private slots:
     void rightClickOnAboutShowsTheMenu();
 
     void upAndDownRecallEarlierFormulas();
-    void recallEndsWhenTheFormulaIsChanged();
+    void recallKeepsEditsUntilEnter();
     void historyComesBackNextRun();
     void recallPassesOverFormulasTooLongForTheBox();
     void keysOpenHelpAndHistory_data();
@@ -961,22 +961,35 @@ void TestFrmMain::upAndDownRecallEarlierFormulas()
     QCOMPARE(calc.ans(), std::string("6"));
 }
 
-void TestFrmMain::recallEndsWhenTheFormulaIsChanged()
+// As in a shell: a recalled formula the user changed stays changed while Up and Down move on,
+// the draft waits below the newest, and Enter takes the formula as typed and brings the
+// entries back as they were.
+void TestFrmMain::recallKeepsEditsUntilEnter()
 {
     Calculator calc;
     calc.loadAndExpand();
     enterAll(calc, {"1+1", "2+2"});
     QLineEdit *box = calc.text1();
-    QTest::keyClick(box, Qt::Key_Up);
-    QTest::keyClick(box, Qt::Key_Up);
+    box->setText(QStringLiteral("draft"));
+    const auto press = [box](Qt::Key key) {
+        QTest::keyClick(box, key);
+        return box->text();
+    };
+    QCOMPARE(press(Qt::Key_Up), QStringLiteral("2+2"));
     QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClick(box, Qt::Key_Up);
-    QCOMPARE(box->text(), QStringLiteral("2+2")); // from the newest again
-    QTest::keyClick(box, Qt::Key_Down);
-    QCOMPARE(box->text(), QStringLiteral("1+"));
-    QTest::mouseClick(calc.key(35), Qt::LeftButton); // a key changes it too
-    QTest::keyClick(box, Qt::Key_Up);
-    QCOMPARE(box->text(), QStringLiteral("2+2"));
+    QTest::mouseClick(calc.key(35), Qt::LeftButton); // a key edits it too
+    const QString edited = box->text();
+    QVERIFY(edited != QStringLiteral("2+2"));
+    QCOMPARE(press(Qt::Key_Up), QStringLiteral("1+1"));
+    QCOMPARE(press(Qt::Key_Down), edited);
+    QCOMPARE(press(Qt::Key_Down), QStringLiteral("draft"));
+    QCOMPARE(press(Qt::Key_Up), edited);
+    box->setText(QStringLiteral("2+5"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(calc.textans()->text(), QStringLiteral("7"));
+    QCOMPARE(press(Qt::Key_Up), QStringLiteral("2+5"));
+    QCOMPARE(press(Qt::Key_Up), QStringLiteral("2+2"));
+    QCOMPARE(press(Qt::Key_Up), QStringLiteral("1+1"));
 }
 
 void TestFrmMain::historyComesBackNextRun()
