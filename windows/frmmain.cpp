@@ -346,6 +346,8 @@ void FrmMain::onText1KeyDown(int KeyCode)
     const std::string formula = Text1->text().toStdString();
     const std::string answer = m_calculator.enter(formula);
     Textans->setText(QString::fromStdString(answer));
+    // The answer is on screen before the history's file work, which the user need not wait for.
+    Textans->repaint();
     m_history.record(formula, answer);
     historyChanged();
 }
