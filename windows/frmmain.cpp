@@ -555,8 +555,9 @@ void FrmMain::showHistoryWindow()
     m_historyWindow->activateWindow();
 }
 
-// To the right of the calculator, or to its left where the screen ends first; over it only
-// where neither side has room.
+// To the right of the calculator, or to its left where the screen ends first. Where neither
+// side takes it whole, it is narrowed (to no less than its layout needs) on the wider side,
+// kept on the screen.
 void FrmMain::placeBeside(QWidget &window) const
 {
     const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -564,13 +565,15 @@ void FrmMain::placeBeside(QWidget &window) const
         return;
     const QRect free = shown->availableGeometry();
     const QRect calculator = frameGeometry();
-    QRect place(QPoint(calculator.right() + 1, calculator.top()), window.size());
-    if (!free.contains(place)) {
-        place.moveRight(calculator.left() - 1);
-        if (!free.contains(place))
-            return;
-    }
-    window.move(place.topLeft());
+    const int roomRight = free.right() - calculator.right();
+    const int roomLeft = calculator.left() - free.left();
+    const bool right = roomRight >= window.width() || roomRight >= roomLeft;
+    const int room = right ? roomRight : roomLeft;
+    const int width = std::max(std::min(window.width(), room), window.minimumSizeHint().width());
+    window.resize(width, window.height());
+    const int left = right ? std::min(calculator.right() + 1, free.right() + 1 - width)
+                           : std::max(calculator.left() - width, free.left());
+    window.move(left, std::max(free.top(), calculator.top()));
 }
 
 void FrmMain::onHistoryFormulaChosen(const QString &formula)
