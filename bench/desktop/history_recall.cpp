@@ -62,6 +62,17 @@ std::vector<double> presses(QWidget *target, Qt::Key key, int count = kPresses)
     return times;
 }
 
+// Opens the History window over the calculator's history and reports how long that took.
+FrmHistory *openHistoryWindow(FrmMain &window)
+{
+    FrmHistory *history = nullptr;
+    report("History window, opening", {millisecondsFor([&] {
+               history = new FrmHistory(window.history(), &window);
+               history->show();
+           })});
+    return history;
+}
+
 // A history file written by another program, with an entry of 4 MB among short ones: Up passes
 // over it, and the History window lists it shortened.
 void longEntryFromAnotherProgram()
@@ -82,13 +93,7 @@ void longEntryFromAnotherProgram()
     std::printf("a history file with an entry of %zu characters\n",
                 window.history().history().entries()[1].formula.size());
     report("formula box, Up", presses(text1, Qt::Key_Up, 3));
-    std::vector<double> open;
-    FrmHistory *history = nullptr;
-    open.push_back(millisecondsFor([&] {
-        history = new FrmHistory(window.history(), &window);
-        history->show();
-    }));
-    report("History window, opening", open);
+    FrmHistory *history = openHistoryWindow(window);
     auto *list = history->findChild<QTreeWidget *>(QStringLiteral("LstHistory"));
     report("History window, Up", presses(list, Qt::Key_Up, 1));
     report("History window, Enter", presses(list, Qt::Key_Return, 1));
@@ -115,13 +120,7 @@ int main(int argc, char *argv[])
     report("formula box, Down", presses(text1, Qt::Key_Down));
     report("formula box, a letter typed", presses(text1, Qt::Key_A, 5));
 
-    std::vector<double> open;
-    FrmHistory *history = nullptr;
-    open.push_back(millisecondsFor([&] {
-        history = new FrmHistory(window.history(), &window);
-        history->show();
-    }));
-    report("History window, opening", open);
+    FrmHistory *history = openHistoryWindow(window);
     auto *list = history->findChild<QTreeWidget *>(QStringLiteral("LstHistory"));
     auto *filter = history->findChild<QLineEdit *>(QStringLiteral("TxtFilter"));
     report("History window, Up", presses(list, Qt::Key_Up));
