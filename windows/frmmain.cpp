@@ -105,7 +105,11 @@ FrmMain::FrmMain(std::filesystem::path dataFile, engine::Reporter *reporter, QWi
     applyOuterHeight(kExpandedOuterTwips);
 }
 
-FrmMain::~FrmMain() = default;
+// The History window shows the keeper's entries: it goes before the keeper does.
+FrmMain::~FrmMain()
+{
+    delete m_historyWindow;
+}
 
 // A normal top-level window rather than a tool window: a tool window leaves the task bar,
 // and closing it would not end the program. Fixed size, so no maximise button.
