@@ -186,8 +186,10 @@ bool readWhole(int descriptor, const struct stat &status, HistoryFileMark &mark,
 {
     const auto size = std::uint64_t(status.st_size);
     const std::uint64_t from = size > kLargestHistoryFile ? size - kLargestHistoryFile : 0;
+    // From the byte before, so that a line starting right at from is not taken for a part.
+    const std::uint64_t start = from == 0 ? 0 : from - 1;
     std::string bytes;
-    if (!readRange(descriptor, from == 0 ? 0 : from - 1, size, bytes, reason))
+    if (!readRange(descriptor, start, size, bytes, reason))
         return false;
     std::string_view text = bytes;
     if (from > 0) {
@@ -197,11 +199,8 @@ bool readWhole(int descriptor, const struct stat &status, HistoryFileMark &mark,
     read.entries = decodeHistory(text);
     read.replaced = true;
     read.cutShort = from > 0;
-    mark = {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino), from + bytes.size(),
+    mark = {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino), start + bytes.size(),
             read.entries.size()};
-    if (from > 0)
-        mark.size = size - text.size() + text.size(); // read up to the end
-    mark.size = from == 0 ? bytes.size() : (from - 1) + bytes.size();
     return true;
 }
 
@@ -231,7 +230,7 @@ bool readSinceMark(int descriptor, HistoryFileMark &mark, HistoryRead &read, std
         reason = failure("it cannot be examined");
         return false;
     }
-    if (S_ISDIR(status.st_mode) || !S_ISREG(status.st_mode)) {
+    if (!S_ISREG(status.st_mode)) {
         reason = S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not a plain file";
         return false;
     }
@@ -332,8 +331,6 @@ HistoryFile::Appended HistoryFile::append(const HistoryEntry &entry, HistoryFile
     const UniqueFd locked = openLocked(m_file, O_RDWR | O_APPEND | O_CREAT, reason);
     if (!locked.valid() || !readSinceMark(locked.get(), mark, news, reason))
         return Appended::Failed;
-    // Under the lock nobody else appends: the mark now stands at the end of the file, unless
-    // its last line is still open (written by hand); the entry's line then closes it first.
     struct stat status
     {
     };
@@ -346,12 +343,19 @@ HistoryFile::Appended HistoryFile::append(const HistoryEntry &entry, HistoryFile
     line += encodeHistoryEntry(entry) + '\n';
     if (size + line.size() > kLargestHistoryFile)
         return Appended::TooLarge;
+    // Under the lock nobody else appends, so all that lies past the mark is a last line
+    // without its end (a program stopped while writing it): the new line closes it, and it
+    // counts as an entry from now on.
+    std::string open;
+    if (!readRange(locked.get(), mark.size, size, open, reason))
+        return Appended::Failed;
     if (!appendAll(locked.get(), line, reason))
         return Appended::Failed;
-    if (mark.size == size) {
-        mark.size += line.size();
-        ++mark.entries;
-    }
+    std::vector<HistoryEntry> closed = decodeHistory(open);
+    mark.entries += closed.size() + 1;
+    news.entries.insert(news.entries.end(), std::make_move_iterator(closed.begin()),
+                        std::make_move_iterator(closed.end()));
+    mark.size = size + line.size();
     return Appended::Yes;
 }
 
@@ -442,6 +446,7 @@ bool HistoryFile::trim(std::size_t keep, std::string &reason) const
 {
     return rewriteOnce(*this, trimming(keep), reason);
 }
+
 bool HistoryFile::clear(std::string &reason) const
 {
     return rewriteOnce(

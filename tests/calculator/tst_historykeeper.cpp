@@ -202,6 +202,22 @@ TEST_F(HistoryKeeperTest, TheCapHoldsWithTwoWriters)
     EXPECT_TRUE(complaints.empty());
 }
 
+// Another program's line without its end yet is not taken; once a line closes it, it is
+// taken once.
+TEST_F(HistoryKeeperTest, ALineWithoutItsEndIsTakenOnceClosed)
+{
+    HistoryKeeper kept = keeper();
+    kept.load();
+    kept.record("1+1", "2");
+    writeBytes(path(), readBytes(path()) + "5+5\t1");
+    EXPECT_FALSE(kept.refresh());
+    kept.record("2+2", "4");
+    EXPECT_FALSE(kept.refresh());
+    const std::vector<HistoryEntry> expected = {{"1+1", "2"}, {"5+5", "1"}, {"2+2", "4"}};
+    EXPECT_EQ(kept.history().entries(), expected);
+    EXPECT_EQ(decodeHistory(readBytes(path())), expected);
+}
+
 // Clear while the file is off: a link stays and what it leads to is emptied; anything but a
 // plain file stays where it is, reported once.
 TEST_F(HistoryKeeperTest, ClearWhileOffEmptiesWhatTheHistoryIs)
