@@ -82,7 +82,7 @@ void FrmHistory::createKeys()
 
 void FrmHistory::refresh()
 {
-    LblStatus->clear();
+    LabelStatus->clear();
     fillList();
 }
 
@@ -129,14 +129,15 @@ void FrmHistory::createControls()
     buttons->addStretch();
     buttons->addWidget(CmdClear);
     buttons->addWidget(CmdClose);
-    LblStatus = new QLabel(this);
-    LblStatus->setObjectName(QStringLiteral("LblStatus"));
-    LblStatus->setTextFormat(Qt::PlainText);
-    LblStatus->setWordWrap(true);
+    LabelStatus = new QLabel(this);
+    LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+    LabelStatus->setAccessibleName(QStringLiteral("Status"));
+    LabelStatus->setTextFormat(Qt::PlainText);
+    LabelStatus->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(TxtFilter);
     layout->addWidget(LstHistory);
-    layout->addWidget(LblStatus);
+    layout->addWidget(LabelStatus);
     layout->addLayout(buttons);
     setTabOrder(TxtFilter, LstHistory);
     setTabOrder(LstHistory, ChkKeep);
@@ -297,7 +298,7 @@ void FrmHistory::takeSelected()
         return;
     const std::string &formula = m_keeper.history().entries()[std::size_t(index)].formula;
     if (!calculator::recallable(formula)) {
-        LblStatus->setText(tooLongText(formula));
+        LabelStatus->setText(tooLongText(formula));
         return;
     }
     m_chosen = fromStd(formula);
@@ -321,11 +322,11 @@ void FrmHistory::copySelectedAnswer()
         return;
     const std::string &answer = m_keeper.history().entries()[std::size_t(index)].answer;
     if (answer.empty()) {
-        LblStatus->setText(noAnswerCopiedText());
+        LabelStatus->setText(noAnswerCopiedText());
         return;
     }
     QGuiApplication::clipboard()->setText(fromStd(answer));
-    LblStatus->clear();
+    LabelStatus->clear();
 }
 
 void FrmHistory::copySelectedFormula()
@@ -335,7 +336,7 @@ void FrmHistory::copySelectedFormula()
         return;
     QGuiApplication::clipboard()->setText(
         fromStd(m_keeper.history().entries()[std::size_t(index)].formula));
-    LblStatus->clear();
+    LabelStatus->clear();
 }
 
 QString FrmHistory::noAnswerCopiedText()

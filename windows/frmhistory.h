@@ -70,7 +70,7 @@ private:
     std::optional<QString> m_filtered; // the filter the list shows
     QLineEdit *TxtFilter = nullptr;
     QTreeWidget *LstHistory = nullptr;
-    QLabel *LblStatus = nullptr;
+    QLabel *LabelStatus = nullptr;
     QCheckBox *ChkKeep = nullptr;
     QPushButton *CmdClear = nullptr;
     QPushButton *CmdClose = nullptr;

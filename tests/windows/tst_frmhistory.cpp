@@ -214,11 +214,11 @@ void TestFrmHistory::copyNeverLosesTheClipboard()
     QCOMPARE(rig.selectedFormula(), QStringLiteral("1/0"));
     QTest::keyClick(rig.list(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
-    QCOMPARE(rig.child<QLabel>(QStringLiteral("LblStatus"))->text(),
+    QCOMPARE(rig.child<QLabel>(QStringLiteral("LabelStatus"))->text(),
              FrmHistory::noAnswerCopiedText());
     QTest::keyClick(rig.filter(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1/0"));
-    QVERIFY(rig.child<QLabel>(QStringLiteral("LblStatus"))->text().isEmpty());
+    QVERIFY(rig.child<QLabel>(QStringLiteral("LabelStatus"))->text().isEmpty());
 }
 
 void TestFrmHistory::deleteRemovesTheEntry()
@@ -337,7 +337,7 @@ void TestFrmHistory::aFormulaTooLongForTheBoxIsListedShortened()
     QTest::keyClick(rig.list(), Qt::Key_Return);
     QVERIFY(rig.window->isVisible());
     QVERIFY(rig.window->chosenFormula().isEmpty());
-    auto *status = rig.child<QLabel>(QStringLiteral("LblStatus"));
+    auto *status = rig.child<QLabel>(QStringLiteral("LabelStatus"));
     QCOMPARE(status->text(), FrmHistory::tooLongText(tooLong));
     QCOMPARE(status->textFormat(), Qt::PlainText);
     rig.filter()->setText(QStringLiteral("11119"));
