@@ -58,22 +58,6 @@ UniqueFd openLocked(const std::filesystem::path &file, int flags, std::string &r
     return {};
 }
 
-bool isPlainFile(int descriptor, std::string &reason)
-{
-    struct stat status
-    {
-    };
-    if (::fstat(descriptor, &status) != 0) {
-        reason = failure("it cannot be examined");
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        reason = "it is not a plain file";
-        return false;
-    }
-    return true;
-}
-
 void appendEscaped(std::string &line, std::string_view text)
 {
     for (const char c : text) {
@@ -135,15 +119,32 @@ std::string encodeAll(const std::vector<HistoryEntry> &entries)
     return bytes;
 }
 
-bool writeAll(int descriptor, std::string_view bytes, std::string &reason)
+// Writes every byte or none: a write cut short (a full disk, a file size limit) is cut back
+// off again, so that no half line becomes an entry nobody typed.
+bool appendAll(int descriptor, std::string_view bytes, std::string &reason)
 {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written != static_cast<ssize_t>(bytes.size())) {
-        reason = written < 0 ? failure("writing failed") : "the disk is full";
+    struct stat before
+    {
+    };
+    if (::fstat(descriptor, &before) != 0) {
+        reason = failure("it cannot be examined");
         return false;
     }
-    if (::fsync(descriptor) != 0) {
-        reason = failure("writing failed");
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (written > 0) {
+            done += std::size_t(written);
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        const int error = written < 0 ? errno : ENOSPC;
+        if (::ftruncate(descriptor, before.st_size) != 0) {
+            reason = failure("writing failed, and the part written could not be taken back");
+            return false;
+        }
+        reason = "writing failed: " + formulas::systemReason(error);
         return false;
     }
     return true;
@@ -151,41 +152,95 @@ bool writeAll(int descriptor, std::string_view bytes, std::string &reason)
 
 // A file whose last line has no line end (edited by hand, say) gets one first, so that the new
 // entry starts a line of its own.
-bool endsOpenLine(int descriptor)
+bool endsOpenLine(int descriptor, std::uint64_t size)
+{
+    char last = '\n';
+    return size > 0 && ::pread(descriptor, &last, 1, off_t(size - 1)) == 1 && last != '\n';
+}
+
+bool readRange(int descriptor, std::uint64_t from, std::uint64_t to, std::string &bytes,
+               std::string &reason)
+{
+    bytes.resize(std::size_t(to - from));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got =
+            ::pread(descriptor, bytes.data() + done, bytes.size() - done, off_t(from + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            reason = failure("it cannot be read");
+            return false;
+        }
+        if (got == 0)
+            break; // cut shorter meanwhile; a rewrite shows at the next read
+        done += std::size_t(got);
+    }
+    bytes.resize(done);
+    return true;
+}
+
+// The whole file, or its newest kLargestHistoryFile bytes from the first line that starts in
+// them. A last line without line end counts: a person may have written the file.
+bool readWhole(int descriptor, const struct stat &status, HistoryFileMark &mark, HistoryRead &read,
+               std::string &reason)
+{
+    const auto size = std::uint64_t(status.st_size);
+    const std::uint64_t from = size > kLargestHistoryFile ? size - kLargestHistoryFile : 0;
+    // From the byte before, so that a line starting right at from is not taken for a part.
+    const std::uint64_t start = from == 0 ? 0 : from - 1;
+    std::string bytes;
+    if (!readRange(descriptor, start, size, bytes, reason))
+        return false;
+    std::string_view text = bytes;
+    if (from > 0) {
+        const std::size_t lineStart = text.find('\n');
+        text.remove_prefix(lineStart == std::string_view::npos ? text.size() : lineStart + 1);
+    }
+    read.entries = decodeHistory(text);
+    read.replaced = true;
+    read.cutShort = from > 0;
+    mark = {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino), start + bytes.size(),
+            read.entries.size()};
+    return true;
+}
+
+// Only whole lines are taken: a line another program is still writing is read next time.
+bool readAppended(int descriptor, std::uint64_t size, HistoryFileMark &mark, HistoryRead &read,
+                  std::string &reason)
+{
+    std::string bytes;
+    if (!readRange(descriptor, mark.size, size, bytes, reason))
+        return false;
+    const std::size_t lineEnd = bytes.rfind('\n');
+    if (lineEnd == std::string::npos)
+        return true;
+    bytes.resize(lineEnd + 1);
+    read.entries = decodeHistory(bytes);
+    mark.size += bytes.size();
+    mark.entries += read.entries.size();
+    return true;
+}
+
+bool readSinceMark(int descriptor, HistoryFileMark &mark, HistoryRead &read, std::string &reason)
 {
     struct stat status
     {
     };
-    if (::fstat(descriptor, &status) != 0 || status.st_size == 0)
+    if (::fstat(descriptor, &status) != 0) {
+        reason = failure("it cannot be examined");
         return false;
-    char last = '\n';
-    return ::pread(descriptor, &last, 1, status.st_size - 1) == 1 && last != '\n';
-}
-
-// Under the lock of the file's folder (held by every save) and of the file itself (held by
-// every append), reads the entries, lets change alter them and puts the result in place as a
-// whole new file. No file means nothing to change.
-bool rewrite(const std::filesystem::path &file,
-             const std::function<bool(std::vector<HistoryEntry> &)> &change, std::string &reason)
-{
-    if (!formulas::dataFileExists(file))
-        return true;
-    std::unique_ptr<formulas::FileReplacement> replacement =
-        formulas::FileReplacement::begin(file, reason);
-    if (!replacement)
-        return false;
-    const UniqueFd locked = openLocked(file, O_RDONLY, reason);
-    if (!locked.valid())
-        return false;
-    const FileContents contents = replacement->readCurrent();
-    if (contents.status != FileContents::Status::Read) {
-        reason = contents.reason;
-        return contents.status == FileContents::Status::Missing;
     }
-    std::vector<HistoryEntry> entries = decodeHistory(contents.bytes);
-    if (!change(entries))
-        return true;
-    return replacement->replace(encodeAll(entries), reason);
+    if (!S_ISREG(status.st_mode)) {
+        reason = S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not a plain file";
+        return false;
+    }
+    const bool sameAsMarked = std::uint64_t(status.st_dev) == mark.device &&
+                              std::uint64_t(status.st_ino) == mark.inode &&
+                              std::uint64_t(status.st_size) >= mark.size;
+    if (!sameAsMarked)
+        return readWhole(descriptor, status, mark, read, reason);
+    return readAppended(descriptor, std::uint64_t(status.st_size), mark, read, reason);
 }
 
 } // namespace
@@ -222,20 +277,49 @@ std::vector<HistoryEntry> decodeHistory(std::string_view bytes)
     return entries;
 }
 
+bool keepNewest(std::vector<HistoryEntry> &entries, std::size_t maxEntries, std::uint64_t maxBytes)
+{
+    std::size_t first = entries.size() > maxEntries ? entries.size() - maxEntries : 0;
+    std::uint64_t size = 0;
+    for (std::size_t i = first; i < entries.size(); ++i)
+        size += encodeHistoryEntry(entries[i]).size() + 1;
+    while (first < entries.size() && size > maxBytes)
+        size -= encodeHistoryEntry(entries[first++]).size() + 1;
+    entries.erase(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(first));
+    return first > 0;
+}
+
 std::optional<std::vector<HistoryEntry>> HistoryFile::load(std::string &reason) const
 {
-    const bool fromCopy = m_earlierCopy && !formulas::dataFileExists(m_file);
-    const FileContents contents = formulas::readDataFile(fromCopy ? *m_earlierCopy : m_file);
-    switch (contents.status) {
-    case FileContents::Status::Missing:
-        return std::vector<HistoryEntry>{};
-    case FileContents::Status::Read:
-        return decodeHistory(contents.bytes);
-    case FileContents::Status::Unreadable:
-        break;
+    HistoryFileMark mark;
+    std::optional<HistoryRead> read = readSince(mark, reason);
+    if (!read)
+        return std::nullopt;
+    return std::move(read->entries);
+}
+
+std::optional<HistoryRead> HistoryFile::readSince(HistoryFileMark &mark, std::string &reason) const
+{
+    // While the file is missing its earlier copy is the history; once the file is there, the
+    // mark no longer matches and the file is read whole.
+    const std::filesystem::path &source =
+        m_earlierCopy && !formulas::dataFileExists(m_file) ? *m_earlierCopy : m_file;
+    // Non-blocking, so that a pipe planted at the name cannot hold the program at the open.
+    const UniqueFd opened(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!opened.valid()) {
+        if (errno != ENOENT) {
+            reason = failure("it cannot be opened");
+            return std::nullopt;
+        }
+        HistoryRead none;
+        none.replaced = mark.inode != 0;
+        mark = {};
+        return none;
     }
-    reason = contents.reason;
-    return std::nullopt;
+    HistoryRead read;
+    if (!readSinceMark(opened.get(), mark, read, reason))
+        return std::nullopt;
+    return read;
 }
 
 // The entries read from the earlier copy are the history as the user knows it: the first
@@ -267,58 +351,142 @@ bool HistoryFile::startFromEarlierCopy(std::string &reason) const
 
 bool HistoryFile::append(const HistoryEntry &entry, std::string &reason) const
 {
+    HistoryFileMark mark;
+    HistoryRead ignored;
+    return append(entry, mark, ignored, reason) == Appended::Yes;
+}
+
+HistoryFile::Appended HistoryFile::append(const HistoryEntry &entry, HistoryFileMark &mark,
+                                          HistoryRead &news, std::string &reason) const
+{
     if (!startFromEarlierCopy(reason))
-        return false;
+        return Appended::Failed;
     formulas::prepareDataFolder(m_file);
     const UniqueFd locked = openLocked(m_file, O_RDWR | O_APPEND | O_CREAT, reason);
-    if (!locked.valid() || !isPlainFile(locked.get(), reason))
-        return false;
-    std::string line = endsOpenLine(locked.get()) ? "\n" : "";
+    if (!locked.valid() || !readSinceMark(locked.get(), mark, news, reason))
+        return Appended::Failed;
+    struct stat status
+    {
+    };
+    if (::fstat(locked.get(), &status) != 0) {
+        reason = failure("it cannot be examined");
+        return Appended::Failed;
+    }
+    const auto size = std::uint64_t(status.st_size);
+    std::string line = endsOpenLine(locked.get(), size) ? "\n" : "";
     line += encodeHistoryEntry(entry) + '\n';
-    return writeAll(locked.get(), line, reason);
+    if (size + line.size() > kLargestHistoryFile)
+        return Appended::TooLarge;
+    // Under the lock nobody else appends, so all that lies past the mark is a last line
+    // without its end (a program stopped while writing it): the new line closes it, and it
+    // counts as an entry from now on.
+    std::string open;
+    if (!readRange(locked.get(), mark.size, size, open, reason))
+        return Appended::Failed;
+    if (!appendAll(locked.get(), line, reason))
+        return Appended::Failed;
+    std::vector<HistoryEntry> closed = decodeHistory(open);
+    mark.entries += closed.size() + 1;
+    news.entries.insert(news.entries.end(), std::make_move_iterator(closed.begin()),
+                        std::make_move_iterator(closed.end()));
+    mark.size = size + line.size();
+    return Appended::Yes;
+}
+
+// Under the lock of the file's folder (held by every save) and of the file itself (held by
+// every append), reads the entries, lets change alter them and puts the result in place as a
+// whole new file. No file means nothing to change.
+bool HistoryFile::rewrite(const Change &change, HistoryFileMark &mark,
+                          std::vector<HistoryEntry> &entries, std::string &reason) const
+{
+    if (!startFromEarlierCopy(reason))
+        return false;
+    if (!formulas::dataFileExists(m_file)) {
+        mark = {};
+        entries.clear();
+        return true;
+    }
+    std::unique_ptr<formulas::FileReplacement> replacement =
+        formulas::FileReplacement::begin(m_file, reason);
+    if (!replacement)
+        return false;
+    const UniqueFd locked = openLocked(m_file, O_RDONLY, reason);
+    if (!locked.valid())
+        return false;
+    HistoryFileMark read;
+    HistoryRead current;
+    if (!readSinceMark(locked.get(), read, current, reason))
+        return false;
+    entries = std::move(current.entries);
+    // A file past the limit is never written back as it was.
+    const bool changed = change(entries) || current.cutShort;
+    if (!changed) {
+        mark = read;
+        return true;
+    }
+    std::string bytes = encodeAll(entries);
+    if (!replacement->replace(bytes, reason))
+        return false;
+    struct stat status
+    {
+    };
+    if (::stat(m_file.c_str(), &status) != 0) {
+        mark = {};
+        return true; // the next read finds whatever is there now
+    }
+    mark = {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino), bytes.size(),
+            entries.size()};
+    return true;
+}
+
+namespace {
+
+bool rewriteOnce(const HistoryFile &file, const HistoryFile::Change &change, std::string &reason)
+{
+    HistoryFileMark mark;
+    std::vector<HistoryEntry> entries;
+    return file.rewrite(change, mark, entries, reason);
+}
+
+} // namespace
+
+HistoryFile::Change HistoryFile::removing(const HistoryEntry &entry, std::size_t occurrence)
+{
+    return [entry, occurrence](std::vector<HistoryEntry> &entries) {
+        std::size_t seen = 0;
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            if (*it == entry && seen++ == occurrence) {
+                entries.erase(std::next(it).base());
+                return true;
+            }
+        }
+        return false;
+    };
+}
+
+// A tenth below the byte limit, so that the appends after a trim do not each rewrite.
+HistoryFile::Change HistoryFile::trimming(std::size_t keep)
+{
+    return [keep](std::vector<HistoryEntry> &entries) {
+        return keepNewest(entries, keep, kLargestHistoryFile - kLargestHistoryFile / 10);
+    };
 }
 
 bool HistoryFile::remove(const HistoryEntry &entry, std::size_t occurrence,
                          std::string &reason) const
 {
-    if (!startFromEarlierCopy(reason))
-        return false;
-    return rewrite(
-        m_file,
-        [&](std::vector<HistoryEntry> &entries) {
-            std::size_t seen = 0;
-            for (auto it = entries.begin(); it != entries.end(); ++it) {
-                if (*it == entry && seen++ == occurrence) {
-                    entries.erase(it);
-                    return true;
-                }
-            }
-            return false;
-        },
-        reason);
+    return rewriteOnce(*this, removing(entry, occurrence), reason);
 }
 
 bool HistoryFile::trim(std::size_t keep, std::string &reason) const
 {
-    if (!startFromEarlierCopy(reason))
-        return false;
-    return rewrite(
-        m_file,
-        [keep](std::vector<HistoryEntry> &entries) {
-            if (entries.size() <= keep)
-                return false;
-            entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(keep));
-            return true;
-        },
-        reason);
+    return rewriteOnce(*this, trimming(keep), reason);
 }
 
 bool HistoryFile::clear(std::string &reason) const
 {
-    if (!startFromEarlierCopy(reason))
-        return false;
-    return rewrite(
-        m_file,
+    return rewriteOnce(
+        *this,
         [](std::vector<HistoryEntry> &entries) {
             const bool hadEntries = !entries.empty();
             entries.clear();
@@ -327,15 +495,41 @@ bool HistoryFile::clear(std::string &reason) const
         reason);
 }
 
+// Only a plain file is removed. A link is the user's arrangement: what it leads to is the
+// history, and it is emptied in place. A folder, a pipe or a device is nothing this program
+// wrote and stays.
 bool HistoryFile::removeFile(std::string &reason) const
 {
     // Without the file its earlier copy would be read again: the file is emptied instead.
     if (m_earlierCopy && formulas::dataFileExists(*m_earlierCopy))
         return clear(reason);
-    std::error_code error;
-    std::filesystem::remove(m_file, error);
-    if (error) {
-        reason = "it cannot be removed: " + error.message();
+    struct stat status
+    {
+    };
+    if (::lstat(m_file.c_str(), &status) != 0) {
+        if (errno == ENOENT)
+            return true;
+        reason = failure("it cannot be examined");
+        return false;
+    }
+    if (S_ISLNK(status.st_mode)) {
+        struct stat target
+        {
+        };
+        if (::stat(m_file.c_str(), &target) != 0)
+            return errno == ENOENT; // a link to nothing holds no history
+        if (!S_ISREG(target.st_mode)) {
+            reason = "it leads to something that is not a plain file";
+            return false;
+        }
+        return clear(reason);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        reason = S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not a plain file";
+        return false;
+    }
+    if (::unlink(m_file.c_str()) != 0) {
+        reason = failure("it cannot be removed");
         return false;
     }
     return true;

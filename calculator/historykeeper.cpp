@@ -6,6 +6,18 @@
 
 namespace calculator {
 
+namespace {
+
+std::string withThousands(std::size_t number)
+{
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+} // namespace
+
 HistoryKeeper::HistoryKeeper(std::filesystem::path file, bool keepBetweenRuns, Complaint complain,
                              std::optional<std::filesystem::path> earlierCopy)
     : m_file(std::move(file), std::move(earlierCopy)), m_keep(keepBetweenRuns),
@@ -16,29 +28,53 @@ void HistoryKeeper::load()
 {
     if (!writing())
         return;
+    m_mark = {};
     std::string reason;
-    std::optional<std::vector<HistoryEntry>> entries = m_file.load(reason);
-    if (!entries) {
+    std::optional<HistoryRead> read = m_file.readSince(m_mark, reason);
+    if (!read) {
         fail(reason);
         return;
     }
-    m_entriesInFile = entries->size();
-    m_history = History(std::move(*entries));
-    trimWhenFull();
+    take(std::move(*read));
 }
 
 void HistoryKeeper::record(const std::string &formula, const std::string &answer)
 {
-    HistoryEntry entry{formula, answer};
-    if (!m_history.add(entry) || !writing())
+    if (!recallable(formula)) {
+        if (!m_toldTooLong && m_complain)
+            m_complain("This formula is not kept in the history: it is longer than " +
+                       withThousands(History::kMaxFormulaLength) +
+                       " characters. Longer formulas are worked out but never kept.");
+        m_toldTooLong = true;
+        m_history.endRecall();
         return;
+    }
+    HistoryEntry entry{formula, answer};
+    if (!writing()) {
+        m_history.add(std::move(entry));
+        return;
+    }
+    if (!m_history.accepts(entry)) {
+        m_history.endRecall();
+        return;
+    }
     std::string reason;
-    if (!m_file.append(entry, reason)) {
+    HistoryRead news;
+    switch (m_file.append(entry, m_mark, news, reason)) {
+    case HistoryFile::Appended::Yes:
+        take(std::move(news));
+        m_history.addFromFile({std::move(entry)});
+        trimWhenFull();
+        return;
+    case HistoryFile::Appended::TooLarge:
+        appendRewriting(entry);
+        return;
+    case HistoryFile::Appended::Failed:
+        take(std::move(news));
+        m_history.add(std::move(entry));
         fail(reason);
         return;
     }
-    ++m_entriesInFile;
-    trimWhenFull();
 }
 
 void HistoryKeeper::remove(std::size_t index)
@@ -47,16 +83,13 @@ void HistoryKeeper::remove(std::size_t index)
     if (index >= entries.size())
         return;
     const HistoryEntry entry = entries[index];
+    // Counted from the newest: the file may hold older entries than the history shows.
     const auto occurrence = static_cast<std::size_t>(
-        std::count(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(index), entry));
+        std::count(entries.begin() + static_cast<std::ptrdiff_t>(index) + 1, entries.end(), entry));
     m_history.remove(index);
     if (!writing())
         return;
-    std::string reason;
-    if (!m_file.remove(entry, occurrence, reason))
-        fail(reason);
-    else if (m_entriesInFile > 0)
-        --m_entriesInFile;
+    rewrite(HistoryFile::removing(entry, occurrence));
 }
 
 void HistoryKeeper::clear()
@@ -67,7 +100,61 @@ void HistoryKeeper::clear()
     std::string reason;
     if (!(m_keep ? m_file.clear(reason) : m_file.removeFile(reason)))
         fail(reason);
-    m_entriesInFile = 0;
+    m_mark = {};
+}
+
+bool HistoryKeeper::refresh()
+{
+    if (!writing())
+        return false;
+    std::string reason;
+    std::optional<HistoryRead> read = m_file.readSince(m_mark, reason);
+    if (!read) {
+        fail(reason);
+        return false;
+    }
+    const bool changed = read->replaced || !read->entries.empty();
+    take(std::move(*read));
+    return changed;
+}
+
+void HistoryKeeper::take(HistoryRead news)
+{
+    if (news.cutShort && !m_toldCutShort && m_complain) {
+        m_toldCutShort = true;
+        m_complain("The history file " + formulas::displayPath(m_file.path()) + " is larger than " +
+                   std::to_string(kLargestHistoryFile >> 20) +
+                   " MB. Only its newest entries are read, and the older ones are left out "
+                   "when the history is next written.");
+    }
+    if (news.replaced)
+        m_history = History(std::move(news.entries));
+    else
+        m_history.addFromFile(std::move(news.entries));
+}
+
+// A rewrite also brings in what other programs appended meanwhile.
+void HistoryKeeper::rewrite(const HistoryFile::Change &change)
+{
+    std::string reason;
+    std::vector<HistoryEntry> entries;
+    if (!m_file.rewrite(change, m_mark, entries, reason)) {
+        fail(reason);
+        return;
+    }
+    if (m_mark.inode != 0) // no file: nothing to learn from it
+        m_history = History(std::move(entries));
+}
+
+// The entry would take the file past its limit: the new file holds it and as many of the
+// newest entries as fit.
+void HistoryKeeper::appendRewriting(const HistoryEntry &entry)
+{
+    rewrite([&](std::vector<HistoryEntry> &onFile) {
+        onFile.push_back(entry);
+        HistoryFile::trimming(History::kMaxEntries)(onFile);
+        return true;
+    });
 }
 
 void HistoryKeeper::fail(const std::string &reason)
@@ -79,14 +166,12 @@ void HistoryKeeper::fail(const std::string &reason)
                    ". The calculator goes on without it, and leaves the file as it is.");
 }
 
+// The count is the file's, read under its lock, so entries of every program count.
 void HistoryKeeper::trimWhenFull()
 {
-    if (m_entriesInFile <= History::kMaxEntries)
+    if (m_mark.entries <= History::kMaxEntries && m_mark.size <= kLargestHistoryFile)
         return;
-    std::string reason;
-    if (!m_file.trim(History::kMaxEntries, reason))
-        fail(reason);
-    m_entriesInFile = History::kMaxEntries;
+    rewrite(HistoryFile::trimming(History::kMaxEntries));
 }
 
 } // namespace calculator

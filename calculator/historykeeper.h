@@ -12,7 +12,8 @@ namespace calculator {
 
 // The history of one front end and, while it is kept between runs, its file. A file that
 // cannot be read or written is reported once and then left alone, never replaced or removed;
-// the history goes on in memory.
+// the history goes on in memory. While the file is kept, the history in memory is the newest
+// part of what the file holds, entries of other programs included.
 class HistoryKeeper
 {
 public:
@@ -24,11 +25,16 @@ public:
 
     // Reads the file, when the history is kept between runs.
     void load();
-    // An answered formula: kept as History::add says and, when kept, appended to the file.
+    // An answered formula: kept as History::add says and, when kept, appended to the file. A
+    // formula longer than History::kMaxFormulaLength is not kept; the first one is reported.
     void record(const std::string &formula, const std::string &answer);
     void remove(std::size_t index);
-    // Empties the history and its file; while the file is off, removes the file.
+    // Empties the history and its file; while the file is off, removes the file (a link
+    // stays, and the file it leads to is emptied).
     void clear();
+    // Takes in what other programs added to the file since it was last read (all of it again
+    // after another program rewrote it). True when the history changed.
+    bool refresh();
 
     // Off: nothing more is written; the file stays until Clear.
     void setKeepBetweenRuns(bool keep) { m_keep = keep; }
@@ -42,6 +48,9 @@ public:
 private:
     bool writing() const { return m_keep && !m_failed; }
     void fail(const std::string &reason);
+    void take(HistoryRead news);
+    void rewrite(const HistoryFile::Change &change);
+    void appendRewriting(const HistoryEntry &entry);
     void trimWhenFull();
 
     HistoryFile m_file;
@@ -49,7 +58,9 @@ private:
     Complaint m_complain;
     History m_history;
     bool m_failed = false;
-    std::size_t m_entriesInFile = 0; // as far as this program knows; others may append
+    bool m_toldTooLong = false;
+    bool m_toldCutShort = false;
+    HistoryFileMark m_mark; // how far the file has been read, entries counted from it
 };
 
 } // namespace calculator

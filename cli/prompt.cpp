@@ -1,5 +1,7 @@
 #include "cli/prompt.h"
 
+#include "calculator/history.h"
+
 #include <histedit.h>
 
 #include <cerrno>
@@ -84,6 +86,8 @@ std::optional<std::string> Prompt::readLine()
 
 void Prompt::remember(const std::string &line)
 {
+    if (!calculator::recallable(line))
+        return;
     HistEvent event;
     history(m_history, &event, H_ENTER, line.c_str());
 }

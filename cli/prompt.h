@@ -21,7 +21,8 @@ public:
     // The next line typed, without its line break; nothing at the end of the input.
     std::optional<std::string> readLine();
 
-    // Adds line to the history the Up and Down arrows walk through.
+    // Adds line to the history the Up and Down arrows walk through, unless it is too long to
+    // recall without holding up every key press (as the window's formula box does).
     void remember(const std::string &line);
 
 private:

@@ -9,6 +9,7 @@ namespace {
 const char *const kOrganisation = "Quorvane";
 const char *const kApplication = "Quorvane";
 const char *const kKeepKey = "History/KeepBetweenRuns";
+const char *const kGeometryKey = "History/WindowGeometry";
 
 QSettings settings()
 {
@@ -25,6 +26,16 @@ bool keepBetweenRuns()
 void setKeepBetweenRuns(bool keep)
 {
     settings().setValue(QString::fromLatin1(kKeepKey), keep);
+}
+
+QByteArray windowGeometry()
+{
+    return settings().value(QString::fromLatin1(kGeometryKey)).toByteArray();
+}
+
+void setWindowGeometry(const QByteArray &geometry)
+{
+    settings().setValue(QString::fromLatin1(kGeometryKey), geometry);
 }
 
 } // namespace historysettings

@@ -16,6 +16,8 @@ target_sources(windows PRIVATE
     frmplot.h
     frmhelp.cpp
     frmhelp.h
+    helpkey.cpp
+    helpkey.h
     helppages.cpp
     helppages.h
     pagelabel.cpp

@@ -4,6 +4,7 @@
 #include "windows/dialogtools.h"
 #include "windows/focusoutline.h"
 #include "windows/frmplot.h"
+#include "windows/helpkey.h"
 #include "windows/singlelinepaste.h"
 #include "windows/slotscrollbar.h"
 #include "windows/valuebox.h"
@@ -58,6 +59,7 @@ FrmFormula::FrmFormula(calculator::Calculator &calculator, QWidget *parent)
     nameControls();
     arrangeTabOrder();
     useDialogFont(*this);
+    installHelpKey(*this);
 }
 
 void FrmFormula::nameControls()

@@ -2,8 +2,10 @@
 
 #include "settings/historysettings.h"
 #include "windows/dialogtools.h"
+#include "windows/helpkey.h"
 #include "windows/plaindialog.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,11 +25,33 @@
 namespace {
 
 constexpr int kIndexRole = Qt::UserRole;
-constexpr int kFormulaColumnWidth = 280; // at least; longer formulas widen it
+// A cell shows the start of a long text, elided to its width; laying out the whole of a long
+// formula at each paint would stall the window. The tooltip shows more of it.
+constexpr std::size_t kShownCharacters = 300;
+constexpr std::size_t kTooltipCharacters = 2000;
 
-QString fromStd(const std::string &text)
+QString fromStd(std::string_view text)
 {
-    return QString::fromStdString(text);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString shortened(const std::string &text, std::size_t maxCharacters)
+{
+    const std::string_view start = calculator::leadingCharacters(text, maxCharacters);
+    if (start.size() == text.size())
+        return fromStd(text);
+    return fromStd(start) + QChar(0x2026);
+}
+
+bool isCopyFormulaKey(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_C &&
+           (event.modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+bool isAscii(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 } // namespace
@@ -39,9 +64,26 @@ FrmHistory::FrmHistory(calculator::HistoryKeeper &keeper, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     createControls();
+    createKeys();
     fillList();
     resize(480, 360);
     LstHistory->setFocus();
+}
+
+// Ctrl+H closes the window as it opened it; F1 opens Help here as in the calculator.
+void FrmHistory::createKeys()
+{
+    auto *close = new QAction(this);
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(close, &QAction::triggered, this, &QDialog::reject);
+    addAction(close);
+    installHelpKey(*this);
+}
+
+void FrmHistory::refresh()
+{
+    LabelStatus->clear();
+    fillList();
 }
 
 QString FrmHistory::noAnswerText()
@@ -66,7 +108,9 @@ void FrmHistory::createControls()
     LstHistory->setRootIsDecorated(false);
     LstHistory->setUniformRowHeights(true);
     LstHistory->setSelectionMode(QAbstractItemView::SingleSelection);
-    LstHistory->header()->setStretchLastSection(true);
+    LstHistory->setTextElideMode(Qt::ElideRight);
+    // Both columns share the width, however long a formula is, so the answers stay in view.
+    LstHistory->header()->setSectionResizeMode(QHeaderView::Stretch);
     LstHistory->installEventFilter(this);
     connect(LstHistory, &QTreeWidget::itemDoubleClicked, this, &FrmHistory::takeSelected);
 
@@ -85,9 +129,15 @@ void FrmHistory::createControls()
     buttons->addStretch();
     buttons->addWidget(CmdClear);
     buttons->addWidget(CmdClose);
+    LabelStatus = new QLabel(this);
+    LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+    LabelStatus->setAccessibleName(QStringLiteral("Status"));
+    LabelStatus->setTextFormat(Qt::PlainText);
+    LabelStatus->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(TxtFilter);
     layout->addWidget(LstHistory);
+    layout->addWidget(LabelStatus);
     layout->addLayout(buttons);
     setTabOrder(TxtFilter, LstHistory);
     setTabOrder(LstHistory, ChkKeep);
@@ -101,28 +151,46 @@ void FrmHistory::fillList()
     const std::vector<calculator::HistoryEntry> &entries = m_keeper.history().entries();
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const calculator::HistoryEntry &entry = entries[index];
-        const QString answer = entry.answer.empty() ? noAnswerText() : fromStd(entry.answer);
-        auto *item = new QTreeWidgetItem(LstHistory, {fromStd(entry.formula), answer});
+        const QString answer =
+            entry.answer.empty() ? noAnswerText() : shortened(entry.answer, kShownCharacters);
+        auto *item =
+            new QTreeWidgetItem(LstHistory, {shortened(entry.formula, kShownCharacters), answer});
         item->setData(0, kIndexRole, static_cast<qulonglong>(index));
+        item->setToolTip(0, shortened(entry.formula, kTooltipCharacters));
+        item->setToolTip(1, shortened(entry.answer, kTooltipCharacters));
         if (entry.answer.empty())
             item->setForeground(1, palette().brush(QPalette::Disabled, QPalette::Text));
     }
-    LstHistory->resizeColumnToContents(0);
-    LstHistory->setColumnWidth(0, std::max(LstHistory->columnWidth(0), kFormulaColumnWidth));
+    m_filtered.reset();
     applyFilter();
 }
 
 // Case does not matter, as it does not in the formulas themselves.
+bool FrmHistory::matches(const calculator::HistoryEntry &entry, const QString &filter) const
+{
+    if (isAscii(filter)) {
+        const QByteArray needle = filter.toLatin1();
+        const std::string_view text(needle.constData(), std::size_t(needle.size()));
+        return calculator::containsIgnoringAsciiCase(entry.formula, text) ||
+               calculator::containsIgnoringAsciiCase(entry.answer, text);
+    }
+    return fromStd(entry.formula).contains(filter, Qt::CaseInsensitive) ||
+           fromStd(entry.answer).contains(filter, Qt::CaseInsensitive);
+}
+
+// A filter that only grew while typing can only narrow the list: the rows already hidden stay
+// hidden without being searched again.
 void FrmHistory::applyFilter()
 {
     const QString filter = TxtFilter->text().trimmed();
+    const bool narrowing = m_filtered && filter.contains(*m_filtered);
+    m_filtered = filter;
     for (int row = 0; row < LstHistory->topLevelItemCount(); ++row) {
         QTreeWidgetItem *item = LstHistory->topLevelItem(row);
+        if (narrowing && item->isHidden())
+            continue;
         const std::size_t index = item->data(0, kIndexRole).toULongLong();
-        const calculator::HistoryEntry &entry = m_keeper.history().entries()[index];
-        const bool shown = fromStd(entry.formula).contains(filter, Qt::CaseInsensitive) ||
-                           fromStd(entry.answer).contains(filter, Qt::CaseInsensitive);
-        item->setHidden(!shown);
+        item->setHidden(!matches(m_keeper.history().entries()[index], filter));
     }
     selectNewestShown();
 }
@@ -146,7 +214,8 @@ int FrmHistory::selectedIndex() const
     const QTreeWidgetItem *item = LstHistory->currentItem();
     if (!item || item->isHidden() || !item->isSelected())
         return -1;
-    return static_cast<int>(item->data(0, kIndexRole).toULongLong());
+    const std::size_t index = item->data(0, kIndexRole).toULongLong();
+    return index < m_keeper.history().size() ? static_cast<int>(index) : -1;
 }
 
 bool FrmHistory::eventFilter(QObject *watched, QEvent *event)
@@ -165,6 +234,10 @@ bool FrmHistory::onListKey(const QKeyEvent &event)
 {
     if (dialogs::isEnterKey(event.key())) {
         takeSelected();
+        return true;
+    }
+    if (isCopyFormulaKey(event)) {
+        copySelectedFormula();
         return true;
     }
     if (event.matches(QKeySequence::Copy)) {
@@ -204,6 +277,10 @@ bool FrmHistory::onFilterKey(const QKeyEvent &event)
         QCoreApplication::sendEvent(LstHistory, &forwarded);
         return true;
     }
+    if (isCopyFormulaKey(event) && !TxtFilter->hasSelectedText()) {
+        copySelectedFormula();
+        return true;
+    }
     if (event.matches(QKeySequence::Copy) && !TxtFilter->hasSelectedText()) {
         copySelectedAnswer();
         return true;
@@ -211,21 +288,61 @@ bool FrmHistory::onFilterKey(const QKeyEvent &event)
     return false;
 }
 
+// A formula longer than the history keeps (written by another program) would stall the
+// formula box, and a shortened one would be a different formula: it is not taken, and the
+// window says why.
 void FrmHistory::takeSelected()
 {
     const int index = selectedIndex();
     if (index < 0)
         return;
-    m_chosen = fromStd(m_keeper.history().entries()[std::size_t(index)].formula);
+    const std::string &formula = m_keeper.history().entries()[std::size_t(index)].formula;
+    if (!calculator::recallable(formula)) {
+        LabelStatus->setText(tooLongText(formula));
+        return;
+    }
+    m_chosen = fromStd(formula);
+    emit formulaChosen(m_chosen);
     accept();
 }
 
+QString FrmHistory::tooLongText(const std::string &formula)
+{
+    return QStringLiteral("This formula has %L1 characters, more than the formula box takes "
+                          "(%L2); it stays in the history.")
+        .arg(qulonglong(calculator::characterCount(formula)))
+        .arg(qulonglong(calculator::History::kMaxFormulaLength));
+}
+
+// A formula that gave no answer has nothing to copy: the clipboard keeps what it held.
 void FrmHistory::copySelectedAnswer()
 {
     const int index = selectedIndex();
-    if (index >= 0)
-        QGuiApplication::clipboard()->setText(
-            fromStd(m_keeper.history().entries()[std::size_t(index)].answer));
+    if (index < 0)
+        return;
+    const std::string &answer = m_keeper.history().entries()[std::size_t(index)].answer;
+    if (answer.empty()) {
+        LabelStatus->setText(noAnswerCopiedText());
+        return;
+    }
+    QGuiApplication::clipboard()->setText(fromStd(answer));
+    LabelStatus->clear();
+}
+
+void FrmHistory::copySelectedFormula()
+{
+    const int index = selectedIndex();
+    if (index < 0)
+        return;
+    QGuiApplication::clipboard()->setText(
+        fromStd(m_keeper.history().entries()[std::size_t(index)].formula));
+    LabelStatus->clear();
+}
+
+QString FrmHistory::noAnswerCopiedText()
+{
+    return QStringLiteral("This formula gave no answer, so the clipboard is left as it was. "
+                          "Ctrl+Shift+C copies the formula.");
 }
 
 // The entry after the removed one is selected next, or the one before it at the end.
@@ -262,6 +379,12 @@ void FrmHistory::onKeepToggled(bool keep)
 {
     m_keeper.setKeepBetweenRuns(keep);
     historysettings::setKeepBetweenRuns(keep);
+}
+
+void FrmHistory::hideEvent(QHideEvent *event)
+{
+    historysettings::setWindowGeometry(saveGeometry());
+    QDialog::hideEvent(event);
 }
 
 void FrmHistory::changeEvent(QEvent *event)

@@ -13,7 +13,11 @@
 #include "windows/twips.h"
 #include "windows/windowimages.h"
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileSystemWatcher>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -26,6 +30,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -38,6 +43,9 @@ constexpr int kKeypadTopTwips = 1320; // the first row of keys
 constexpr int kDesignedFrameTwips = 5900 - 5535;
 constexpr int kEnterKeyCode = 13;
 constexpr int kCaptionIntervalMs = 3000;
+// What other programs add to the history shows this long after the file changed, at most
+// once for a burst of changes.
+constexpr int kHistoryPickupDelayMs = 200;
 constexpr double kSmallestPointSize = 6.0;
 constexpr double kPointSizeStep = 0.5;
 
@@ -90,10 +98,23 @@ FrmMain::FrmMain(const formulas::DataLocation &location, engine::Reporter *repor
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(kCaptionIntervalMs);
     connect(Timer, &QTimer::timeout, this, &FrmMain::onTimerTick);
+    m_historyWatch = new QFileSystemWatcher(this);
+    m_historyPickup = new QTimer(this);
+    m_historyPickup->setSingleShot(true);
+    m_historyPickup->setInterval(kHistoryPickupDelayMs);
+    connect(m_historyWatch, &QFileSystemWatcher::fileChanged, m_historyPickup,
+            qOverload<>(&QTimer::start));
+    connect(m_historyWatch, &QFileSystemWatcher::directoryChanged, m_historyPickup,
+            qOverload<>(&QTimer::start));
+    connect(m_historyPickup, &QTimer::timeout, this, &FrmMain::pickUpHistory);
     applyOuterHeight(kExpandedOuterTwips);
 }
 
-FrmMain::~FrmMain() = default;
+// The History window shows the keeper's entries: it goes before the keeper does.
+FrmMain::~FrmMain()
+{
+    delete m_historyWindow;
+}
 
 // A normal top-level window rather than a tool window: a tool window leaves the task bar,
 // and closing it would not end the program. Fixed size, so no maximise button.
@@ -131,11 +152,6 @@ void FrmMain::createControls()
     // Only the two boxes take the focus: Tab goes from the formula to the answer, to copy it.
     QWidget::setTabOrder(Text1, Textans);
     Text1->setFocus();
-    // Any change but the recall's own ends a recall: Up then starts again from the newest.
-    connect(Text1, &QLineEdit::textChanged, this, [this] {
-        if (!m_showingRecall)
-            m_history.history().endRecall();
-    });
 }
 
 void FrmMain::createBriefListButton()
@@ -211,9 +227,43 @@ void FrmMain::createPopupMenu()
     connect(PopHistory, &QAction::triggered, this, &FrmMain::onPopHistoryClick);
     // The window holds the actions too, so that their keys work while the menu is closed.
     pophelp->setShortcut(QKeySequence(Qt::Key_F1));
+    PopFormula->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     PopHistory->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     addAction(pophelp);
+    addAction(PopFormula);
     addAction(PopHistory);
+    createEditActions();
+}
+
+// The editing a text box's own menu would offer, for a mouse alone. They join the menu below
+// its own items only when it pops up over a text box; their keys are the box's own.
+void FrmMain::createEditActions()
+{
+    m_editSeparator = new QAction(this);
+    m_editSeparator->setSeparator(true);
+    const auto editAction = [this](const char *name, const QString &text,
+                                   QKeySequence::StandardKey key,
+                                   const std::function<void(QLineEdit &)> &edit) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetShortcut); // shown in the menu; the box has the key
+        connect(action, &QAction::triggered, this, [this, edit] {
+            if (m_menuBox)
+                edit(*m_menuBox);
+        });
+        m_editActions.push_back(action);
+    };
+    editAction("PopCut", QStringLiteral("Cut"), QKeySequence::Cut, &QLineEdit::cut);
+    editAction("PopCopy", QStringLiteral("Copy"), QKeySequence::Copy, &QLineEdit::copy);
+    // As the paste key, so that the single-line paste takes it as it takes Ctrl+V.
+    editAction("PopPaste", QStringLiteral("Paste"), QKeySequence::Paste, [](QLineEdit &box) {
+        const QKeyCombination paste = QKeySequence(QKeySequence::Paste)[0];
+        QKeyEvent press(QEvent::KeyPress, paste.key(), paste.keyboardModifiers());
+        QCoreApplication::sendEvent(&box, &press);
+    });
+    editAction("PopSelectAll", QStringLiteral("Select All"), QKeySequence::SelectAll,
+               &QLineEdit::selectAll);
 }
 
 void FrmMain::Form_Load()
@@ -230,6 +280,7 @@ void FrmMain::Form_Load()
     setWindowTitle(CaptionRotation::nameCaption());
     m_calculator.state().CalcAborted = false;
     m_history.load();
+    watchHistoryFile();
 }
 
 // A missing file is not an error: the caption says "Failed" and the store stays empty. A file
@@ -311,7 +362,10 @@ void FrmMain::onText1KeyDown(int KeyCode)
     const std::string formula = Text1->text().toStdString();
     const std::string answer = m_calculator.enter(formula);
     Textans->setText(QString::fromStdString(answer));
+    // The answer is on screen before the history's file work, which the user need not wait for.
+    Textans->repaint();
     m_history.record(formula, answer);
+    historyChanged();
 }
 
 void FrmMain::AddText(const QString &Txt)
@@ -413,7 +467,7 @@ bool FrmMain::onControlMouseUp(QObject *control, const QMouseEvent &event)
     }
     if (event.button() != Qt::RightButton)
         return false;
-    showPopupMenu(event.globalPosition().toPoint());
+    showPopupMenu(event.globalPosition().toPoint(), qobject_cast<QLineEdit *>(control));
     return true;
 }
 
@@ -424,7 +478,7 @@ bool FrmMain::onTextBoxMenuKey(QObject *box)
     auto *textBox = qobject_cast<QLineEdit *>(box);
     if (textBox != Text1 && textBox != Textans)
         return false;
-    showPopupMenu(textBox->mapToGlobal(textBox->rect().bottomLeft()));
+    showPopupMenu(textBox->mapToGlobal(textBox->rect().bottomLeft()), textBox);
     return true;
 }
 
@@ -462,8 +516,22 @@ void FrmMain::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
-void FrmMain::showPopupMenu(const QPoint &globalPos)
+void FrmMain::showPopupMenu(const QPoint &globalPos, QLineEdit *box)
 {
+    m_menuBox = box;
+    submenu->removeAction(m_editSeparator);
+    for (QAction *action : m_editActions)
+        submenu->removeAction(action);
+    if (box) {
+        const bool editable = !box->isReadOnly();
+        const bool selected = box->hasSelectedText();
+        m_editActions[0]->setEnabled(editable && selected);
+        m_editActions[1]->setEnabled(selected);
+        m_editActions[2]->setEnabled(editable);
+        m_editActions[3]->setEnabled(!box->text().isEmpty());
+        submenu->addAction(m_editSeparator);
+        submenu->addActions(m_editActions);
+    }
     submenu->popup(globalPos);
 }
 
@@ -473,15 +541,94 @@ void FrmMain::onPopHelpClick()
     help.exec();
 }
 
+// The History window stays open beside the calculator while the user works on; Ctrl+H or the
+// menu item shows it, or closes it when it is shown.
 void FrmMain::onPopHistoryClick()
 {
-    FrmHistory history(m_history, this);
-    history.exec();
-    if (!history.chosenFormula().isEmpty()) {
-        showInText1(history.chosenFormula());
-        m_history.history().endRecall();
+    if (m_historyWindow && m_historyWindow->isVisible()) {
+        m_historyWindow->close();
+        activateWindow();
+        Text1->setFocus();
+        return;
     }
+    showHistoryWindow();
+}
+
+void FrmMain::showHistoryWindow()
+{
+    const bool first = !m_historyWindow;
+    if (first) {
+        m_historyWindow = new FrmHistory(m_history, this);
+        connect(m_historyWindow, &FrmHistory::formulaChosen, this,
+                &FrmMain::onHistoryFormulaChosen);
+        if (!m_historyWindow->restoreGeometry(historysettings::windowGeometry()))
+            placeBeside(*m_historyWindow);
+    } else {
+        m_historyWindow->refresh();
+    }
+    m_historyWindow->show();
+    m_historyWindow->raise();
+    m_historyWindow->activateWindow();
+}
+
+// To the right of the calculator, or to its left where the screen ends first. Where neither
+// side takes it whole, it is narrowed (to no less than its layout needs) on the wider side,
+// kept on the screen.
+void FrmMain::placeBeside(QWidget &window) const
+{
+    const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    const QRect free = shown->availableGeometry();
+    const QRect calculator = frameGeometry();
+    const int roomRight = free.right() - calculator.right();
+    const int roomLeft = calculator.left() - free.left();
+    const bool right = roomRight >= window.width() || roomRight >= roomLeft;
+    const int room = right ? roomRight : roomLeft;
+    const int width = std::max(std::min(window.width(), room), window.minimumSizeHint().width());
+    window.resize(width, window.height());
+    const int left = right ? std::min(calculator.right() + 1, free.right() + 1 - width)
+                           : std::max(calculator.left() - width, free.left());
+    window.move(left, std::max(free.top(), calculator.top()));
+}
+
+void FrmMain::onHistoryFormulaChosen(const QString &formula)
+{
+    showInText1(formula);
+    m_history.history().endRecall();
+    activateWindow();
     Text1->setFocus();
+}
+
+// The file may not be there yet, or be replaced by a rename: its folder is watched as well,
+// and the file is watched again whenever it is (re)created.
+void FrmMain::watchHistoryFile()
+{
+    if (!m_history.keepsBetweenRuns() || !m_history.fileUsable())
+        return;
+    const std::filesystem::path &file = m_history.file().path();
+    const QString folderName =
+        QFile::decodeName(QByteArray::fromStdString(file.parent_path().native()));
+    const QString fileName = QFile::decodeName(QByteArray::fromStdString(file.native()));
+    if (!m_historyWatch->directories().contains(folderName))
+        m_historyWatch->addPath(folderName);
+    if (!m_historyWatch->files().contains(fileName) && QFile::exists(fileName))
+        m_historyWatch->addPath(fileName);
+}
+
+// Reads only what other programs appended (all of it once after a rewrite).
+void FrmMain::pickUpHistory()
+{
+    watchHistoryFile();
+    if (m_history.refresh())
+        historyChanged();
+}
+
+void FrmMain::historyChanged()
+{
+    watchHistoryFile();
+    if (m_historyWindow && m_historyWindow->isVisible())
+        m_historyWindow->refresh();
 }
 
 // Up and Down (alone, or from the number pad) recall earlier formulas; a single-line box has
@@ -490,13 +637,15 @@ bool FrmMain::onText1RecallKey(const QKeyEvent &event)
 {
     if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
-    std::optional<std::string> recalled;
-    if (event.key() == Qt::Key_Up)
-        recalled = m_history.history().older(Text1->text().toStdString());
-    else if (event.key() == Qt::Key_Down)
-        recalled = m_history.history().newer();
-    else
+    if (event.key() != Qt::Key_Up && event.key() != Qt::Key_Down)
         return false;
+    // As in a shell, a recalled formula the user changed stays changed while Up and Down
+    // move on, and the draft waits below the newest, until Enter.
+    calculator::History &history = m_history.history();
+    const std::string shown = Text1->text().toStdString();
+    history.keepEdit(shown);
+    const std::optional<std::string> recalled =
+        event.key() == Qt::Key_Up ? history.older(shown) : history.newer();
     if (recalled)
         showInText1(QString::fromStdString(*recalled));
     return true;
@@ -504,9 +653,7 @@ bool FrmMain::onText1RecallKey(const QKeyEvent &event)
 
 void FrmMain::showInText1(const QString &formula)
 {
-    m_showingRecall = true;
     Text1->setText(formula);
-    m_showingRecall = false;
     Text1->setCursorPosition(Text1->text().size());
 }
 

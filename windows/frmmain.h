@@ -4,13 +4,17 @@
 #include "calculator/historykeeper.h"
 #include "windows/captionrotation.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 
+class FrmHistory;
+class QAction;
 class QButtonGroup;
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -85,17 +89,27 @@ private:
     bool onControlMouseUp(QObject *control, const QMouseEvent &event);
     void onLabelAboutMouseUp(Qt::MouseButton button, const QPoint &globalPos);
     void setAboutColour(const QColor &colour);
-    void showPopupMenu(const QPoint &globalPos);
+    void createEditActions();
+    // box: the text box the menu pops up over, which gets the editing items; none elsewhere.
+    void showPopupMenu(const QPoint &globalPos, QLineEdit *box = nullptr);
     void onPopHelpClick();
     void onPopFormulaClick();
     void onPopHistoryClick();
     bool onText1RecallKey(const QKeyEvent &event);
     void showInText1(const QString &formula);
+    void showHistoryWindow();
+    void placeBeside(QWidget &window) const;
+    void onHistoryFormulaChosen(const QString &formula);
+    void watchHistoryFile();
+    void pickUpHistory();
+    void historyChanged();
 
     std::unique_ptr<engine::Reporter> m_messageBoxes; // only when no reporter was handed in
     calculator::Calculator m_calculator;
     calculator::HistoryKeeper m_history;
-    bool m_showingRecall = false; // Text1 changes while set are the recall's own
+    FrmHistory *m_historyWindow = nullptr;        // made at its first opening
+    QFileSystemWatcher *m_historyWatch = nullptr; // entries other programs append
+    QTimer *m_historyPickup = nullptr;            // one read for a burst of changes
     CaptionRotation m_captions;
     int16_t BriefListOpen = 0; // -1 while the keypad is shown
     int m_outerHeightTwips;
@@ -109,4 +123,7 @@ private:
     QTimer *Timer = nullptr;
     QButtonGroup *CmdButton = nullptr;
     QMenu *submenu = nullptr;
+    QAction *m_editSeparator = nullptr;
+    QList<QAction *> m_editActions; // Cut, Copy, Paste, Select All
+    QLineEdit *m_menuBox = nullptr; // the box the menu last popped up over
 };

@@ -3,6 +3,7 @@
 #include "windows/accessiblenames.h"
 #include "windows/dialogtools.h"
 #include "windows/focusoutline.h"
+#include "windows/helpkey.h"
 #include "windows/plaindialog.h"
 #include "windows/plotaxes.h"
 #include "windows/plotboxes.h"
@@ -56,6 +57,7 @@ FrmPlot::FrmPlot(calculator::Calculator &calculator, const std::string &formula,
     setObjectName(QStringLiteral("FrmPlot"));
     setWindowTitle(QStringLiteral("Plot #") + QString::number(slot));
     setModal(true);
+    installHelpKey(*this);
     m_sampling = new plotjobs::JobRunner(this);
     m_tracing = new plotjobs::JobRunner(this);
     m_table = new PlotTable(m_setup, this);

@@ -54,6 +54,19 @@ shot_window() { # shot_window WINDOW_ID NAME
     import -window "$1" "$out/$2.png"
 }
 
+# Two windows side by side, cut out of the whole screen around both.
+shot_pair() { # shot_pair WINDOW_ID WINDOW_ID NAME
+    sleep 0.4
+    local box
+    box=$(for window in "$1" "$2"; do
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        echo "$X $Y $((X + WIDTH)) $((Y + HEIGHT))"
+    done | awk 'NR == 1 { l = $1; t = $2; r = $3; b = $4 }
+        { if ($1 < l) l = $1; if ($2 < t) t = $2; if ($3 > r) r = $3; if ($4 > b) b = $4 }
+        END { printf "%dx%d+%d+%d", r - l, b - t, l, t }')
+    import -window root -crop "$box" +repage "$out/$3.png"
+}
+
 # A frameless window has no title to find it by: cut it out of the whole screen around the
 # centre, where it opens.
 shot_centre() { # shot_centre WIDTH HEIGHT NAME (logical pixels)
@@ -94,9 +107,12 @@ xdotool mousemove --window "$plot" "$(px 420)" "$(px 300)"
 shot_window "$plot" plot
 stop_app
 
-# The History window over three formulas, the middle one selected.
+# The History window beside the calculator with its keypad, over three formulas, the middle one
+# selected; the calculator to the left, so that the window has room to its right.
 rm -f "$work/Quorvane-History.txt"
 start_app
+xdotool windowmove --sync "$main" "$(px 40)" "$(px 40)"
+xdotool mousemove --window "$main" "$(px 260)" "$(px 48)" click 1
 for formula in '2+3' 'sqrt(16)+1' 'sin30+2^3'; do
     xdotool type --delay 20 "$formula"
     xdotool key Return ctrl+a BackSpace
@@ -104,7 +120,7 @@ done
 xdotool key ctrl+h
 history=$(xdotool search --sync --onlyvisible --name '^History$' | head -1)
 xdotool key Up
-shot_window "$history" history
+shot_pair "$main" "$history" history
 stop_app
 
 start_app

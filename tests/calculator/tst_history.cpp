@@ -40,6 +40,25 @@ TEST(HistoryRecall, UpGoesBackAndDownForwardToTheDraft)
     EXPECT_EQ(history.older("again"), "3+3") << "a new recall starts from the newest";
 }
 
+TEST(HistoryRecall, EditsStayUntilTheRecallEnds)
+{
+    History history = historyOf({"1", "2", "3"});
+    EXPECT_EQ(history.older("draft"), "3");
+    history.keepEdit("3 edited");
+    EXPECT_EQ(history.older("3 edited"), "2");
+    history.keepEdit("2"); // unchanged: no edit
+    EXPECT_EQ(history.newer(), "3 edited");
+    EXPECT_EQ(history.newer(), "draft");
+    EXPECT_EQ(history.older("draft changed"), "3 edited");
+    history.keepEdit("3"); // changed back: the entry again
+    EXPECT_EQ(history.newer(), "draft changed");
+    EXPECT_EQ(history.older(""), "3");
+    history.keepEdit("other");
+    history.endRecall();
+    EXPECT_EQ(history.older(""), "3") << "the entries themselves never change";
+    EXPECT_EQ(history.entries().back().formula, "3");
+}
+
 TEST(HistoryRecall, NothingToRecallInAnEmptyHistory)
 {
     History history;
@@ -100,6 +119,48 @@ TEST(HistoryKeeping, RemoveAndClear)
     history.clear();
     EXPECT_EQ(history.size(), 0u);
     EXPECT_FALSE(history.recalling());
+}
+
+TEST(HistoryRecall, FormulasTooLongForTheBoxArePassedOver)
+{
+    const std::string tooLong(History::kMaxFormulaLength + 1, '1');
+    History history({{"1", ""}, {tooLong, ""}, {"2", ""}, {tooLong, ""}});
+    EXPECT_EQ(history.older("draft"), "2");
+    EXPECT_EQ(history.older(""), "1");
+    EXPECT_EQ(history.older(""), std::nullopt);
+    EXPECT_EQ(history.newer(), "2");
+    EXPECT_EQ(history.newer(), "draft");
+    EXPECT_EQ(History({{tooLong, ""}}).older("draft"), std::nullopt);
+    // Characters count, not bytes: the longest kept formula of two-byte letters recalls.
+    std::string wide;
+    for (std::size_t i = 0; i < History::kMaxFormulaLength; ++i)
+        wide += "\u00e9";
+    EXPECT_EQ(History({{wide, ""}}).older(""), wide);
+}
+
+TEST(HistoryFilter, FindsTextWithoutCaseOfAsciiLetters)
+{
+    struct Case
+    {
+        const char *text;
+        const char *needle;
+        bool found;
+    };
+    for (const Case &c :
+         {Case{"Sqrt(16)", "sq", true}, Case{"sqrt(16)", "QRT", true}, Case{"sin 30", "n 3", true},
+          Case{"sin 30", "30 ", false}, Case{"abcabd", "abd", true}, Case{"aaab", "aab", true},
+          Case{"x", "", true}, Case{"", "x", false}, Case{"ab", "abc", false},
+          Case{"\u00c9t\u00e9", "\u00e9", true}, Case{"[a]", "[A]", true}, Case{"@", "`", false}})
+        EXPECT_EQ(containsIgnoringAsciiCase(c.text, c.needle), c.found)
+            << '"' << c.text << "\" holding \"" << c.needle << '"';
+}
+
+TEST(HistoryFilter, ShortensAtACharacterBoundary)
+{
+    EXPECT_EQ(leadingCharacters("abc", 5), "abc");
+    EXPECT_EQ(leadingCharacters("abc", 2), "ab");
+    EXPECT_EQ(leadingCharacters("\u00e9\u00e9\u00e9", 2), "\u00e9\u00e9");
+    EXPECT_EQ(leadingCharacters("", 0), "");
 }
 
 } // namespace

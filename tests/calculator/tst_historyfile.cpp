@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,6 +176,66 @@ TEST_F(HistoryFileTest, AFileThatCannotBeReadIsReported)
     std::string reason;
     EXPECT_FALSE(file.load(reason));
     EXPECT_FALSE(reason.empty());
+}
+
+// An older program could write a file of any size; the newest entries that fit in the limit
+// are read, from the first whole line.
+TEST_F(HistoryFileTest, AFileOverTheLimitIsReadFromItsEnd)
+{
+    const std::string megabyte(1 << 20, '1');
+    std::string bytes;
+    for (int i = 0; i < 71; ++i)
+        bytes += std::to_string(i) + "+" + megabyte + "\t" + std::to_string(i) + "\n";
+    writeBytes(path(), bytes);
+    HistoryFileMark mark;
+    std::string reason;
+    const std::optional<HistoryRead> read = file.readSince(mark, reason);
+    ASSERT_TRUE(read) << reason;
+    EXPECT_TRUE(read->cutShort);
+    ASSERT_EQ(read->entries.size(), 15u);
+    EXPECT_EQ(read->entries.front().answer, "56") << "no part of a line";
+    EXPECT_EQ(read->entries.back().answer, "70");
+    EXPECT_EQ(mark.size, bytes.size());
+}
+
+// The line of a failed append is taken back, so no part of it becomes an entry. The file size
+// limit stands in for a full disk.
+TEST_F(HistoryFileTest, AFailedAppendLeavesTheFileAsItWas)
+{
+    append({"1+1", "2"});
+    const std::string before = readBytes(path());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{before.size() + 10, before.size() + 10};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string reason;
+        _exit(file.append({"2+2+2+2+2+2+2+2+2+2", "20"}, reason) || reason.empty() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failure is reported";
+    EXPECT_EQ(readBytes(path()), before);
+}
+
+TEST_F(HistoryFileTest, KeepNewestDropsTheOldestByCountAndBytes)
+{
+    const std::vector<HistoryEntry> entries = {{"1", "a"}, {"22", "b"}, {"333", "c"}};
+    struct Case
+    {
+        std::size_t maxEntries;
+        std::uint64_t maxBytes;
+        std::size_t kept;
+    };
+    for (const Case &limits :
+         {Case{5, 100, 3}, Case{2, 100, 2}, Case{5, 11, 2}, Case{5, 10, 1}, Case{5, 5, 0}}) {
+        std::vector<HistoryEntry> kept = entries;
+        EXPECT_EQ(keepNewest(kept, limits.maxEntries, limits.maxBytes), limits.kept < 3);
+        EXPECT_EQ(kept, std::vector<HistoryEntry>(entries.end() - std::ptrdiff_t(limits.kept),
+                                                  entries.end()))
+            << limits.maxEntries << " entries, " << limits.maxBytes << " bytes";
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace calculator {
 namespace {
 
@@ -157,6 +159,134 @@ TEST_F(HistoryKeeperTest, AFileThatCannotBeWrittenIsReportedOnce)
     EXPECT_EQ(complaints.size(), 1u);
     EXPECT_EQ(kept.history().size(), 2u);
     EXPECT_EQ(readBytes(folder.path() / "not-a-folder"), "x");
+}
+
+// Entries of a megabyte each, more than the limit holds: the file stays within it as they are
+// written, and the next run reads it.
+TEST_F(HistoryKeeperTest, TheFileStaysWithinItsByteLimit)
+{
+    const std::string megabyte(1 << 20, '1');
+    {
+        HistoryKeeper writer = keeper();
+        writer.load();
+        for (int i = 0; i < 24; ++i) {
+            writer.record(std::to_string(i) + megabyte.substr(0, 90'000),
+                          megabyte.substr(0, 958'576));
+            ASSERT_LE(std::filesystem::file_size(path()), kLargestHistoryFile) << "entry " << i;
+        }
+    }
+    HistoryKeeper next = keeper();
+    next.load();
+    ASSERT_FALSE(next.history().entries().empty());
+    EXPECT_EQ(next.history().entries().back().formula.substr(0, 2), "23");
+    EXPECT_TRUE(next.fileUsable());
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+}
+
+// A 70 MB file of an older program: its newest entries are read, the user is told once, and
+// the next entry trims the file to the limit.
+TEST_F(HistoryKeeperTest, AFileOverTheLimitIsReadFromItsEndAndTrimmed)
+{
+    std::string bytes;
+    for (int i = 0; i < 70; ++i)
+        bytes += std::to_string(i) + "+" + std::string(1 << 20, '1') + "\t\n";
+    writeBytes(path(), bytes);
+    HistoryKeeper kept = keeper();
+    kept.load();
+    ASSERT_EQ(complaints.size(), 1u);
+    EXPECT_NE(complaints[0].find("history"), std::string::npos) << complaints[0];
+    EXPECT_EQ(complaints[0].find("formulas"), std::string::npos) << complaints[0];
+    ASSERT_FALSE(kept.history().entries().empty());
+    EXPECT_EQ(kept.history().entries().back().formula.substr(0, 3), "69+");
+    kept.record("2+2", "4");
+    EXPECT_TRUE(kept.fileUsable());
+    EXPECT_LE(std::filesystem::file_size(path()), kLargestHistoryFile);
+    const std::vector<HistoryEntry> onFile = decodeHistory(readBytes(path()));
+    EXPECT_EQ(onFile.back(), (HistoryEntry{"2+2", "4"}));
+    EXPECT_EQ(onFile.end()[-2].formula.substr(0, 3), "69+");
+    EXPECT_EQ(complaints.size(), 1u);
+}
+
+TEST_F(HistoryKeeperTest, AFormulaTooLongToKeepIsToldOnce)
+{
+    writeBytes(path(), std::string(History::kMaxFormulaLength + 1, '1') + "\t1\nshort\t2\n");
+    HistoryKeeper kept = keeper();
+    kept.load();
+    ASSERT_EQ(kept.history().size(), 2u) << "what another program wrote is listed";
+    EXPECT_EQ(kept.history().older(""), "short");
+    EXPECT_EQ(kept.history().older(""), std::nullopt) << "but not recalled";
+    kept.record(std::string(History::kMaxFormulaLength, '1'), "1");
+    kept.record(std::string(History::kMaxFormulaLength + 1, '2'), "2");
+    kept.record(std::string(History::kMaxFormulaLength + 2, '3'), "3");
+    EXPECT_EQ(kept.history().size(), 3u);
+    ASSERT_EQ(complaints.size(), 1u);
+    EXPECT_NE(complaints[0].find("100,000"), std::string::npos) << complaints[0];
+    EXPECT_EQ(decodeHistory(readBytes(path())).size(), 3u);
+}
+
+// Two programs share the file: the cap counts the entries of both, and each sees the other's.
+TEST_F(HistoryKeeperTest, TheCapHoldsWithTwoWriters)
+{
+    HistoryKeeper first = keeper();
+    HistoryKeeper second = keeper();
+    first.load();
+    second.load();
+    for (int i = 0; i < 700; ++i) {
+        first.record("a" + std::to_string(i), "1");
+        second.record("b" + std::to_string(i), "2");
+    }
+    const std::vector<HistoryEntry> onFile = decodeHistory(readBytes(path()));
+    ASSERT_EQ(onFile.size(), History::kMaxEntries);
+    EXPECT_EQ(onFile.back(), (HistoryEntry{"b699", "2"}));
+    EXPECT_EQ(second.history().entries(), onFile);
+    EXPECT_TRUE(first.refresh());
+    EXPECT_EQ(first.history().entries(), onFile);
+    EXPECT_TRUE(complaints.empty());
+}
+
+// Another program's line without its end yet is not taken; once a line closes it, it is
+// taken once.
+TEST_F(HistoryKeeperTest, ALineWithoutItsEndIsTakenOnceClosed)
+{
+    HistoryKeeper kept = keeper();
+    kept.load();
+    kept.record("1+1", "2");
+    writeBytes(path(), readBytes(path()) + "5+5\t1");
+    EXPECT_FALSE(kept.refresh());
+    kept.record("2+2", "4");
+    EXPECT_FALSE(kept.refresh());
+    const std::vector<HistoryEntry> expected = {{"1+1", "2"}, {"5+5", "1"}, {"2+2", "4"}};
+    EXPECT_EQ(kept.history().entries(), expected);
+    EXPECT_EQ(decodeHistory(readBytes(path())), expected);
+}
+
+// Clear while the file is off: a link stays and what it leads to is emptied; anything but a
+// plain file stays where it is, reported once.
+TEST_F(HistoryKeeperTest, ClearWhileOffEmptiesWhatTheHistoryIs)
+{
+    const std::filesystem::path target = folder.path() / "elsewhere.txt";
+    writeBytes(target, "old\t1\n");
+    std::filesystem::create_symlink(target, path());
+    HistoryKeeper linked = keeper(false);
+    linked.clear();
+    EXPECT_TRUE(std::filesystem::is_symlink(path()));
+    EXPECT_EQ(readBytes(target), "");
+    EXPECT_TRUE(complaints.empty());
+    std::filesystem::remove(path());
+
+    for (const bool fifo : {false, true}) {
+        if (fifo)
+            ASSERT_EQ(mkfifo(path().c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(path());
+        complaints.clear();
+        HistoryKeeper other = keeper(false);
+        other.clear();
+        other.clear();
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path())));
+        EXPECT_EQ(complaints.size(), 1u) << (fifo ? "FIFO" : "folder");
+        std::filesystem::remove(path());
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -86,12 +87,14 @@ private slots:
     void doubleClickTakesTheFormula();
     void filterNarrowsTheList();
     void ctrlCCopiesTheAnswer();
+    void copyNeverLosesTheClipboard();
     void deleteRemovesTheEntry();
     void clearAsksOnce_data();
     void clearAsksOnce();
     void keepBetweenRunsIsRemembered();
     void keyboardReachesEveryControl();
     void aMinimisedHistoryComesBack();
+    void aFormulaTooLongForTheBoxIsListedShortened();
 
 private:
     std::unique_ptr<ModalWatch> m_watch;
@@ -200,6 +203,24 @@ void TestFrmHistory::ctrlCCopiesTheAnswer()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("4"));
 }
 
+// "(no answer)" is no answer to copy: the clipboard keeps what it held, and the window says
+// so; Ctrl+Shift+C copies the formula of any row.
+void TestFrmHistory::copyNeverLosesTheClipboard()
+{
+    HistoryRig rig;
+    rig.open();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(rig.list(), Qt::Key_Up);
+    QCOMPARE(rig.selectedFormula(), QStringLiteral("1/0"));
+    QTest::keyClick(rig.list(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    QCOMPARE(rig.child<QLabel>(QStringLiteral("LabelStatus"))->text(),
+             FrmHistory::noAnswerCopiedText());
+    QTest::keyClick(rig.filter(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1/0"));
+    QVERIFY(rig.child<QLabel>(QStringLiteral("LabelStatus"))->text().isEmpty());
+}
+
 void TestFrmHistory::deleteRemovesTheEntry()
 {
     HistoryRig rig;
@@ -295,6 +316,34 @@ void TestFrmHistory::aMinimisedHistoryComesBack()
     rig.open();
     rig.window->setWindowState(Qt::WindowMinimized);
     QTRY_VERIFY(!(rig.window->windowState() & Qt::WindowMinimized));
+}
+
+// An entry another program wrote, longer than the formula box takes: its row shows the start,
+// and Enter leaves it in the list and says why instead of putting it into the box.
+void TestFrmHistory::aFormulaTooLongForTheBoxIsListedShortened()
+{
+    HistoryRig rig;
+    const std::string tooLong = "9" + std::string(calculator::History::kMaxFormulaLength, '1');
+    QFile file(rig.folder.filePath(calculator::kHistoryFileName));
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(QByteArray::fromStdString(tooLong) + "\t7\n");
+    file.close();
+    rig.keeper.load();
+    rig.open();
+    const QTreeWidgetItem *row = rig.list()->currentItem();
+    QVERIFY(row->text(0).startsWith(QStringLiteral("9111")));
+    QVERIFY(row->text(0).size() < 1000);
+    QCOMPARE(row->text(1), QStringLiteral("7"));
+    QTest::keyClick(rig.list(), Qt::Key_Return);
+    QVERIFY(rig.window->isVisible());
+    QVERIFY(rig.window->chosenFormula().isEmpty());
+    auto *status = rig.child<QLabel>(QStringLiteral("LabelStatus"));
+    QCOMPARE(status->text(), FrmHistory::tooLongText(tooLong));
+    QCOMPARE(status->textFormat(), Qt::PlainText);
+    rig.filter()->setText(QStringLiteral("11119"));
+    QVERIFY(rig.shownFormulas().isEmpty()); // the filter searches the whole formula
+    rig.filter()->setText(QStringLiteral("1111"));
+    QCOMPARE(rig.shownFormulas().size(), 1);
 }
 
 QTEST_MAIN(TestFrmHistory)

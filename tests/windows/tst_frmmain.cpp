@@ -9,7 +9,10 @@
 #include "windows/frmhistory.h"
 #include "windows/frmmain.h"
 
+#include "calculator/historyfile.h"
+
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <memory>
@@ -60,6 +64,7 @@ struct Calculator
     QLabel *labelAbout() const { return child<QLabel>(QStringLiteral("LabelAbout")); }
     QPushButton *cmdExtend() const { return child<QPushButton>(QStringLiteral("CmdExtend")); }
     QMenu *submenu() const { return child<QMenu>(QStringLiteral("submenu")); }
+    QAction *formulaAction() const { return child<QAction>(QStringLiteral("PopFormula")); }
     QAbstractButton *key(int index) const
     {
         return child<QButtonGroup>(QStringLiteral("CmdButton"))->button(index);
@@ -138,6 +143,7 @@ private slots:
     void popupMenuShowsOnRightRelease_data();
     void popupMenuShowsOnRightRelease();
     void textBoxesLeaveTheirEditMenuOut();
+    void textBoxMenuCutsCopiesAndPastes();
     void menuItemsOpenTheirWindowsModally_data();
     void menuItemsOpenTheirWindowsModally();
     void aboutTurnsBlueWhilePressedAndOpensTheAboutBox();
@@ -145,11 +151,14 @@ private slots:
     void rightClickOnAboutShowsTheMenu();
 
     void upAndDownRecallEarlierFormulas();
-    void recallEndsWhenTheFormulaIsChanged();
+    void recallKeepsEditsUntilEnter();
     void historyComesBackNextRun();
+    void recallPassesOverFormulasTooLongForTheBox();
     void keysOpenHelpAndHistory_data();
     void keysOpenHelpAndHistory();
     void historyWindowPutsTheFormulaIntoText1();
+    void historyWindowStaysBesideTheCalculator();
+    void historyPicksUpWhatAnotherProgramAppends();
 
 private:
     std::unique_ptr<ModalWatch> m_dialogs;
@@ -776,7 +785,8 @@ void TestFrmMain::popupMenuShowsOnRightRelease()
     }
     QCOMPARE(QApplication::activePopupWidget(), menu);
     QCOMPARE(menu->pos(), target->mapToGlobal(local));
-    QCOMPARE(menu->actions().size(), 3);
+    // Over a text box the editing items follow, below a separator.
+    QCOMPARE(menu->actions().size(), control.startsWith(QStringLiteral("Text")) ? 8 : 3);
     QCOMPARE(menu->actions()[0]->text(), QStringLiteral("Help"));
     QCOMPARE(menu->actions()[1]->text(), QStringLiteral("Formula"));
     QCOMPARE(menu->actions()[2]->text(), QStringLiteral("History"));
@@ -798,13 +808,64 @@ void TestFrmMain::textBoxesLeaveTheirEditMenuOut()
     }
 }
 
+// The editing items below the window's own, for a user with a mouse alone; Paste takes the
+// first line, with the typeset minus made the calculator's, as Ctrl+V does.
+void TestFrmMain::textBoxMenuCutsCopiesAndPastes()
+{
+    Calculator calc;
+    calc.window.Form_Load();
+    QMenu *menu = calc.submenu();
+    // Pops the menu up over box and chooses item: false, with the menu closed, when the item
+    // is greyed out.
+    const auto choose = [&](QLineEdit *box, const QString &item) {
+        QTest::mouseRelease(box, Qt::RightButton, {}, QPoint(5, 5));
+        if (!QTest::qWaitFor([&] { return menu->isVisible(); }))
+            return false;
+        QAction *action = nullptr;
+        for (QAction *candidate : menu->actions()) {
+            if (candidate->objectName() == item)
+                action = candidate;
+        }
+        const bool enabled = action && action->isEnabled();
+        if (enabled) {
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+        return QTest::qWaitFor([&] { return !menu->isVisible(); }) && enabled;
+    };
+    const QStringList items{"Help", "Formula", "History", "", "Cut", "Copy", "Paste", "Select All"};
+    QTest::mouseRelease(calc.text1(), Qt::RightButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(menu->isVisible());
+    QStringList shown;
+    for (const QAction *action : menu->actions())
+        shown << action->text();
+    QCOMPARE(shown, items);
+    QTest::keyClick(menu, Qt::Key_Escape);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("2\u22123\nsecond line"));
+    QVERIFY(choose(calc.text1(), QStringLiteral("PopPaste")));
+    QCOMPARE(calc.text1()->text(), QStringLiteral("2-3"));
+    QVERIFY(choose(calc.text1(), QStringLiteral("PopSelectAll")));
+    QVERIFY(choose(calc.text1(), QStringLiteral("PopCut")));
+    QCOMPARE(calc.text1()->text(), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2-3"));
+    calc.textans()->setText(QStringLiteral("5"));
+    QVERIFY(choose(calc.textans(), QStringLiteral("PopSelectAll")));
+    QVERIFY(!choose(calc.textans(), QStringLiteral("PopCut"))); // the answer box is read-only
+    QVERIFY(!choose(calc.textans(), QStringLiteral("PopPaste")));
+    QVERIFY(choose(calc.textans(), QStringLiteral("PopCopy")));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("5"));
+    QCOMPARE(calc.formulaAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+}
+
 void TestFrmMain::menuItemsOpenTheirWindowsModally_data()
 {
     QTest::addColumn<int>("downs");
     QTest::addColumn<QString>("windowClass");
     QTest::newRow("Help") << 1 << "FrmHelp";
     QTest::newRow("Formula") << 2 << "FrmFormula";
-    QTest::newRow("History") << 3 << "FrmHistory";
 }
 
 void TestFrmMain::menuItemsOpenTheirWindowsModally()
@@ -937,22 +998,35 @@ void TestFrmMain::upAndDownRecallEarlierFormulas()
     QCOMPARE(calc.ans(), std::string("6"));
 }
 
-void TestFrmMain::recallEndsWhenTheFormulaIsChanged()
+// As in a shell: a recalled formula the user changed stays changed while Up and Down move on,
+// the draft waits below the newest, and Enter takes the formula as typed and brings the
+// entries back as they were.
+void TestFrmMain::recallKeepsEditsUntilEnter()
 {
     Calculator calc;
     calc.loadAndExpand();
     enterAll(calc, {"1+1", "2+2"});
     QLineEdit *box = calc.text1();
-    QTest::keyClick(box, Qt::Key_Up);
-    QTest::keyClick(box, Qt::Key_Up);
+    box->setText(QStringLiteral("draft"));
+    const auto press = [box](Qt::Key key) {
+        QTest::keyClick(box, key);
+        return box->text();
+    };
+    QCOMPARE(press(Qt::Key_Up), QStringLiteral("2+2"));
     QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClick(box, Qt::Key_Up);
-    QCOMPARE(box->text(), QStringLiteral("2+2")); // from the newest again
-    QTest::keyClick(box, Qt::Key_Down);
-    QCOMPARE(box->text(), QStringLiteral("1+"));
-    QTest::mouseClick(calc.key(35), Qt::LeftButton); // a key changes it too
-    QTest::keyClick(box, Qt::Key_Up);
-    QCOMPARE(box->text(), QStringLiteral("2+2"));
+    QTest::mouseClick(calc.key(35), Qt::LeftButton); // a key edits it too
+    const QString edited = box->text();
+    QVERIFY(edited != QStringLiteral("2+2"));
+    QCOMPARE(press(Qt::Key_Up), QStringLiteral("1+1"));
+    QCOMPARE(press(Qt::Key_Down), edited);
+    QCOMPARE(press(Qt::Key_Down), QStringLiteral("draft"));
+    QCOMPARE(press(Qt::Key_Up), edited);
+    box->setText(QStringLiteral("2+5"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(calc.textans()->text(), QStringLiteral("7"));
+    QCOMPARE(press(Qt::Key_Up), QStringLiteral("2+5"));
+    QCOMPARE(press(Qt::Key_Up), QStringLiteral("2+2"));
+    QCOMPARE(press(Qt::Key_Up), QStringLiteral("1+1"));
 }
 
 void TestFrmMain::historyComesBackNextRun()
@@ -981,12 +1055,45 @@ void TestFrmMain::historyComesBackNextRun()
     QVERIFY(messages.messages.empty());
 }
 
+// Another program's history file may hold a formula of megabytes: Up passes over it rather
+// than hold the window up, and an entered formula that long is not kept, said once.
+void TestFrmMain::recallPassesOverFormulasTooLongForTheBox()
+{
+    QTemporaryDir folder;
+    const std::string tooLong(calculator::History::kMaxFormulaLength + 1, '1');
+    QFile file(folder.filePath(QString::fromLatin1(calculator::kHistoryFileName)));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("1+1\t2\n") + QByteArray::fromStdString(tooLong) + "\t\n");
+    file.close();
+    RecordingReporter messages;
+    FrmMain window(QFile::encodeName(folder.filePath(formulas::kDataFileName)).toStdString(),
+                   &messages);
+    window.Form_Load();
+    auto *box = window.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    box->setText(QStringLiteral("draft"));
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->text(), QStringLiteral("1+1"));
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->text(), QStringLiteral("draft"));
+    QVERIFY(messages.messages.empty());
+    for (int i = 0; i < 2; ++i) {
+        box->setText(QString::fromStdString(tooLong + "+2"));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    const auto aboutHistory = std::count_if(messages.messages.begin(), messages.messages.end(),
+                                            [](const RecordingReporter::Message &m) {
+                                                return m.text.find("history") != std::string::npos;
+                                            });
+    QCOMPARE(aboutHistory, 1);
+    QCOMPARE(window.history().history().size(), std::size_t(2));
+}
+
 void TestFrmMain::keysOpenHelpAndHistory_data()
 {
     QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<QString>("windowClass");
     QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << "FrmHelp";
-    QTest::newRow("Ctrl+H") << QKeySequence(Qt::CTRL | Qt::Key_H) << "FrmHistory";
+    QTest::newRow("Ctrl+E") << QKeySequence(Qt::CTRL | Qt::Key_E) << "FrmFormula";
 }
 
 void TestFrmMain::keysOpenHelpAndHistory()
@@ -1006,6 +1113,20 @@ void TestFrmMain::keysOpenHelpAndHistory()
     QCOMPARE(calc.text1()->text(), QStringLiteral("12")); // Ctrl+H is no backspace here
 }
 
+FrmHistory *historyWindowOf(const FrmMain &window)
+{
+    return window.findChild<FrmHistory *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QStringList listedFormulas(const FrmHistory &history)
+{
+    const auto *list = history.findChild<QTreeWidget *>(QStringLiteral("LstHistory"));
+    QStringList formulas;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        formulas << list->topLevelItem(row)->text(0);
+    return formulas;
+}
+
 void TestFrmMain::historyWindowPutsTheFormulaIntoText1()
 {
     Calculator calc;
@@ -1013,18 +1134,63 @@ void TestFrmMain::historyWindowPutsTheFormulaIntoText1()
     QVERIFY(QTest::qWaitForWindowActive(&calc.window));
     enterAll(calc, {"2+3", "sqrt(16)", "sin 30"});
     calc.text1()->setText(QStringLiteral("draft"));
-    m_dialogs->closeNext([&](QWidget *modal) {
-        auto *filter = modal->findChild<QLineEdit *>(QStringLiteral("TxtFilter"));
-        QTest::keyClicks(filter, QStringLiteral("sq"));
-        QTest::keyClick(filter, Qt::Key_Return);
-    });
     QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
-    QTRY_VERIFY(!m_dialogs->waiting());
+    FrmHistory *history = historyWindowOf(calc.window);
+    QVERIFY(history && history->isVisible());
+    auto *filter = history->findChild<QLineEdit *>(QStringLiteral("TxtFilter"));
+    QTest::keyClicks(filter, QStringLiteral("sq"));
+    QTest::keyClick(filter, Qt::Key_Return);
     QCOMPARE(calc.text1()->text(), QStringLiteral("sqrt(16)"));
     QCOMPARE(calc.text1()->cursorPosition(), 8);
-    QCOMPARE(calc.window.focusWidget(), calc.text1());
+    QTRY_COMPARE(QApplication::focusWidget(), calc.text1());
     QTest::keyClick(calc.text1(), Qt::Key_Return);
     QCOMPARE(calc.textans()->text(), QStringLiteral("4"));
+}
+
+// The History window stays beside the calculator while the user works on: no modal window,
+// each Enter a row at once, Ctrl+H shows and closes it.
+void TestFrmMain::historyWindowStaysBesideTheCalculator()
+{
+    historysettings::setWindowGeometry({}); // as at the first opening
+    Calculator calc;
+    calc.loadAndExpand();
+    calc.window.move(calc.window.screen()->availableGeometry().topLeft());
+    QVERIFY(QTest::qWaitForWindowActive(&calc.window));
+    enterAll(calc, {"2+3"});
+    QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
+    FrmHistory *history = historyWindowOf(calc.window);
+    QVERIFY(history && history->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(!history->frameGeometry().intersects(calc.window.frameGeometry()));
+    enterAll(calc, {"7*6"});
+    QCOMPARE(listedFormulas(*history), (QStringList{"2+3", "7*6"}));
+    QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(!history->isVisible());
+    QVERIFY(!historysettings::windowGeometry().isEmpty());
+    QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(history->isVisible());
+    QTest::keyClick(history, Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(!history->isVisible());
+}
+
+// What a console prompt appends to the shared file shows in the window and in the recall
+// without a new start.
+void TestFrmMain::historyPicksUpWhatAnotherProgramAppends()
+{
+    Calculator calc;
+    calc.loadAndExpand();
+    enterAll(calc, {"2+3"});
+    QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
+    FrmHistory *history = historyWindowOf(calc.window);
+    QVERIFY(history);
+    calculator::HistoryKeeper console(calculator::historyFileBeside(calc.dataFile()), true, {});
+    console.load();
+    console.record("1+2", "3");
+    QTRY_COMPARE_WITH_TIMEOUT(listedFormulas(*history), (QStringList{"2+3", "1+2"}), 2000);
+    history->close();
+    calc.text1()->clear();
+    QTest::keyClick(calc.text1(), Qt::Key_Up);
+    QCOMPARE(calc.text1()->text(), QStringLiteral("1+2"));
 }
 
 QTEST_MAIN(TestFrmMain)

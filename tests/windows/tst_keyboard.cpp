@@ -8,7 +8,9 @@
 #include "windows/frmabout.h"
 #include "windows/frmformula.h"
 #include "windows/frmhelp.h"
+#include "windows/frmhistory.h"
 #include "windows/frmmain.h"
+#include "windows/frmplot.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -120,6 +122,7 @@ private slots:
     void pasteKeepsTheFirstLine();
     void enterPressesTheFocusedButton();
     void slotScrollBarShowsItsFocusAndMovesByOne();
+    void f1OpensHelpFromEveryWindow();
 
 private:
     std::unique_ptr<ModalWatch> m_watch;
@@ -421,6 +424,27 @@ void TestKeyboard::slotScrollBarShowsItsFocusAndMovesByOne()
     QCOMPARE(scroll->value(), 2);
     editor.editor.findChild<QLineEdit *>("TxtFormula")->setFocus();
     QVERIFY(!outline->isVisible());
+}
+
+// F1 in any window of the program opens Help over it, modally, with the focus anywhere.
+void TestKeyboard::f1OpensHelpFromEveryWindow()
+{
+    EditorRig rig;
+    calculator::HistoryKeeper keeper(rig.folder.filePath("history.txt").toStdString(), false, {});
+    FrmHistory history(keeper);
+    FrmPlot plot(rig.calculator, "x", {"0", "0", "0"}, 1);
+    for (QWidget *window : std::initializer_list<QWidget *>{&rig.editor, &history, &plot}) {
+        showAndActivate(*window);
+        QWidget *focused = window->focusWidget() ? window->focusWidget() : window;
+        bool helpOverIt = false;
+        m_watch->closeNext([&](QWidget *modal) {
+            helpOverIt = qobject_cast<FrmHelp *>(modal) && modal->parentWidget() == window;
+        });
+        QTest::keyClick(focused, Qt::Key_F1);
+        QTRY_VERIFY(!m_watch->waiting());
+        QVERIFY2(helpOverIt, qPrintable(window->objectName()));
+        window->close();
+    }
 }
 
 QTEST_MAIN(TestKeyboard)
