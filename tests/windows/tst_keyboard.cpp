@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,7 +103,12 @@ class TestKeyboard : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_watch = std::make_unique<ModalWatch>(); }
+    void initTestCase()
+    {
+        // The History window keeps its place in the settings: never in the user's own.
+        QStandardPaths::setTestModeEnabled(true);
+        m_watch = std::make_unique<ModalWatch>();
+    }
 
     void everyControlHasAnAccessibleName();
     void controlsAreNamedAfterCaptionOrRole_data();
