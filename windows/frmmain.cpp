@@ -8,21 +8,17 @@
 #include "windows/frmhelp.h"
 #include "windows/frmhistory.h"
 #include "windows/keypad.h"
-#include "windows/messageboxreporter.h"
 #include "windows/singlelinepaste.h"
 #include "windows/twips.h"
 #include "windows/windowimages.h"
 
 #include <QButtonGroup>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -39,7 +35,6 @@ constexpr int kDesignedFrameTwips = 5900 - 5535;
 constexpr int kEnterKeyCode = 13;
 constexpr int kCaptionIntervalMs = 3000;
 constexpr double kSmallestPointSize = 6.0;
-constexpr double kPointSizeStep = 0.5;
 
 const QColor kAboutBlack(0, 0, 0);
 const QColor kAboutBlue(0, 0, 255);
@@ -53,13 +48,6 @@ bool isMenuKey(const QKeyEvent &event)
            (event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier);
 }
 
-std::unique_ptr<engine::Reporter> messageBoxesUnless(engine::Reporter *given, QWidget *window)
-{
-    if (given)
-        return nullptr;
-    return std::make_unique<MessageBoxReporter>(window);
-}
-
 } // namespace
 
 FrmMain::FrmMain(std::filesystem::path dataFile, engine::Reporter *reporter, QWidget *parent)
@@ -68,8 +56,7 @@ FrmMain::FrmMain(std::filesystem::path dataFile, engine::Reporter *reporter, QWi
 
 FrmMain::FrmMain(const formulas::DataLocation &location, engine::Reporter *reporter,
                  QWidget *parent)
-    : QWidget(parent), m_messageBoxes(messageBoxesUnless(reporter, this)),
-      m_calculator(location, reporter ? *reporter : *m_messageBoxes),
+    : QWidget(parent), m_reporter(reporter, this), m_calculator(location, m_reporter.get()),
       m_history(
           calculator::historyFileBeside(location.file), historysettings::keepBetweenRuns(),
           [this](const std::string &message) { m_calculator.reporter().show(message, true); },
@@ -84,7 +71,7 @@ FrmMain::FrmMain(const formulas::DataLocation &location, engine::Reporter *repor
     // Moves with no button held reach the background only with tracking on.
     setMouseTracking(true);
     createControls();
-    fitFontToCaptions();
+    dialogs::fitFontToCaptions(*this, font(), kSmallestPointSize);
     createPopupMenu();
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -150,32 +137,10 @@ void FrmMain::createBriefListButton()
     connect(CmdExtend, &QPushButton::clicked, this, &FrmMain::onCmdExtendClick);
 }
 
-// The places were drawn for a narrow dialog font. Where the platform's default font is wider,
-// the window keeps its family but takes the largest size, not below kSmallestPointSize, at which
-// every label's caption fits its place, so that none is cut off.
-void FrmMain::fitFontToCaptions()
-{
-    QFont fitted = font();
-    while (fitted.pointSizeF() - kPointSizeStep >= kSmallestPointSize && !captionsFit(fitted))
-        fitted.setPointSizeF(fitted.pointSizeF() - kPointSizeStep);
-    setFont(fitted);
-}
-
-bool FrmMain::captionsFit(const QFont &candidate) const
-{
-    const QFontMetrics metrics(candidate);
-    for (const QLabel *label : {Label1, LabelAbout, Label2}) {
-        if (metrics.horizontalAdvance(label->text()) > label->width())
-            return false;
-    }
-    return true;
-}
-
+// The labels and boxes answer the mouse through the window (its pop-up menu, the "About" link).
 QLabel *FrmMain::createLabel(const QString &name, const QString &caption, const QRect &place)
 {
-    auto *label = new QLabel(caption, this);
-    label->setObjectName(name);
-    label->setGeometry(place);
+    QLabel *label = dialogs::makeLabel(this, name, caption, place);
     label->setCursor(Qt::ArrowCursor);
     label->installEventFilter(this);
     return label;
@@ -183,9 +148,7 @@ QLabel *FrmMain::createLabel(const QString &name, const QString &caption, const 
 
 QLineEdit *FrmMain::createTextBox(const QString &name, const QRect &place)
 {
-    auto *box = new QLineEdit(this);
-    box->setObjectName(name);
-    box->setGeometry(place);
+    QLineEdit *box = dialogs::makeTextBox(this, name, QString(), place);
     // A formula or answer cut at the line edit's usual 32767 characters would silently give
     // a different calculation, so the boxes take text of any length.
     box->setMaxLength(std::numeric_limits<int>::max());
@@ -221,14 +184,14 @@ void FrmMain::Form_Load()
     Textans->setToolTip(QStringLiteral("The answer after evaluation will be shown here. The "
                                        "answer will be stored in \"Ans\""));
     applyOuterHeight(kCollapsedOuterTwips);
-    centreOnScreen();
+    // Centred as a window of its outer height, which the window system knows only once shown.
+    dialogs::centreOnScreen(*this, QSize(width(), twips::toPixels(m_outerHeightTwips)));
     show();
     Timer->start();
     setWindowTitle(QString::fromUtf8(kFindingCaption));
     loadStoredFormulas();
     m_calculator.resetAns();
     setWindowTitle(CaptionRotation::nameCaption());
-    m_calculator.state().CalcAborted = false;
     m_history.load();
 }
 
@@ -285,17 +248,6 @@ void FrmMain::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     applyOuterHeight(m_outerHeightTwips);
-}
-
-void FrmMain::centreOnScreen()
-{
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QSize outer(width(), twips::toPixels(m_outerHeightTwips));
-    QRect place(QPoint(0, 0), outer);
-    place.moveCenter(screen->availableGeometry().center());
-    move(place.topLeft());
 }
 
 void FrmMain::onTimerTick()
@@ -433,7 +385,7 @@ void FrmMain::onLabelAboutMouseUp(Qt::MouseButton button, const QPoint &globalPo
     if (button == Qt::RightButton) {
         showPopupMenu(globalPos);
     } else if (button == Qt::LeftButton) {
-        FrmAbout about(this);
+        FrmAbout about(this, &m_reporter.get());
         about.exec();
     }
     setAboutColour(kAboutTeal);
@@ -469,7 +421,7 @@ void FrmMain::showPopupMenu(const QPoint &globalPos)
 
 void FrmMain::onPopHelpClick()
 {
-    FrmHelp help(this);
+    FrmHelp help(this, &m_reporter.get());
     help.exec();
 }
 

@@ -3,12 +3,12 @@
 #include "calculator/calculator.h"
 #include "calculator/historykeeper.h"
 #include "windows/captionrotation.h"
+#include "windows/messageboxreporter.h"
 
 #include <QWidget>
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 
 class QButtonGroup;
 class QLabel;
@@ -70,13 +70,10 @@ private:
     QLineEdit *createTextBox(const QString &name, const QRect &place);
     void createBriefListButton();
     void createPopupMenu();
-    void fitFontToCaptions();
-    bool captionsFit(const QFont &candidate) const;
     void setWindowFrame();
 
     void applyOuterHeight(int outerTwips);
     int clientHeightFor(int outerTwips) const;
-    void centreOnScreen();
     void loadStoredFormulas();
 
     bool onText1KeyPress(const QKeyEvent &event);
@@ -92,7 +89,7 @@ private:
     bool onText1RecallKey(const QKeyEvent &event);
     void showInText1(const QString &formula);
 
-    std::unique_ptr<engine::Reporter> m_messageBoxes; // only when no reporter was handed in
+    ReporterOrMessageBoxes m_reporter;
     calculator::Calculator m_calculator;
     calculator::HistoryKeeper m_history;
     bool m_showingRecall = false; // Text1 changes while set are the recall's own
