@@ -71,6 +71,7 @@ FrmMain::FrmMain(const formulas::DataLocation &location, engine::Reporter *repor
     // Moves with no button held reach the background only with tracking on.
     setMouseTracking(true);
     createControls();
+    // The desktop's own family, at a size at which every caption fits its place.
     dialogs::fitFontToCaptions(*this, font(), kSmallestPointSize);
     createPopupMenu();
     Timer = new QTimer(this);
