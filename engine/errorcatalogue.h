@@ -66,10 +66,11 @@ enum class FailureKind : uint8_t {
     NotSaved,                 // %1 the file, %2 why it cannot be written
     SlotHoldsLineBreak,       // %1 the slot, %2 the file
     SlotOutsideCodePage,      // %1 the slot, %2 the file, %3 the characters refused
-    ReadFromEarlierCopy,      // %1 the copy read, %2 the file saved to
+    ReadFromEarlierCopy,      // %1 the copy read, %2 the file saved to; the last kind
 };
 
-// One row for each kind, the last kind's row last.
+// One row for each kind, in their order: a new kind goes before the last one, or becomes the
+// last one here.
 inline constexpr std::size_t kFailureKindCount =
     static_cast<std::size_t>(FailureKind::ReadFromEarlierCopy) + 1;
 
@@ -90,7 +91,8 @@ const CatalogueEntry &catalogueEntry(FailureKind kind);
 // The entry of a numbered code the user can look up; nothing for any other number.
 const CatalogueEntry *numberedEntry(int code);
 
-// The message of kind with its arguments put in; empty for the kinds that show none.
+// The message of kind with its arguments put in (a numbered kind's carries its number); empty
+// for the kinds that show none.
 std::string errorMessage(FailureKind kind, std::span<const std::string_view> arguments);
 inline std::string errorMessage(FailureKind kind,
                                 std::initializer_list<std::string_view> arguments = {})
