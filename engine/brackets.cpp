@@ -9,17 +9,6 @@ namespace engine {
 
 namespace {
 
-// Numbered codes go out as such, so that a front end can offer to explain them.
-Result reportFailure(CalcError error, Reporter &reporter)
-{
-    const std::string message = errorMessage(error);
-    if (const int16_t number = catalogueEntry(error).number)
-        reporter.showNumberedError(number, message);
-    else
-        reporter.show(message, false);
-    return Failure{Stop::Calculation, error};
-}
-
 // The text right of the bracket being reduced, kept reversed: the work always happens at its
 // front, so taking a bracket's contents and putting the answer back cost no more than their
 // own length, however deep the brackets are nested.
@@ -55,27 +44,25 @@ Result calculate(const std::string &Opporations, EngineState &state, Reporter &r
     for (size_t open = text.rfind('('); open != std::string_view::npos; open = text.rfind('(')) {
         tail.prepend(text.substr(open + 1));
         text = text.substr(0, open);
-        if (!tail.takeUpToClosing(inner)) {
-            reporter.show("Error!\r\nNo \")\"", true);
-            return Stop::NoClosingBracket;
-        }
+        if (!tail.takeUpToClosing(inner))
+            return report(reporter, FailureKind::NoClosingBracket);
         Result bracket = Cacu(inner, state, reporter);
-        if (!bracket.ok() && bracket.failure().stop == Stop::Calculation)
-            return reportFailure(bracket.failure().error, reporter);
+        if (!bracket.ok() && bracket.failure() != FailureKind::DividedByZero)
+            return report(reporter, bracket.failure());
         if (!bracket.ok() || state.CalcAborted)
-            return Stop::Aborted; // the division by zero has been reported
+            return FailureKind::Aborted; // the division by zero has been reported
         tail.prepend(bracket.text());
     }
     if (state.CalcAborted)
-        return Stop::Aborted;
+        return FailureKind::Aborted;
     // Without brackets the whole text is the last stretch, and is not copied.
     const bool reduced = text.size() != Opporations.size();
     const std::string rest = reduced ? std::string(text) + tail.text() : std::string();
     Result last = Cacu(reduced ? rest : Opporations, state, reporter);
     if (last.ok())
         return last;
-    if (last.failure().stop == Stop::Calculation)
-        return reportFailure(last.failure().error, reporter);
+    if (last.failure() != FailureKind::DividedByZero)
+        return report(reporter, last.failure());
     return std::string("0"); // a division by zero in the last stretch leaves the answer 0
 }
 

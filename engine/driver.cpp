@@ -27,14 +27,14 @@ Result run(Engine &engine, const std::string &input)
         engine.state.CalcAborted = false;
     std::string lowered = lowerCase(input);
     if (lowered.empty())
-        return Stop::Nothing;
+        return FailureKind::NothingToWorkOut;
     std::string normalised = Expand(std::move(lowered), engine.state.AnsText);
     std::string folded = SecondCheck(std::move(normalised));
     Result called = callStage(std::move(folded), engine);
     if (!called.ok())
         return called;
     if (called.text().empty())
-        return Stop::Nothing; // a formula of blanks
+        return FailureKind::NothingToWorkOut; // a formula of blanks
     Result validated = ThirdCheck(called.takeText(), engine.reporter);
     if (!validated.ok())
         return validated;

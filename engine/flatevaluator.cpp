@@ -21,9 +21,9 @@ MaybeError power(Slots &slots, size_t i)
     auto base = slots.strict(i - 1);
     auto exponent = slots.strict(*right);
     if (!base || !exponent)
-        return CalcError::UnreadableOperand;
+        return FailureKind::UnreadableOperand;
     if (*exponent < 1 && *base < 0)
-        return CalcError::RootOfNegative;
+        return FailureKind::RootOfNegative;
     double value = std::pow(*base, *exponent);
     slots.blank(i);
     slots.blank(*right);
@@ -61,7 +61,7 @@ MaybeError secondPass(Slots &slots, Outcome &outcome)
         auto a = slots.strict(*left);
         auto b = slots.strict(*right);
         if (!a || !b)
-            return CalcError::UnreadableOperand;
+            return FailureKind::UnreadableOperand;
         if (token == "/" && *b == 0) {
             outcome = Outcome::DividedByZero;
             return std::nullopt;
@@ -103,7 +103,7 @@ MaybeError subtraction(Slots &slots, size_t i, std::vector<size_t> &numbersSoFar
     auto a = slots.strict(*left);
     auto b = slots.strict(*right);
     if (!a || !b)
-        return CalcError::UnreadableOperand;
+        return FailureKind::UnreadableOperand;
     if (!numbersSoFar.empty() && numbersSoFar.back() == *left)
         numbersSoFar.pop_back();
     slots.blank(*left);
@@ -139,20 +139,20 @@ Result Cacu(const std::string &Sor, EngineState &state, Reporter &reporter)
 {
     Slots slots(Sor);
     if (MaybeError error = firstPass(slots))
-        return Failure{Stop::Calculation, *error};
+        return *error;
     Outcome outcome = Outcome::Done;
     if (MaybeError error = secondPass(slots, outcome))
-        return Failure{Stop::Calculation, *error};
+        return *error;
     if (outcome == Outcome::DividedByZero) {
-        reporter.show("/ 0 Error", true);
+        report(reporter, FailureKind::DividedByZero);
         state.CalcAborted = true;
-        return Stop::DividedByZero;
+        return FailureKind::DividedByZero;
     }
     // Written out and split again, the list keeps its filled slots in order with 15
     // significant digits; the empty ones are passed over by every search of the last pass.
     slots.writeNumbersAsText();
     if (MaybeError error = thirdPass(slots))
-        return Failure{Stop::Calculation, *error};
+        return *error;
     return slots.joined();
 }
 

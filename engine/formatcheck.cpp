@@ -18,48 +18,33 @@ struct Row
     std::string_view token; // upper case
     Needs needs;
     bool operandSeenAfter;
-    std::string_view message;
-    bool informationIcon;
+    FailureKind refusal;
+    std::string_view written; // the token as its refusal names it
 };
+
+using K = FailureKind;
 
 // Every symbol but the signs, in the order tokens are compared with them.
 constexpr std::array<Row, 18> kRows{{
-    {"C", Needs::OperandSeen, false, "Wrong Format @ \"C\", must be a number before C", false},
-    {"!", Needs::OperandSeen, true, "Wrong Format @ \"!\", must be a number before !", false},
-    {"LOG", Needs::OperandExpected, false, "Wrong Format @ \"log\", must be a symbol before log",
-     false},
-    {"SQRT", Needs::OperandExpected, false, "Wrong Format @ \"sqrt\", must be a symbol before sqrt",
-     false},
-    {"/", Needs::OperandSeen, false, "Wrong Format @ \"/\", must be a number before /", true},
-    {"*", Needs::OperandSeen, false, "Wrong Format @ \"*\", must be a number before *", true},
-    {"SEC", Needs::OperandExpected, false, "Wrong Format & \"SEC\", must be a symbol before SEC",
-     true},
-    {"CSC", Needs::OperandExpected, false, "Wrong Format & \"CSC\", must be a symbol before SEC",
-     true},
-    {"COT", Needs::OperandExpected, false, "Wrong Format & \"COT\", must be a symbol before SEC",
-     true},
-    {"COS", Needs::OperandExpected, false, "Wrong Format @ \"COS\", must be a symbol before COS",
-     true},
-    {"SIN", Needs::OperandExpected, false, "Wrong Format @ \"SIN\", must be a symbol before SIN",
-     true},
-    {"TAN", Needs::OperandExpected, false, "Wrong Format @ \"TAN\", must be a symbol before TAN",
-     true},
-    {"TAN-1", Needs::OperandExpected, false,
-     "Wrong Format @ \"TAN-1\", must be a symbol before TAN-1", true},
-    {"COS-1", Needs::OperandExpected, false,
-     "Wrong Format @ \"COS-1\", must be a symbol before COS-1", true},
-    {"SIN-1", Needs::OperandExpected, false,
-     "Wrong Format @ \"SIN-1\", must be a symbol before SIN-1", true},
-    {"(", Needs::OperandExpected, false,
-     "Wrong Format @ \"(\", must be a symbol before open bracket", true},
-    {")", Needs::OperandSeen, true, "Wrong Format @ \")\", must be a number before close bracket",
-     true},
-    {"^", Needs::OperandSeen, false, "Wrong Format @ \"^\", must be a number before ^", true},
+    {"C", Needs::OperandSeen, false, K::MisplacedCombinationOrFactorial, "C"},
+    {"!", Needs::OperandSeen, true, K::MisplacedCombinationOrFactorial, "!"},
+    {"LOG", Needs::OperandExpected, false, K::MisplacedLogOrRoot, "log"},
+    {"SQRT", Needs::OperandExpected, false, K::MisplacedLogOrRoot, "sqrt"},
+    {"/", Needs::OperandSeen, false, K::MisplacedArithmetic, "/"},
+    {"*", Needs::OperandSeen, false, K::MisplacedArithmetic, "*"},
+    {"SEC", Needs::OperandExpected, false, K::MisplacedReciprocal, "SEC"},
+    {"CSC", Needs::OperandExpected, false, K::MisplacedReciprocal, "CSC"},
+    {"COT", Needs::OperandExpected, false, K::MisplacedReciprocal, "COT"},
+    {"COS", Needs::OperandExpected, false, K::MisplacedTrigonometric, "COS"},
+    {"SIN", Needs::OperandExpected, false, K::MisplacedTrigonometric, "SIN"},
+    {"TAN", Needs::OperandExpected, false, K::MisplacedTrigonometric, "TAN"},
+    {"TAN-1", Needs::OperandExpected, false, K::MisplacedTrigonometric, "TAN-1"},
+    {"COS-1", Needs::OperandExpected, false, K::MisplacedTrigonometric, "COS-1"},
+    {"SIN-1", Needs::OperandExpected, false, K::MisplacedTrigonometric, "SIN-1"},
+    {"(", Needs::OperandExpected, false, K::MisplacedOpenBracket, "("},
+    {")", Needs::OperandSeen, true, K::MisplacedCloseBracket, ")"},
+    {"^", Needs::OperandSeen, false, K::MisplacedArithmetic, "^"},
 }};
-
-// A sign with nothing after it to join, as in '5 * -', cannot be worked out: it is refused
-// like any other misplaced symbol.
-constexpr std::string_view kTrailingSign = "Wrong Format @ \"-\", must be a number after -";
 
 const Row *findRow(std::string_view token)
 {
@@ -92,7 +77,12 @@ bool numericAfterMinus(std::string_view text)
     return first != '+' && first != '-' && first != ' ' && first != '\t' && isNumericText(text);
 }
 
-using Refusal = std::optional<std::pair<std::string, bool>>;
+// The kind of the first violation and the token it names, if any.
+struct Refusal
+{
+    FailureKind kind;
+    std::string token;
+};
 
 class Walk
 {
@@ -103,16 +93,15 @@ public:
             m_tokens.push_back({token});
     }
 
-    // The message of the first violation, or nothing when the formula is accepted.
-    Refusal run()
+    // The first violation, or nothing when the formula is accepted.
+    std::optional<Refusal> run()
     {
         for (size_t i = 0; i < m_tokens.size(); ++i) {
-            if (Refusal refusal = step(i))
+            if (std::optional<Refusal> refusal = step(i))
                 return refusal;
         }
         if (m_opened != m_closed)
-            return std::pair{
-                std::string("Wrong Format @ Not the same amount of open / close Brackets"), true};
+            return Refusal{FailureKind::UnbalancedBrackets, {}};
         return std::nullopt;
     }
 
@@ -136,7 +125,7 @@ public:
     }
 
 private:
-    Refusal step(size_t i)
+    std::optional<Refusal> step(size_t i)
     {
         const Token &token = m_tokens[i];
         if (token.empty()) {
@@ -153,13 +142,12 @@ private:
         }
         bool number = token.joinedMinus ? numericAfterMinus(token.text) : isNumericText(token.text);
         if (m_operandSeen || !number)
-            return std::pair{
-                "Wrong Format @ " + token.written() + ", must be a symbol before numbers", true};
+            return Refusal{FailureKind::MisplacedNumber, token.written()};
         m_operandSeen = true;
         return std::nullopt;
     }
 
-    Refusal sign(size_t i, bool minus)
+    std::optional<Refusal> sign(size_t i, bool minus)
     {
         if (m_operandSeen) {
             m_operandSeen = false; // the operator between two operands
@@ -169,17 +157,19 @@ private:
         m_changed = true;
         if (!minus)
             return std::nullopt;
+        // A sign with nothing after it to join, as in '5 * -', cannot be worked out: it is
+        // refused like any other misplaced symbol.
         if (i + 1 == m_tokens.size())
-            return std::pair{std::string(kTrailingSign), true};
+            return Refusal{FailureKind::TrailingSign, {}};
         m_tokens[i + 1].joinedMinus = true;
         return std::nullopt;
     }
 
-    Refusal symbol(const Row &row)
+    std::optional<Refusal> symbol(const Row &row)
     {
         bool allowed = (row.needs == Needs::OperandSeen) == m_operandSeen;
         if (!allowed)
-            return std::pair{std::string(row.message), row.informationIcon};
+            return Refusal{row.refusal, std::string(row.written)};
         if (row.token == "(")
             ++m_opened;
         else if (row.token == ")")
@@ -200,10 +190,8 @@ private:
 Result ThirdCheck(std::string InputStr, Reporter &reporter)
 {
     Walk walk(InputStr);
-    if (Refusal refusal = walk.run()) {
-        reporter.show(refusal->first, refusal->second);
-        return Stop::FormatRefused;
-    }
+    if (std::optional<Refusal> refusal = walk.run())
+        return report(reporter, refusal->kind, {refusal->token});
     if (walk.unchanged())
         return InputStr; // no sign joined, nothing to drop: the text is already as validated
     return walk.validated();

@@ -34,27 +34,27 @@ MaybeError fixedRight(Slots &slots, size_t i, std::string_view upper)
         return std::nullopt;
     auto x = slots.strict(i + 1);
     if (!x)
-        return CalcError::UnreadableOperand;
+        return FailureKind::UnreadableOperand;
     double value;
     if (upper == "SEC") {
         if (*x == 90)
-            return CalcError::ReciprocalOfZero;
+            return FailureKind::ReciprocalOfZero;
         value = 1 / std::cos(slots.lenient(i + 1) * kCosineDegree);
     } else if (upper == "CSC") {
         if (*x == 0)
-            return CalcError::ReciprocalOfZero;
+            return FailureKind::ReciprocalOfZero;
         value = 1 / std::sin(slots.lenient(i + 1) * kCosineDegree);
     } else if (upper == "COT") {
         if (*x == 0)
-            return CalcError::ReciprocalOfZero;
+            return FailureKind::ReciprocalOfZero;
         value = 1 / std::tan(slots.lenient(i + 1) * kCosineDegree);
     } else if (upper == "LOG") {
         if (*x <= 0)
-            return CalcError::LogOfNonPositive;
+            return FailureKind::LogOfNonPositive;
         value = std::log(*x) / std::log(10.0);
     } else {
         if (*x < 0)
-            return CalcError::RootOfNegative;
+            return FailureKind::RootOfNegative;
         value = std::pow(*x, 0.5);
     }
     slots.blank(i + 1);
@@ -67,12 +67,12 @@ MaybeError factorialOf(Slots &slots, size_t i)
         return std::nullopt; // nothing left of it: it stays
     auto n = slots.strict(i - 1);
     if (!n)
-        return CalcError::UnreadableOperand;
+        return FailureKind::UnreadableOperand;
     if (*n < 0 || !isWhole(*n))
-        return CalcError::FactorialNotNatural;
+        return FailureKind::FactorialNotNatural;
     double value = factorial(*n);
     if (std::isinf(value))
-        return CalcError::FactorialTooLarge;
+        return FailureKind::FactorialTooLarge;
     slots.blank(i);
     return slots.store(i - 1, value);
 }
@@ -84,14 +84,14 @@ MaybeError combinations(Slots &slots, size_t i)
     auto n = slots.strict(i - 1);
     auto r = slots.strict(i + 1);
     if (!n || !r)
-        return CalcError::UnreadableOperand;
+        return FailureKind::UnreadableOperand;
     if (!isWhole(*n) || !isWhole(*r))
-        return CalcError::ChooseNotWhole;
+        return FailureKind::ChooseNotWhole;
     if (slots.lenient(i + 1) > slots.lenient(i - 1))
-        return CalcError::ChooseMoreThanAll;
+        return FailureKind::ChooseMoreThanAll;
     double nFactorial = factorial(*n);
     if (std::isinf(nFactorial))
-        return CalcError::FactorialTooLarge;
+        return FailureKind::FactorialTooLarge;
     double value = nFactorial / factorial(*r) / factorial(*n - *r);
     slots.blank(i);
     slots.blank(i + 1);
@@ -123,9 +123,9 @@ MaybeError searchRight(Slots &slots, size_t i, std::string_view upper)
     if (inverse && i + 1 < slots.size()) {
         auto neighbour = slots.strict(i + 1);
         if (!neighbour)
-            return CalcError::UnreadableOperand;
+            return FailureKind::UnreadableOperand;
         if (*neighbour > 1)
-            return CalcError::InverseAboveOne;
+            return FailureKind::InverseAboveOne;
     }
     auto found = slots.filledRightOf(i);
     if (!found)
@@ -139,7 +139,7 @@ MaybeError searchRight(Slots &slots, size_t i, std::string_view upper)
     } else {
         auto strict = slots.strict(x);
         if (!strict)
-            return CalcError::UnreadableOperand;
+            return FailureKind::UnreadableOperand;
         if (upper == "SIN")
             value = std::sin(*strict * kDegree);
         else if (upper == "TAN")

@@ -88,9 +88,9 @@ void Slots::blank(size_t i)
 MaybeError Slots::store(size_t i, double value)
 {
     if (std::isnan(value))
-        return CalcError::NoRealValue;
+        return FailureKind::NoRealValue;
     if (std::isinf(value))
-        return CalcError::InfiniteResult;
+        return FailureKind::InfiniteResult;
     m_slots[i].text = {};
     m_slots[i].number = value;
     m_slots[i].isNumber = true;

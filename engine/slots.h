@@ -12,7 +12,7 @@
 namespace engine {
 
 // What an operator gives: nothing when it was applied or skipped, else its error.
-using MaybeError = std::optional<CalcError>;
+using MaybeError = std::optional<FailureKind>;
 
 // The token list of one flat calculation. A slot holds a text or a number; operators store
 // numbers and blank their operands. The filled slots are kept linked, so that the nearest

@@ -13,9 +13,6 @@ namespace formulas {
 
 namespace {
 
-constexpr const char *kMalformedCall =
-    "Syntax Error @ f(), Currently support up to 3 Variables only";
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -113,12 +110,6 @@ std::size_t findClosingBracket(const std::vector<std::string_view> &tokens, std:
     return std::string::npos;
 }
 
-std::string valueOutOfRangeMessage(const std::string &written)
-{
-    return "Error @ f(): the value " + written +
-           " is out of range. X, Y and Z must lie between -32768 and 32767.";
-}
-
 } // namespace
 
 struct FormulaCalls::CallValues
@@ -143,7 +134,7 @@ engine::Result FormulaCalls::CalculateFormula(std::string InputStr, engine::Engi
 {
     Activation activation(engine.state);
     if (engine.state.CallsStopped)
-        return engine::Stop::CallFailed;
+        return engine::FailureKind::CallsStopped;
     std::string upper = glueMinusToDigits(std::move(InputStr));
     engine::upperCaseIn(upper);
     std::string text;
@@ -152,8 +143,8 @@ engine::Result FormulaCalls::CalculateFormula(std::string InputStr, engine::Engi
     } else {
         std::vector<std::string_view> tokens = engine::splitViewsAtSpaces(upper);
         std::deque<std::string> answers; // the tokens that replace calls point into these
-        if (!replaceCalls(tokens, answers, engine))
-            return engine::Stop::CallFailed;
+        if (const MaybeFailure failure = replaceCalls(tokens, answers, engine))
+            return *failure;
         text = engine::joinNonEmpty(tokens);
         engine::replaceUntilStableIn(text, "  ", " ");
     }
@@ -161,7 +152,7 @@ engine::Result FormulaCalls::CalculateFormula(std::string InputStr, engine::Engi
     if (text.starts_with("- "))
         text.erase(1, 1);
     if (text.empty())
-        return engine::Stop::Nothing;
+        return engine::FailureKind::NothingToWorkOut;
     return text;
 }
 
@@ -169,30 +160,29 @@ engine::Result FormulaCalls::CalculateFormula(std::string InputStr, engine::Engi
 // answer from any of its runs and no further calls. A run is charged before it starts, for the
 // text it will work through as it really is: blanks and sign runs that the first stages fold
 // away cost their time there.
-bool FormulaCalls::admitRun(std::size_t length, engine::Engine &engine) const
+FormulaCalls::MaybeFailure FormulaCalls::admitRun(std::size_t length, engine::Engine &engine) const
 {
     engine::EngineState &state = engine.state;
     const int nesting = state.CallDepth; // of the run to come, one below this one
-    std::string message;
     state.CallWork += static_cast<long>(length) + kRunCost;
-    if (nesting > m_bounds.maxDepth)
-        message = "Error @ f(): stored formulas call one another more than " +
-                  std::to_string(m_bounds.maxDepth) +
-                  " levels deep (does a formula call itself?). The formula has no answer.";
-    else if (state.CallWork > m_bounds.maxWork)
-        message = "Error @ f(): working out this formula takes more work in stored formulas "
-                  "than the calculator allows (" +
-                  std::to_string(m_bounds.maxWork) +
-                  " characters worked on). The formula has no answer.";
-    else
-        return true;
+    engine::FailureKind kind;
+    std::string bound;
+    if (nesting > m_bounds.maxDepth) {
+        kind = engine::FailureKind::CallsTooDeep;
+        bound = std::to_string(m_bounds.maxDepth);
+    } else if (state.CallWork > m_bounds.maxWork) {
+        kind = engine::FailureKind::CallsTooMuchWork;
+        bound = std::to_string(m_bounds.maxWork);
+    } else {
+        return std::nullopt;
+    }
     state.CallsStopped = true;
-    engine.reporter.show(message, false);
-    return false;
+    return engine::report(engine.reporter, kind, {bound});
 }
 
-bool FormulaCalls::replaceCalls(std::vector<std::string_view> &tokens,
-                                std::deque<std::string> &answers, engine::Engine &engine)
+FormulaCalls::MaybeFailure FormulaCalls::replaceCalls(std::vector<std::string_view> &tokens,
+                                                      std::deque<std::string> &answers,
+                                                      engine::Engine &engine)
 {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i] != "F(")
@@ -200,21 +190,21 @@ bool FormulaCalls::replaceCalls(std::vector<std::string_view> &tokens,
         tokens[i] = {};
         const std::size_t close = findClosingBracket(tokens, i + 2);
         const std::size_t count = close == std::string::npos ? 0 : close - i - 1;
-        if (count < 2 || count > 4) {
-            engine.reporter.show(kMalformedCall, false);
-            return false;
-        }
+        if (count < 2 || count > 4)
+            return engine::report(engine.reporter, engine::FailureKind::MalformedCall);
         tokens[close] = {};
         CallValues values;
-        if (!readCallValues(tokens, i, count, values, engine.reporter))
-            return false;
+        if (const MaybeFailure failure = readCallValues(tokens, i, count, values, engine.reporter))
+            return failure;
         const auto &[forno, X, Y, Z] = values.numbers;
         const std::size_t length = m_store.callTextLength(forno, X, Y, Z);
-        if (length != 0 && !admitRun(length, engine))
-            return false;
+        if (length != 0) {
+            if (const MaybeFailure failure = admitRun(length, engine))
+                return failure;
+        }
         const std::string answer = m_store.GetFormula(forno, X, Y, Z, engine);
         if (engine.state.CallsStopped)
-            return false;
+            return engine::FailureKind::CallsStopped;
         // Written out so that no minus follows the exponent letter: '1E-07' would be split
         // into '1E- 07' below and refused by the format check.
         tokens[i] = answers.emplace_back(engine::negativeExponentAsDecimal(answer));
@@ -222,29 +212,26 @@ bool FormulaCalls::replaceCalls(std::vector<std::string_view> &tokens,
             tokens[k] = {};
         i = close;
     }
-    return true;
+    return std::nullopt;
 }
 
 // A slot number outside 0 to 100 and a value outside 16 bits end the formula like a
 // malformed call: a message and no answer.
-bool FormulaCalls::readCallValues(const std::vector<std::string_view> &tokens, std::size_t call,
-                                  std::size_t count, CallValues &values,
-                                  engine::Reporter &reporter) const
+FormulaCalls::MaybeFailure FormulaCalls::readCallValues(const std::vector<std::string_view> &tokens,
+                                                        std::size_t call, std::size_t count,
+                                                        CallValues &values,
+                                                        engine::Reporter &reporter) const
 {
     for (std::size_t k = 0; k < count; ++k) {
-        const std::string written(tokens[call + 1 + k]);
+        const std::string_view written = tokens[call + 1 + k];
         const std::optional<int16_t> number = engine::roundToInt16(engine::lenientRead(written));
-        if (k == 0 && (!number || !isSlotNumber(*number))) {
-            reporter.show(noSuchFormulaMessage(written), false);
-            return false;
-        }
-        if (!number) {
-            reporter.show(valueOutOfRangeMessage(written), false);
-            return false;
-        }
+        if (k == 0 && (!number || !isSlotNumber(*number)))
+            return reportNoSuchFormula(written, reporter);
+        if (!number)
+            return engine::report(reporter, engine::FailureKind::CallValueOutOfRange, {written});
         values.numbers[k] = *number;
     }
-    return true;
+    return std::nullopt;
 }
 
 } // namespace formulas

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,11 +43,15 @@ private:
     class Activation;
     struct CallValues;
 
-    bool admitRun(std::size_t length, engine::Engine &engine) const;
-    bool replaceCalls(std::vector<std::string_view> &tokens, std::deque<std::string> &answers,
-                      engine::Engine &engine);
-    bool readCallValues(const std::vector<std::string_view> &tokens, std::size_t call,
-                        std::size_t count, CallValues &values, engine::Reporter &reporter) const;
+    // Nothing, or the kind of failure that ends the formula, after its message.
+    using MaybeFailure = std::optional<engine::FailureKind>;
+
+    MaybeFailure admitRun(std::size_t length, engine::Engine &engine) const;
+    MaybeFailure replaceCalls(std::vector<std::string_view> &tokens,
+                              std::deque<std::string> &answers, engine::Engine &engine);
+    MaybeFailure readCallValues(const std::vector<std::string_view> &tokens, std::size_t call,
+                                std::size_t count, CallValues &values,
+                                engine::Reporter &reporter) const;
 
     const FormulaStore &m_store;
     Bounds m_bounds;

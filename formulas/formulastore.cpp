@@ -19,9 +19,9 @@ namespace formulas {
 
 namespace {
 
+using engine::FailureKind;
+
 constexpr const char *kCrLf = "\r\n";
-constexpr const char *kKeptUnreadable =
-    " While it cannot be read, saving the formulas will not replace it.";
 
 std::string fileName(const std::filesystem::path &file)
 {
@@ -42,12 +42,8 @@ void reportLinesPastLastSlot(const std::vector<std::string_view> &lines,
     for (std::size_t index = kStoredSlots; index < lines.size(); ++index) {
         if (!holdsText(lines[index]))
             continue;
-        reporter.show(fileName(file) + " has text after its line " + std::to_string(kStoredSlots) +
-                          " (first on line " + std::to_string(index + 1) + "). Only lines 1 to " +
-                          std::to_string(kStoredSlots) +
-                          " were loaded; the rest will not be kept when the formulas are "
-                          "next saved.",
-                      true);
+        engine::report(reporter, FailureKind::TextPastLastSlot,
+                       {fileName(file), std::to_string(kStoredSlots), std::to_string(index + 1)});
         return;
     }
 }
@@ -55,11 +51,7 @@ void reportLinesPastLastSlot(const std::vector<std::string_view> &lines,
 void reportUnreadable(const std::filesystem::path &file, const std::string &reason,
                       engine::Reporter &reporter)
 {
-    reporter.show("The stored formulas were not saved: " + fileName(file) + " cannot be read (" +
-                      reason +
-                      "), and replacing it could lose formulas stored there. The file was left "
-                      "as it was.",
-                  false);
+    engine::report(reporter, FailureKind::UnreadableNotReplaced, {fileName(file), reason});
 }
 
 using Slots = std::array<std::string, kSlotCount>;
@@ -115,19 +107,15 @@ void reportClashes(const std::vector<int> &clashes, const std::filesystem::path 
     std::string numbers;
     for (int slot : clashes)
         numbers += (numbers.empty() ? "" : ", ") + std::to_string(slot);
-    const bool one = clashes.size() == 1;
-    reporter.show(std::string(one ? "Formula " : "Formulas ") + numbers + (one ? " was" : " were") +
-                      " also changed in " + fileName(file) +
-                      " by another window since this one loaded the formulas. The texts typed "
-                      "here were saved in their place.",
-                  true);
+    engine::report(reporter,
+                   clashes.size() == 1 ? FailureKind::FormulaChangedElsewhere
+                                       : FailureKind::FormulasChangedElsewhere,
+                   {numbers, fileName(file)});
 }
 
-std::string whyNotStorable(const std::string &slot)
+bool holdsLineBreak(const std::string &slot)
 {
-    if (slot.find_first_of("\r\n") != std::string::npos)
-        return "it holds a line break, and every formula must stay on one line of the file";
-    return {};
+    return slot.find_first_of("\r\n") != std::string::npos;
 }
 
 } // namespace
@@ -148,9 +136,7 @@ bool FormulaStore::LoadFormula(engine::Reporter &reporter)
 {
     const std::optional<std::string> reason = loadOrGiveReason(reporter);
     if (reason) {
-        reporter.show("The stored formulas could not be loaded from " + fileName(fileToLoad()) +
-                          ": " + *reason + "." + kKeptUnreadable,
-                      false);
+        engine::report(reporter, FailureKind::NotLoaded, {fileName(fileToLoad()), *reason});
         return false;
     }
     return true;
@@ -242,9 +228,7 @@ bool FormulaStore::finishSave(FileReplacement &save, const Slots &slots,
 
 void FormulaStore::reportSaveFailure(const std::string &reason, engine::Reporter &reporter) const
 {
-    reporter.show("The stored formulas could not be saved to " + fileName(m_file) + ": " + reason +
-                      ". The file was left as it was.",
-                  false);
+    engine::report(reporter, FailureKind::NotSaved, {fileName(m_file), reason});
 }
 
 // Nothing is written when one slot cannot be: a file that silently lost or changed a
@@ -253,19 +237,15 @@ bool FormulaStore::encodeSlots(const Slots &slots, std::string &bytes,
                                engine::Reporter &reporter) const
 {
     for (int slot = 1; slot <= kStoredSlots; ++slot) {
-        std::string why = whyNotStorable(slots[slot]);
-        Windows1252Bytes line;
-        if (why.empty()) {
-            line = encodeWindows1252(slots[slot]);
-            if (!line.refusal.empty())
-                why = "it holds " + line.refusal +
-                      ", which the file's code page (Windows-1252) cannot hold";
+        if (holdsLineBreak(slots[slot])) {
+            engine::report(reporter, FailureKind::SlotHoldsLineBreak,
+                           {std::to_string(slot), fileName(m_file)});
+            return false;
         }
-        if (!why.empty()) {
-            reporter.show("The stored formulas were not saved: formula " + std::to_string(slot) +
-                              " cannot be stored in " + fileName(m_file) + " because " + why +
-                              ". The file was left as it was.",
-                          false);
+        const Windows1252Bytes line = encodeWindows1252(slots[slot]);
+        if (!line.refusal.empty()) {
+            engine::report(reporter, FailureKind::SlotOutsideCodePage,
+                           {std::to_string(slot), fileName(m_file), line.refusal});
             return false;
         }
         bytes += line.bytes;
@@ -279,7 +259,7 @@ std::string FormulaStore::GetFormula(int16_t forno, int16_t X, int16_t Y, int16_
 {
     // The call stage refuses such numbers itself; this keeps any other caller in bounds too.
     if (!isSlotNumber(forno)) {
-        engine.reporter.show(noSuchFormulaMessage(std::to_string(forno)), false);
+        reportNoSuchFormula(std::to_string(forno), engine.reporter);
         return {};
     }
     const std::string &stored = FormulaSlots[static_cast<std::size_t>(forno)];
@@ -328,10 +308,8 @@ std::string earlierCopyNotice(const FormulaStore &store)
     const std::filesystem::path source = store.fileToLoad();
     if (source == store.file())
         return {};
-    return "The stored formulas were read from " + fileName(source) +
-           ", beside the program, whose folder you may not write. From now on they are saved "
-           "to " +
-           fileName(store.file()) + "; the file beside the program is left as it is.";
+    return engine::errorMessage(FailureKind::ReadFromEarlierCopy,
+                                {fileName(source), fileName(store.file())});
 }
 
 bool dataFileExists(const std::filesystem::path &path)
@@ -350,10 +328,10 @@ bool isSlotNumber(int number)
     return number >= 0 && number < kSlotCount;
 }
 
-std::string noSuchFormulaMessage(const std::string &written)
+engine::FailureKind reportNoSuchFormula(std::string_view written, engine::Reporter &reporter)
 {
-    return "Error @ f(): there is no stored formula " + written +
-           ". Stored formulas are numbered 1 to " + std::to_string(kStoredSlots) + ".";
+    return engine::report(reporter, FailureKind::NoSuchFormula,
+                          {written, std::to_string(kStoredSlots)});
 }
 
 } // namespace formulas

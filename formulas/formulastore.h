@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace formulas {
 
@@ -92,8 +93,8 @@ std::filesystem::path dataFilePath(const std::filesystem::path &programFolder);
 // Slot numbers a call may name: 0 (always empty) to 100.
 bool isSlotNumber(int number);
 
-// What the user is told about a call of a slot that does not exist; written is the number as
-// the call gave it.
-std::string noSuchFormulaMessage(const std::string &written);
+// Tells the user of a call of a slot that does not exist; written is the number as the call
+// gave it.
+engine::FailureKind reportNoSuchFormula(std::string_view written, engine::Reporter &reporter);
 
 } // namespace formulas

@@ -48,24 +48,29 @@ QLineEdit *makeTextBox(QWidget *parent, const QString &name, const QString &text
     return box;
 }
 
-void centreOnScreen(QWidget &window)
+void centreOnScreen(QWidget &window, QSize outerSize)
 {
     QScreen *screen = window.screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    QRect frame = window.frameGeometry();
+    QRect frame(QPoint(0, 0), outerSize);
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
 }
 
+void centreOnScreen(QWidget &window)
+{
+    centreOnScreen(window, window.frameGeometry().size());
+}
+
 namespace {
 
-bool captionsFit(const QWidget &dialog, const QFont &font)
+bool captionsFit(const QWidget &window, const QFont &font)
 {
     const QFontMetrics metrics(font);
-    for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
         // Labels with fonts of their own, and captions of several lines, are sized elsewhere.
         if (label->testAttribute(Qt::WA_SetFont) || label->wordWrap() ||
             label->text().contains(QLatin1Char('\n')))
@@ -78,17 +83,21 @@ bool captionsFit(const QWidget &dialog, const QFont &font)
 
 } // namespace
 
+void fitFontToCaptions(QWidget &window, QFont font, qreal smallestPointSize)
+{
+    constexpr qreal kStep = 0.5;
+    while (font.pointSizeF() - kStep >= smallestPointSize && !captionsFit(window, font))
+        font.setPointSizeF(font.pointSizeF() - kStep);
+    window.setFont(font);
+}
+
 void useDialogFont(QWidget &dialog)
 {
     QFont font = dialog.font();
     font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
                       QStringLiteral("Nimbus Sans"), font.family()});
-    for (qreal size = 8.0; size > 6.5; size -= 0.5) {
-        font.setPointSizeF(size);
-        if (captionsFit(dialog, font))
-            break;
-    }
-    dialog.setFont(font);
+    font.setPointSizeF(8.0);
+    fitFontToCaptions(dialog, font, 7.0);
 }
 
 QFont fontOrFixedPitch(const QString &family, qreal pointSize, bool bold)

@@ -39,17 +39,26 @@ constexpr bool isEnterKey(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
+
+// A label of the windows: its caption as plain text from the top left of its place.
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption,
                   const QRect &geometry);
 QLineEdit *makeTextBox(QWidget *parent, const QString &name, const QString &text,
                        const QRect &geometry);
 
-// Moves a window so that it sits in the middle of its screen's free area.
+// Moves a window of the given outer size (frame included) so that it sits in the middle of its
+// screen's free area.
+void centreOnScreen(QWidget &window, QSize outerSize);
+// The same for the window's outer size as the window system knows it now.
 void centreOnScreen(QWidget &window);
 
+// The windows were laid out for a narrow font. The window takes font at the largest size, going
+// down by half points and not below smallestPointSize, at which every one-line label (that has
+// no font of its own) shows its whole caption.
+void fitFontToCaptions(QWidget &window, QFont font, qreal smallestPointSize);
+
 // Gives the dialog's controls a narrow sans-serif font of at most 8 points, the size the
-// dialogs were laid out for. Where the desktop's font is wider, the size goes down by half
-// points until every one-line label shows its whole caption.
+// dialogs were laid out for, fitted to their captions down to 7 points.
 void useDialogFont(QWidget &dialog);
 
 // The named font at the given size; where the desktop lacks it, the system's fixed-pitch font

@@ -5,7 +5,6 @@
 #include "windows/accessiblenames.h"
 #include "windows/clicklabel.h"
 #include "windows/dialogtools.h"
-#include "windows/messageboxreporter.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>
@@ -46,12 +45,8 @@ static void initialiseDialogResources()
 }
 
 FrmAbout::FrmAbout(QWidget *parent, engine::Reporter *reporter)
-    : PlainDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_reporter(reporter)
+    : PlainDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_reporter(reporter, this)
 {
-    if (!m_reporter) {
-        m_ownReporter = std::make_unique<MessageBoxReporter>(this);
-        m_reporter = m_ownReporter.get();
-    }
     initialiseDialogResources();
     setObjectName(QStringLiteral("FrmAbout"));
     setFixedSize(pixelsFromTwips(4500), pixelsFromTwips(3270));
@@ -155,5 +150,6 @@ void FrmAbout::onLabelContectClick()
     // Qt hands the address to the desktop's own opener; no command line is put together here.
     // When no browser can be started the box says so and stays open.
     if (!QDesktopServices::openUrl(QUrl(QLatin1String(kMakerPage))))
-        m_reporter->show(std::string("The web page ") + kMakerPage + " could not be opened.", true);
+        m_reporter.get().show(std::string("The web page ") + kMakerPage + " could not be opened.",
+                              true);
 }

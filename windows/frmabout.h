@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/reporter.h"
+#include "windows/messageboxreporter.h"
 #include "windows/plaindialog.h"
 
 #include <cstdint>
-#include <memory>
 
 class ClickLabel;
 class QLabel;
@@ -35,8 +35,7 @@ private:
     void onImage1MouseMove(Qt::MouseButtons buttons, QPointF twips);
     void onLabelContectClick();
 
-    std::unique_ptr<engine::Reporter> m_ownReporter;
-    engine::Reporter *m_reporter;
+    ReporterOrMessageBoxes m_reporter;
     // Where the picture was last pressed, in twips relative to the picture.
     float PressX = 0;
     int16_t PressY = 0;

@@ -4,7 +4,6 @@
 #include "windows/dialogtools.h"
 #include "windows/errorcodelookup.h"
 #include "windows/helppages.h"
-#include "windows/messageboxreporter.h"
 #include "windows/pagelabel.h"
 #include "windows/singlelinepaste.h"
 
@@ -76,12 +75,8 @@ QIcon helpIcon()
 FrmHelp::FrmHelp(QWidget *parent, engine::Reporter *reporter)
     : PlainDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_reporter(reporter)
+      m_reporter(reporter, this)
 {
-    if (!m_reporter) {
-        m_ownReporter = std::make_unique<MessageBoxReporter>(this);
-        m_reporter = m_ownReporter.get();
-    }
     setObjectName(QStringLiteral("FrmHelp"));
     setFixedSize(pixelsFromTwips(5430), pixelsFromTwips(7245));
     setWindowIcon(helpIcon());
@@ -195,5 +190,5 @@ void FrmHelp::onTxtErrorCodeKeyUp(int key)
     if (!isEnterKey(key))
         return;
     if (const std::optional<int16_t> code = errorCodeFromEntry(TxtErrorCode->text()))
-        FindErrorCode(*code, *m_reporter);
+        FindErrorCode(*code, m_reporter.get());
 }

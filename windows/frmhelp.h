@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/reporter.h"
+#include "windows/messageboxreporter.h"
 #include "windows/plaindialog.h"
 
 #include <cstdint>
-#include <memory>
 
 class PageLabel;
 class QLabel;
@@ -40,8 +40,7 @@ private:
     void onTxtErrorCodeKey(bool down, int key);
     void onTxtErrorCodeKeyUp(int key);
 
-    std::unique_ptr<engine::Reporter> m_ownReporter;
-    engine::Reporter *m_reporter;
+    ReporterOrMessageBoxes m_reporter;
     int16_t CurrentPage = 1;
     bool m_enterWentDown = false;
 

@@ -8,7 +8,6 @@
 #include "windows/frmhelp.h"
 #include "windows/frmhistory.h"
 #include "windows/keypad.h"
-#include "windows/messageboxreporter.h"
 #include "windows/singlelinepaste.h"
 #include "windows/twips.h"
 #include "windows/windowimages.h"
@@ -18,7 +17,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileSystemWatcher>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,7 +24,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -47,7 +44,6 @@ constexpr int kCaptionIntervalMs = 3000;
 // once for a burst of changes.
 constexpr int kHistoryPickupDelayMs = 200;
 constexpr double kSmallestPointSize = 6.0;
-constexpr double kPointSizeStep = 0.5;
 
 const QColor kAboutBlack(0, 0, 0);
 const QColor kAboutBlue(0, 0, 255);
@@ -61,13 +57,6 @@ bool isMenuKey(const QKeyEvent &event)
            (event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier);
 }
 
-std::unique_ptr<engine::Reporter> messageBoxesUnless(engine::Reporter *given, QWidget *window)
-{
-    if (given)
-        return nullptr;
-    return std::make_unique<MessageBoxReporter>(window);
-}
-
 } // namespace
 
 FrmMain::FrmMain(std::filesystem::path dataFile, engine::Reporter *reporter, QWidget *parent)
@@ -76,8 +65,7 @@ FrmMain::FrmMain(std::filesystem::path dataFile, engine::Reporter *reporter, QWi
 
 FrmMain::FrmMain(const formulas::DataLocation &location, engine::Reporter *reporter,
                  QWidget *parent)
-    : QWidget(parent), m_messageBoxes(messageBoxesUnless(reporter, this)),
-      m_calculator(location, reporter ? *reporter : *m_messageBoxes),
+    : QWidget(parent), m_reporter(reporter, this), m_calculator(location, m_reporter.get()),
       m_history(
           calculator::historyFileBeside(location.file), historysettings::keepBetweenRuns(),
           [this](const std::string &message) { m_calculator.reporter().show(message, true); },
@@ -92,7 +80,8 @@ FrmMain::FrmMain(const formulas::DataLocation &location, engine::Reporter *repor
     // Moves with no button held reach the background only with tracking on.
     setMouseTracking(true);
     createControls();
-    fitFontToCaptions();
+    // The desktop's own family, at a size at which every caption fits its place.
+    dialogs::fitFontToCaptions(*this, font(), kSmallestPointSize);
     createPopupMenu();
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -166,32 +155,10 @@ void FrmMain::createBriefListButton()
     connect(CmdExtend, &QPushButton::clicked, this, &FrmMain::onCmdExtendClick);
 }
 
-// The places were drawn for a narrow dialog font. Where the platform's default font is wider,
-// the window keeps its family but takes the largest size, not below kSmallestPointSize, at which
-// every label's caption fits its place, so that none is cut off.
-void FrmMain::fitFontToCaptions()
-{
-    QFont fitted = font();
-    while (fitted.pointSizeF() - kPointSizeStep >= kSmallestPointSize && !captionsFit(fitted))
-        fitted.setPointSizeF(fitted.pointSizeF() - kPointSizeStep);
-    setFont(fitted);
-}
-
-bool FrmMain::captionsFit(const QFont &candidate) const
-{
-    const QFontMetrics metrics(candidate);
-    for (const QLabel *label : {Label1, LabelAbout, Label2}) {
-        if (metrics.horizontalAdvance(label->text()) > label->width())
-            return false;
-    }
-    return true;
-}
-
+// The labels and boxes answer the mouse through the window (its pop-up menu, the "About" link).
 QLabel *FrmMain::createLabel(const QString &name, const QString &caption, const QRect &place)
 {
-    auto *label = new QLabel(caption, this);
-    label->setObjectName(name);
-    label->setGeometry(place);
+    QLabel *label = dialogs::makeLabel(this, name, caption, place);
     label->setCursor(Qt::ArrowCursor);
     label->installEventFilter(this);
     return label;
@@ -199,9 +166,7 @@ QLabel *FrmMain::createLabel(const QString &name, const QString &caption, const 
 
 QLineEdit *FrmMain::createTextBox(const QString &name, const QRect &place)
 {
-    auto *box = new QLineEdit(this);
-    box->setObjectName(name);
-    box->setGeometry(place);
+    QLineEdit *box = dialogs::makeTextBox(this, name, QString(), place);
     // A formula or answer cut at the line edit's usual 32767 characters would silently give
     // a different calculation, so the boxes take text of any length.
     box->setMaxLength(std::numeric_limits<int>::max());
@@ -271,14 +236,14 @@ void FrmMain::Form_Load()
     Textans->setToolTip(QStringLiteral("The answer after evaluation will be shown here. The "
                                        "answer will be stored in \"Ans\""));
     applyOuterHeight(kCollapsedOuterTwips);
-    centreOnScreen();
+    // Centred as a window of its outer height, which the window system knows only once shown.
+    dialogs::centreOnScreen(*this, QSize(width(), twips::toPixels(m_outerHeightTwips)));
     show();
     Timer->start();
     setWindowTitle(QString::fromUtf8(kFindingCaption));
     loadStoredFormulas();
     m_calculator.resetAns();
     setWindowTitle(CaptionRotation::nameCaption());
-    m_calculator.state().CalcAborted = false;
     m_history.load();
     watchHistoryFile();
 }
@@ -336,17 +301,6 @@ void FrmMain::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     applyOuterHeight(m_outerHeightTwips);
-}
-
-void FrmMain::centreOnScreen()
-{
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QSize outer(width(), twips::toPixels(m_outerHeightTwips));
-    QRect place(QPoint(0, 0), outer);
-    place.moveCenter(screen->availableGeometry().center());
-    move(place.topLeft());
 }
 
 void FrmMain::onTimerTick()
@@ -487,7 +441,7 @@ void FrmMain::onLabelAboutMouseUp(Qt::MouseButton button, const QPoint &globalPo
     if (button == Qt::RightButton) {
         showPopupMenu(globalPos);
     } else if (button == Qt::LeftButton) {
-        FrmAbout about(this);
+        FrmAbout about(this, &m_reporter.get());
         about.exec();
     }
     setAboutColour(kAboutTeal);
@@ -537,7 +491,7 @@ void FrmMain::showPopupMenu(const QPoint &globalPos, QLineEdit *box)
 
 void FrmMain::onPopHelpClick()
 {
-    FrmHelp help(this);
+    FrmHelp help(this, &m_reporter.get());
     help.exec();
 }
 

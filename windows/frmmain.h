@@ -3,13 +3,13 @@
 #include "calculator/calculator.h"
 #include "calculator/historykeeper.h"
 #include "windows/captionrotation.h"
+#include "windows/messageboxreporter.h"
 
 #include <QList>
 #include <QWidget>
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 
 class FrmHistory;
 class QAction;
@@ -74,13 +74,10 @@ private:
     QLineEdit *createTextBox(const QString &name, const QRect &place);
     void createBriefListButton();
     void createPopupMenu();
-    void fitFontToCaptions();
-    bool captionsFit(const QFont &candidate) const;
     void setWindowFrame();
 
     void applyOuterHeight(int outerTwips);
     int clientHeightFor(int outerTwips) const;
-    void centreOnScreen();
     void loadStoredFormulas();
 
     bool onText1KeyPress(const QKeyEvent &event);
@@ -104,7 +101,7 @@ private:
     void pickUpHistory();
     void historyChanged();
 
-    std::unique_ptr<engine::Reporter> m_messageBoxes; // only when no reporter was handed in
+    ReporterOrMessageBoxes m_reporter;
     calculator::Calculator m_calculator;
     calculator::HistoryKeeper m_history;
     FrmHistory *m_historyWindow = nullptr;        // made at its first opening

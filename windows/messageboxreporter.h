@@ -2,6 +2,8 @@
 
 #include "engine/reporter.h"
 
+#include <memory>
+
 class QWidget;
 
 // Shows the engine's messages as modal message boxes titled "Quorvane" with one OK button.
@@ -14,4 +16,21 @@ public:
 
 private:
     QWidget *m_parent;
+};
+
+// Where a window's messages go: the reporter it was handed, or message boxes over the window
+// when it was handed none.
+class ReporterOrMessageBoxes
+{
+public:
+    ReporterOrMessageBoxes(engine::Reporter *given, QWidget *window)
+        : m_own(given ? nullptr : std::make_unique<MessageBoxReporter>(window)),
+          m_reporter(given ? *given : *m_own)
+    {}
+
+    engine::Reporter &get() const { return m_reporter; }
+
+private:
+    std::unique_ptr<MessageBoxReporter> m_own;
+    engine::Reporter &m_reporter;
 };

@@ -2,6 +2,9 @@
 # The console front end as users meet it: exact standard output, standard error and exit status.
 set -u
 cli="$1"
+# The version as the generated header quorvane/version.h holds it, the one the program prints.
+version=$(sed -n 's/^inline constexpr const char \*kQuorvaneVersion = "\(.*\)";$/\1/p' "$2")
+[[ -n $version ]] || { echo "FAIL: no version in $2"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -52,8 +55,8 @@ check "a stored formula that divides by zero" 1 $'\n' $'/ 0 Error\n' -- "$cli" -
 check "text past the last slot: a message of the program's own" 1 $'0\n' 'quorvane-cli: "'"$work"'/long.dat" has text after its line 100 (first on line 101). Only lines 1 to 100 were loaded; the rest will not be kept when the formulas are next saved.'$'\n' -- "$cli" --formulas "$work/long.dat" 'f(100,1)'
 mkdir "$work/folder.dat"
 check "a folder is no formula file" 2 '' $'quorvane-cli: cannot read the formula file '"$work"$'/folder.dat: it is a folder, not a file\n' -- "$cli" --formulas "$work/folder.dat" '1'
-check "--version" 0 $'quorvane-cli 1.05\n' '' -- "$cli" --version
-check "-V" 0 $'quorvane-cli 1.05\n' '' -- "$cli" -V
+check "--version" 0 "quorvane-cli $version"$'\n' '' -- "$cli" --version
+check "-V" 0 "quorvane-cli $version"$'\n' '' -- "$cli" -V
 help_text=$("$cli" --help; echo .)
 check "-h is --help" 0 "${help_text%.}" '' -- "$cli" -h
 check "--help starts with the usage" 0 $'Usage: quorvane-cli [--formulas FILE] [--no-history] [FORMULA ...]\n' '' -- eval '"$cli" --help | head -1'

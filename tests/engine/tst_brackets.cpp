@@ -38,7 +38,7 @@ Reduction literalReduction(std::string text)
 {
     engine::EngineState state;
     RecordingReporter reporter;
-    auto fail = [&](engine::CalcError error) {
+    auto fail = [&](engine::FailureKind error) {
         reporter.show(engine::errorMessage(error), false);
         return Reduction{"", reporter.messages};
     };
@@ -49,15 +49,15 @@ Reduction literalReduction(std::string text)
             return {"", reporter.messages};
         }
         engine::Result inner = engine::Cacu(text.substr(p + 1, c - p - 1), state, reporter);
-        if (!inner.ok() && inner.failure().stop == engine::Stop::Calculation)
-            return fail(inner.failure().error);
+        if (!inner.ok() && inner.failure() != engine::FailureKind::DividedByZero)
+            return fail(inner.failure());
         if (!inner.ok())
             return {"", reporter.messages};
         text = text.substr(0, p) + inner.text() + text.substr(c + 1);
     }
     engine::Result last = engine::Cacu(text, state, reporter);
-    if (!last.ok() && last.failure().stop == engine::Stop::Calculation)
-        return fail(last.failure().error);
+    if (!last.ok() && last.failure() != engine::FailureKind::DividedByZero)
+        return fail(last.failure());
     return {last.ok() ? last.text() : "0", reporter.messages};
 }
 

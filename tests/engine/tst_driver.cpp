@@ -159,6 +159,16 @@ TEST(Driver, DivisionByZeroInTheLastStretchGivesZero)
               (std::vector<RecordingReporter::Message>{{"/ 0 Error", true}, {"/ 0 Error", true}}));
 }
 
+// Each formula typed in starts afresh: only the one that divided by zero is without an answer.
+TEST(Driver, ADivisionByZeroStopsOnlyItsOwnFormula)
+{
+    Calculator calculator;
+    EXPECT_EQ(calculator.enter("(1/0)+2"), "");
+    EXPECT_EQ(calculator.enter("2+2"), "4");
+    EXPECT_EQ(calculator.reporter.messages,
+              (std::vector<RecordingReporter::Message>{{"/ 0 Error", true}}));
+}
+
 TEST(Driver, ANestedDivisionByZeroLeavesTheCallingFormulaWithoutAnswer)
 {
     Calculator calculator;

@@ -5,16 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <variant>
+
 using engine::Cacu;
 
 namespace {
 
-using engine::CalcError;
+using engine::FailureKind;
 
 // What one stretch gave: its answer, or its error (or the division by zero, with no error).
 struct Result
 {
-    std::optional<CalcError> error;
+    std::optional<FailureKind> error;
     std::string answer;
     bool dividedByZero;
     std::vector<RecordingReporter::Message> messages;
@@ -26,10 +28,10 @@ Result cacu(const std::string &stretch)
     engine::EngineState state;
     RecordingReporter reporter;
     engine::Result result = Cacu(stretch, state, reporter);
-    std::optional<CalcError> error;
-    if (!result.ok() && result.failure().stop == engine::Stop::Calculation)
-        error = result.failure().error;
-    const bool divided = !result.ok() && result.failure().stop == engine::Stop::DividedByZero;
+    const bool divided = !result.ok() && result.failure() == FailureKind::DividedByZero;
+    std::optional<FailureKind> error;
+    if (!result.ok() && !divided)
+        error = result.failure();
     return {error, result.ok() ? result.text() : "untouched", divided, reporter.messages,
             state.CalcAborted};
 }
@@ -50,11 +52,11 @@ void expectAnswers(const std::vector<Case> &cases)
     }
 }
 
-// The code as the catalogue numbers it: 1 to 7 as the user sees them, the rest below 0.
+// The error met: a code from 1 to 7 as the user sees it, or a kind that has no number.
 struct CodeCase
 {
     const char *stretch;
-    int code;
+    std::variant<int, FailureKind> code;
 };
 
 void expectCodes(const std::vector<CodeCase> &cases)
@@ -62,7 +64,10 @@ void expectCodes(const std::vector<CodeCase> &cases)
     for (const CodeCase &c : cases) {
         Result result = cacu(c.stretch);
         ASSERT_TRUE(result.error) << c.stretch;
-        EXPECT_EQ(int(*result.error), c.code) << c.stretch;
+        if (const int *number = std::get_if<int>(&c.code))
+            EXPECT_EQ(engine::catalogueEntry(*result.error).number, *number) << c.stretch;
+        else
+            EXPECT_EQ(*result.error, std::get<FailureKind>(c.code)) << c.stretch;
         EXPECT_EQ(result.answer, "untouched") << "answer written on failure: " << c.stretch;
         EXPECT_TRUE(result.messages.empty()) << c.stretch;
     }
@@ -176,18 +181,18 @@ TEST(Cacu, ErrorCodes)
 TEST(Cacu, CasesWithoutAnErrorCodeFailWithoutMakingUpANumber)
 {
     expectCodes({
-        {"3 ! !", int(CalcError::UnreadableOperand)},
-        {"5 ! ^ 2", int(CalcError::UnreadableOperand)},
-        {"1 - X", int(CalcError::UnreadableOperand)},
-        {"1E+200 * 1E+200", int(CalcError::InfiniteResult)},
-        {"0 ^ -1", int(CalcError::InfiniteResult)},
-        {"1E999 + 1", int(CalcError::InfiniteResult)},
-        {"-8 ^ 1.5", int(CalcError::NoRealValue)},
-        {"SIN-1 -2", int(CalcError::NoRealValue)},
-        {"COS-1 -2", int(CalcError::NoRealValue)},
-        {"171 !", int(CalcError::FactorialTooLarge)},
-        {"200 C 1", int(CalcError::FactorialTooLarge)},
-        {"1E300 !", int(CalcError::FactorialTooLarge)},
+        {"3 ! !", FailureKind::UnreadableOperand},
+        {"5 ! ^ 2", FailureKind::UnreadableOperand},
+        {"1 - X", FailureKind::UnreadableOperand},
+        {"1E+200 * 1E+200", FailureKind::InfiniteResult},
+        {"0 ^ -1", FailureKind::InfiniteResult},
+        {"1E999 + 1", FailureKind::InfiniteResult},
+        {"-8 ^ 1.5", FailureKind::NoRealValue},
+        {"SIN-1 -2", FailureKind::NoRealValue},
+        {"COS-1 -2", FailureKind::NoRealValue},
+        {"171 !", FailureKind::FactorialTooLarge},
+        {"200 C 1", FailureKind::FactorialTooLarge},
+        {"1E300 !", FailureKind::FactorialTooLarge},
     });
 }
 

@@ -4,12 +4,24 @@
 
 #include <QRect>
 #include <QScreen>
+#include <QSize>
 #include <QWidget>
 
-// A rectangle given in twips, in pixels (15 twips a pixel).
+// Twips in pixels: 15 twips a pixel, to the nearest pixel (1850 twips are 123 pixels, 1860
+// are 124).
+inline int twipsPixels(int twips)
+{
+    return qRound(twips / 15.0);
+}
+
+inline QSize twipsSize(int width, int height)
+{
+    return QSize(twipsPixels(width), twipsPixels(height));
+}
+
 inline QRect twipsRect(int left, int top, int width, int height)
 {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
+    return QRect(QPoint(twipsPixels(left), twipsPixels(top)), twipsSize(width, height));
 }
 
 // The child called name; a warning names it when there is none.

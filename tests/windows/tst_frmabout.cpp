@@ -78,7 +78,7 @@ void TestFrmAbout::sendMouse(QEvent::Type type, QPointF position, Qt::MouseButto
 
 void TestFrmAbout::opensFramelessCentredAndSized()
 {
-    QCOMPARE(m_about->size(), QSize(4500 / 15, 3270 / 15));
+    QCOMPARE(m_about->size(), twipsSize(4500, 3270));
     QCOMPARE(m_about->minimumSize(), m_about->maximumSize());
     QVERIFY(m_about->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(isCentredOnScreen(*m_about));

@@ -141,7 +141,7 @@ void TestFrmFormula::opensAsAFixedToolWindowAtSlotOne()
     FrmFormula &editor = m_rig->editor;
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QCOMPARE(editor.windowTitle(), QStringLiteral("Formula Editor"));
-    QCOMPARE(editor.size(), QSize(6000 / 15, 1320 / 15));
+    QCOMPARE(editor.size(), twipsSize(6000, 1320));
     QCOMPARE(editor.minimumSize(), editor.maximumSize());
     QCOMPARE(editor.windowType(), Qt::Tool);
     QVERIFY(editor.windowFlags() & Qt::WindowCloseButtonHint);

@@ -2,6 +2,7 @@
 #include "recordingreporter.h"
 
 #include "engine/normaliser.h"
+#include "quorvane/version.h"
 #include "windows/frmhelp.h"
 #include "windows/pagelabel.h"
 
@@ -64,8 +65,9 @@ void TestFrmHelp::init()
 
 void TestFrmHelp::opensAtPageOneWithItsCaptionAndFrame()
 {
-    QCOMPARE(m_help->windowTitle(), QStringLiteral("Quorvane calculator Help Version: 1.05"));
-    QCOMPARE(m_help->size(), QSize(5430 / 15, 7245 / 15));
+    QCOMPARE(m_help->windowTitle(), QStringLiteral("Quorvane calculator Help Version: ") +
+                                        QLatin1String(kQuorvaneVersion));
+    QCOMPARE(m_help->size(), twipsSize(5430, 7245));
     QCOMPARE(m_help->minimumSize(), m_help->maximumSize());
     const Qt::WindowFlags flags = m_help->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -124,7 +126,7 @@ void TestFrmHelp::everyPageHasItsLinesExactlyAndEndsWithCrLf_data()
     QTest::newRow("page 1") << 1 << Lengths{18, 7,  42, 43,  41, 40, 39, 38, 38, 38, 38,
                                             38, 38, 38, 38,  38, 38, 15, 15, 15, 27, 38,
                                             31, 18, 38, 213, 51, 38, 38, 60, 7,  7}
-                            << " Help Version 1.05"
+                            << QStringLiteral(" Help Version ") + QLatin1String(kQuorvaneVersion)
                             << " 4: + -";
     QTest::newRow("page 2") << 2 << Lengths{16, 16, 16, 0, 0, 17, 15, 50, 10, 29}
                             << " secX : 1/ cos X"

@@ -1,6 +1,8 @@
+#include "dialogtestsupport.h"
 #include "engine/enginestate.h"
 #include "formulas/formulastore.h"
 #include "mainwindowsupport.h"
+#include "quorvane/version.h"
 #include "settings/historysettings.h"
 #include "testsupport.h"
 #include "windows/frmabout.h"
@@ -33,7 +35,8 @@
 namespace {
 
 const QString kName = QStringLiteral("Quorvane- Mirabex by Tobrin");
-const QString kVersion = QStringLiteral("Version 1.05 - Release date: 7/3/2005");
+const QString kVersion = QStringLiteral("Version ") + QLatin1String(kQuorvaneVersion) +
+                         QStringLiteral(" - Release date: 7/3/2005");
 const QString kFinding = QStringLiteral("Finding Quorvane-Formula.dat...");
 const QColor kBlack(0, 0, 0);
 const QColor kBlue(0, 0, 255);
@@ -84,21 +87,29 @@ struct Calculator
     FrmMain window;
 };
 
-// The client height for an outer height: what the window system reports as title bar and
-// frame, or the designed 365 twips where it reports none. Collapsed, a frame thinner than
-// designed (or one scaled up) would show the keys' first row, so the window stops above it.
-int clientHeightFor(const QWidget &window, int outerTwips)
+// The client heights in pixels the window takes, collapsed and expanded, for the frame the
+// window system reports. The outer heights are 1605 and 5900 twips (107 and 393 pixels), title
+// bar and frame included. Where no frame is reported (X with no window manager), the designed
+// frame of 365 twips stands in for it. The offscreen platform's frame is 4 pixels high: the
+// collapsed window then ends above the keys' first row (1320 twips, 88 pixels) before its outer
+// height is reached.
+struct Heights
+{
+    int frame;
+    int collapsed;
+    int expanded;
+};
+constexpr Heights kHeights[] = {{0, 83, 369}, {4, 88, 389}};
+
+Heights heightsFor(const QWidget &window)
 {
     const int frame = window.frameGeometry().height() - window.height();
-    const int client =
-        frame > 0 ? qRound(outerTwips / 15.0) - frame : qRound((outerTwips - 365) / 15.0);
-    return outerTwips == 1605 ? std::min(client, qRound(1320 / 15.0)) : client;
-}
-
-QRect pixels(int left, int top, int width, int height)
-{
-    return QRect(qRound(left / 15.0), qRound(top / 15.0), qRound(width / 15.0),
-                 qRound(height / 15.0));
+    for (const Heights &heights : kHeights) {
+        if (heights.frame == frame)
+            return heights;
+    }
+    qWarning("no heights given for a frame %d pixels high", frame);
+    return {frame, -1, -1};
 }
 
 } // namespace
@@ -149,6 +160,7 @@ private slots:
     void aboutTurnsBlueWhilePressedAndOpensTheAboutBox();
     void aboutColourFollowsThePointer();
     void rightClickOnAboutShowsTheMenu();
+    void helpAndAboutTellTheWindowsReporter();
 
     void upAndDownRecallEarlierFormulas();
     void recallKeepsEditsUntilEnter();
@@ -196,7 +208,6 @@ void TestFrmMain::startUpRunsItsStepsInOrder()
         QVERIFY(QDir(calc.folder.path()).mkdir(formulas::kDataFileName));
     QCOMPARE(calc.window.windowTitle(), QStringLiteral("Mirabex by Tobrin"));
     calc.window.engineState().AnsText = "junk";
-    calc.window.engineState().CalcAborted = true;
     QStringList seen;
     QList<bool> shownWhenSeen;
     connect(&calc.window, &QWidget::windowTitleChanged, this, [&](const QString &title) {
@@ -209,7 +220,6 @@ void TestFrmMain::startUpRunsItsStepsInOrder()
     QCOMPARE(seen, captions);
     QVERIFY(!shownWhenSeen.contains(false));
     QCOMPARE(calc.ans(), std::string("0"));
-    QVERIFY(!calc.window.engineState().CalcAborted);
     // A folder in the file's place cannot be read, and is reported with its reason.
     QCOMPARE(calc.reporter.messages.size(), folderInstead ? 1u : 0u);
     if (folderInstead)
@@ -221,7 +231,7 @@ void TestFrmMain::startUpRunsItsStepsInOrder()
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 3000);
     QCOMPARE(calc.window.captionPhase(), 0);
-    QCOMPARE(calc.window.height(), clientHeightFor(calc.window, 1605));
+    QCOMPARE(calc.window.height(), heightsFor(calc.window).collapsed);
 }
 
 void TestFrmMain::startUpLoadsTheStoredFormulas()
@@ -311,7 +321,7 @@ void TestFrmMain::windowIsFixedCentredAndNoToolWindow()
     QCOMPARE(calc.window.minimumSize(), calc.window.maximumSize());
     QCOMPARE(calc.window.width(), 295);
     // Centred as a window of the collapsed outer height, frame included.
-    QRect centred(QPoint(), QSize(295, qRound(1605 / 15.0)));
+    QRect centred(QPoint(), QSize(295, 107));
     centred.moveCenter(calc.window.screen()->availableGeometry().center());
     const QPoint topLeft = calc.window.frameGeometry().topLeft();
     QVERIFY2((topLeft - centred.topLeft()).manhattanLength() <= 3,
@@ -563,8 +573,8 @@ void TestFrmMain::keysHaveTheirCaptionsTooltipsAndPlaces_data()
     QTest::addColumn<QString>("tooltip");
     QTest::addColumn<QRect>("place");
     const QString notYet = QStringLiteral("Not functional in this version");
-    const auto small = [](int left, int top) { return pixels(left, top, 615, 255); };
-    const auto big = [](int left, int top) { return pixels(left, top, 735, 495); };
+    const auto small = [](int left, int top) { return twipsRect(left, top, 615, 255); };
+    const auto big = [](int left, int top) { return twipsRect(left, top, 735, 495); };
     const auto row = [](int index, const QString &caption, const QString &tooltip, QRect place) {
         QTest::addRow("%d %s", index, qPrintable(caption)) << index << caption << tooltip << place;
     };
@@ -727,19 +737,19 @@ void TestFrmMain::briefListTogglesTheOuterHeight()
     calc.window.Form_Load();
     QVERIFY(QTest::qWaitForWindowExposed(&calc.window));
     QCOMPARE(calc.window.briefListOpen(), int16_t(0));
-    QCOMPARE(calc.window.height(), clientHeightFor(calc.window, 1605));
+    QCOMPARE(calc.window.height(), heightsFor(calc.window).collapsed);
     QVERIFY(!calc.window.rect().intersects(calc.key(0)->geometry())); // not even its top
 
     QTest::mouseClick(calc.cmdExtend(), Qt::LeftButton);
     QCOMPARE(calc.window.briefListOpen(), int16_t(-1));
     QCOMPARE(calc.window.outerHeightTwips(), 5900);
-    QCOMPARE(calc.window.height(), clientHeightFor(calc.window, 5900));
+    QCOMPARE(calc.window.height(), heightsFor(calc.window).expanded);
     QVERIFY(calc.window.rect().contains(calc.key(49)->geometry()));
 
     QTest::mouseClick(calc.cmdExtend(), Qt::LeftButton);
     QCOMPARE(calc.window.briefListOpen(), int16_t(0));
     QCOMPARE(calc.window.outerHeightTwips(), 1605);
-    QCOMPARE(calc.window.height(), clientHeightFor(calc.window, 1605));
+    QCOMPARE(calc.window.height(), heightsFor(calc.window).collapsed);
     QCOMPARE(calc.window.width(), 295);
 }
 
@@ -1086,6 +1096,43 @@ void TestFrmMain::recallPassesOverFormulasTooLongForTheBox()
                                             });
     QCOMPARE(aboutHistory, 1);
     QCOMPARE(window.history().history().size(), std::size_t(2));
+}
+
+// The help window's lookup and the about box's link tell the reporter the window was given,
+// as the engine does: a window's messages all go one way.
+void TestFrmMain::helpAndAboutTellTheWindowsReporter()
+{
+    Calculator calc;
+    calc.loadAndExpand();
+    QVERIFY(QTest::qWaitForWindowActive(&calc.window));
+    m_dialogs->closeNext([&](QWidget *help) {
+        auto *entry = help->findChild<QLineEdit *>(QStringLiteral("TxtErrorCode"));
+        entry->setText(QStringLiteral("3"));
+        QTest::keyClick(entry, Qt::Key_Return);
+    });
+    QTest::keySequence(calc.text1(), QKeySequence(Qt::Key_F1));
+    QTRY_VERIFY(!m_dialogs->waiting());
+
+    // With no browser to be found, the maker's page cannot be opened.
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    qputenv("PATH", "");
+    qunsetenv("BROWSER");
+    m_dialogs->closeNext([&](QWidget *about) {
+        QTest::mouseClick(about->findChild<QLabel *>(QStringLiteral("LabelContect")),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(calc.labelAbout(), Qt::LeftButton);
+    qputenv("PATH", path);
+    if (!browser.isNull())
+        qputenv("BROWSER", browser);
+    QTRY_VERIFY(!m_dialogs->waiting());
+
+    const auto &messages = calc.reporter.messages;
+    QCOMPARE(messages.size(), size_t(2));
+    QCOMPARE(messages[0], (RecordingReporter::Message{"ErrorCode #3 LOG, negative number", false}));
+    QVERIFY2(messages[1].text.ends_with(" could not be opened."), messages[1].text.c_str());
+    QVERIFY(messages[1].informationIcon);
 }
 
 void TestFrmMain::keysOpenHelpAndHistory_data()
