@@ -49,6 +49,8 @@ int run(int argc, char **argv)
         return 2;
     if (options.tableRange)
         session.runTable(*options.tableRange, options.formulas.front());
+    else if (options.pointsRange)
+        session.runPoints(*options.pointsRange, options.formulas.front());
     else if (options.formulas.empty())
         session.runInput(!options.noHistory);
     else

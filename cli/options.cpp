@@ -66,6 +66,14 @@ std::optional<std::string> parseOption(int argc, char **argv, int &i, Options &o
         options.tableRange = calculator::parseTableRange(*range, error);
         if (!options.tableRange)
             return error;
+    } else if (isOption(arg, "--points")) {
+        std::optional<std::string_view> range = optionValue("--points", argc, argv, i);
+        if (!range || range->empty())
+            return "--points needs a range FROM:TO";
+        std::string error;
+        options.pointsRange = parsePointsRange(*range, error);
+        if (!options.pointsRange)
+            return error;
     } else if (arg == "--no-history") {
         options.noHistory = true;
     } else if (looksLikeOption(arg)) {
@@ -104,5 +112,9 @@ std::optional<std::string> parseOptions(int argc, char **argv, Options &options)
     }
     if (options.tableRange && options.formulas.size() != 1)
         return "--table needs exactly one FORMULA";
+    if (options.pointsRange && options.tableRange)
+        return "--points and --table cannot be used together";
+    if (options.pointsRange && options.formulas.size() != 1)
+        return "--points needs exactly one FORMULA";
     return std::nullopt;
 }

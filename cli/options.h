@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculator/table.h"
+#include "cli/points.h"
 
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,7 @@ struct Options
     std::optional<std::filesystem::path> formulaFile;
     std::optional<int> explainCode;
     std::optional<calculator::TableRange> tableRange; // with the one formula to tabulate
+    std::optional<PointsRange> pointsRange;           // with the one formula to look over
     bool noHistory = false;
     bool help = false;
     bool version = false;
@@ -30,6 +32,7 @@ inline constexpr const char *kUsageHint = "Try 'quorvane-cli --help' for more in
 inline constexpr const char *kUsage =
     "Usage: quorvane-cli [--formulas FILE] [--no-history] [FORMULA ...]\n"
     "       quorvane-cli [--formulas FILE] --table FROM:TO:STEP FORMULA\n"
+    "       quorvane-cli [--formulas FILE] --points FROM:TO FORMULA\n"
     "       quorvane-cli --explain CODE\n"
     "Works out each FORMULA, or each line of standard input when none is given, and prints one\n"
     "answer line for each (an empty line when there is no answer). Messages go to standard\n"
@@ -40,6 +43,11 @@ inline constexpr const char *kUsage =
     "  --table FROM:TO:STEP\n"
     "                   tabulate FORMULA at X = FROM, FROM+STEP, ... up to TO: one line per\n"
     "                   point, X, a tab and the answer (empty when there is none)\n"
+    "  --points FROM:TO find where FORMULA crosses zero, turns, breaks or has no answer for X\n"
+    "                   from FROM to TO: one line per point in X order, its kind (zero,\n"
+    "                   minimum, maximum, pole, jump, gap), a tab, X (for a gap its first\n"
+    "                   and last X), a tab and the answer (for a gap its first message);\n"
+    "                   exit status 1 when a point of the range has no answer\n"
     "  --no-history     at the prompt, neither read nor add to the formula history\n"
     "  --explain CODE   explain the error code CODE (1 to 7) and exit\n"
     "  -h, --help       show this help\n"

@@ -4,6 +4,7 @@
 #include "calculator/historykeeper.h"
 #include "calculator/table.h"
 #include "cli/output.h"
+#include "cli/points.h"
 #include "cli/printreporter.h"
 #include "quorvane/version.h"
 
@@ -33,6 +34,8 @@ public:
     // One line per point of range, and one summary line on standard error when a point had no
     // answer or something was said.
     void runTable(const calculator::TableRange &range, const std::string &formula);
+    // One line per point found over range, in X order.
+    void runPoints(const PointsRange &range, const std::string &formula);
 
     // 0 when every formula answered without a message; 1 when one did not, a message was
     // shown or the answers could not be written; 2 when standard input could not be read.

@@ -153,6 +153,30 @@ a:1:1|: 'a' is not a number
 RANGES
 check "--table needs one formula" 2 '' $'quorvane-cli: --table needs exactly one FORMULA\n'"$usage_hint" -- "$cli" --table 0:1:1 x 1
 
+# --points: one line per point in X order, the kind, X (a gap's first and last), the answer.
+check "the points of X^2-2" 0 $'zero\t-1.4142135623731\t1.02140518265514E-14\nminimum\t0\t-2\nzero\t1.4142135623731\t1.02140518265514E-14\n' '' -- "$cli" --points -10:10 'X^2-2'
+log3='Error during calculation ErrCode #3 Please right click on blank space of the main form for help'
+check "a gap and its first message" 1 $'gap\t-10\t0\t'"$log3"$'\nzero\t1\t0\n' '' -- "$cli" --points -10:10 'LOG X'
+check "a pole without an answer at its X" 1 $'pole\t0\t/ 0 Error\n' '' -- "$cli" --points=-3:3 '1/X'
+check "poles with answers" 0 $'pole\t-90\t2.61194216073562E+15\nzero\t0\t0\npole\t90\t-2.61194216073562E+15\n' '' -- "$cli" --points -100:100 'tan(X)'
+check "a stored formula's points" 0 $'jump\t-1.5\t3\nzero\t-1\t0\njump\t-0.5\t-1\njump\t0.5\t-1\nzero\t1\t0\njump\t1.5\t3\n' '' -- "$cli" --formulas "$work/f.dat" --points -2:2 'f(1,X)-2'
+check "a formula without points" 0 '' '' -- "$cli" --points 0:1 5
+check "a formula that never answers" 1 $'gap\t0\t1\tWrong Format @ 2, must be a symbol before numbers\n' '' -- "$cli" --points 0:1 '1 2'
+while IFS='|' read -r range why; do
+    check "a bad --points range: $range" 2 '' "quorvane-cli: --points$why"$'\n'"$usage_hint" -- "$cli" --points "$range" x
+done <<'RANGES'
+1:2:3| wants FROM:TO, two numbers separated by a colon, such as -10:10
+-10| wants FROM:TO, two numbers separated by a colon, such as -10:10
+a:1|: 'a' is not a number
+1:|: '' is not a number
+1:1|: FROM must be less than TO
+2:1|: FROM must be less than TO
+-1e308:1e308|: the range is wider than the calculator's numbers reach
+RANGES
+check "--points needs a range" 2 '' $'quorvane-cli: --points needs a range FROM:TO\n'"$usage_hint" -- "$cli" --points
+check "--points needs one formula" 2 '' $'quorvane-cli: --points needs exactly one FORMULA\n'"$usage_hint" -- "$cli" --points 0:1 x 1
+check "--points is not --table" 2 '' $'quorvane-cli: --points and --table cannot be used together\n'"$usage_hint" -- "$cli" --table 0:1:1 --points 0:1 x
+
 # Out of memory: the answers so far, a message naming the line, status 1.
 if [[ $memory_limited == yes ]]; then
     many_terms() { python3 -c "import sys; sys.stdout.write('2+3\n' + '1+'*4999999 + '1\n7\n')"; }

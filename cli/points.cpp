@@ -1,0 +1,46 @@
+#include "cli/points.h"
+
+#include "calculator/pointfinder.h"
+#include "cli/escape.h"
+#include "cli/session.h"
+#include "engine/numbertext.h"
+
+#include <cmath>
+
+std::optional<PointsRange> parsePointsRange(std::string_view text, std::string &error)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || text.find(':', colon + 1) != std::string_view::npos) {
+        error = "--points wants FROM:TO, two numbers separated by a colon, such as -10:10";
+        return std::nullopt;
+    }
+    double ends[2];
+    for (const std::string_view part : {text.substr(0, colon), text.substr(colon + 1)}) {
+        const std::optional<double> value = engine::strictRead(part);
+        if (!value || !std::isfinite(*value)) {
+            error = "--points: '" + std::string(part) + "' is not a number";
+            return std::nullopt;
+        }
+        ends[part.data() == text.data() ? 0 : 1] = *value;
+    }
+    if (!(ends[0] < ends[1])) {
+        error = "--points: FROM must be less than TO";
+        return std::nullopt;
+    }
+    if (!std::isfinite(ends[1] - ends[0])) {
+        error = "--points: the range is wider than the calculator's numbers reach";
+        return std::nullopt;
+    }
+    return PointsRange{ends[0], ends[1]};
+}
+
+void Session::runPoints(const PointsRange &range, const std::string &formula)
+{
+    const calculator::FoundPoints found =
+        calculator::findPoints(m_calculator, formula, range.from, range.to);
+    if (found.anyWithoutAnswer)
+        m_allAnswered = false;
+    for (const calculator::FoundPoint &point : found.points)
+        if (!m_output.writeLine(escapeControls(calculator::pointLine(point))))
+            return;
+}

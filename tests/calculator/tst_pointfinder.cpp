@@ -1,0 +1,235 @@
+#include "calculator/pointfinder.h"
+#include "engine/numbertext.h"
+
+#include "recordingreporter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace calculator;
+
+namespace {
+
+class PointFinderTest : public ::testing::Test
+{
+protected:
+    std::vector<std::string> linesOf(const FoundPoints &found)
+    {
+        std::vector<std::string> lines;
+        for (const FoundPoint &point : found.points)
+            lines.push_back(pointLine(point));
+        return lines;
+    }
+
+    // The points of formula on a grid of the given X values, refined as the plot's would be.
+    FoundPoints onGrid(const std::string &formula, const std::vector<double> &xs,
+                       const PointSearch &search = {})
+    {
+        PointEvaluator evaluator(calc, formula, "0", "0");
+        return findPoints(evaluator, tableRows(evaluator, xs), search);
+    }
+
+    RecordingReporter reporter;
+    Calculator calc{"not-used.dat", reporter};
+};
+
+// from + k * step, as plain binary sums: grids that miss the decimals a user types.
+std::vector<double> evenGrid(double from, double step, int count)
+{
+    std::vector<double> xs;
+    for (int k = 0; k < count; ++k)
+        xs.push_back(from + k * step);
+    return xs;
+}
+
+} // namespace
+
+// Each X and answer as the calculator writes it: the last digit right, not roughly right.
+TEST_F(PointFinderTest, FindsEachKindOfPointExactly)
+{
+    struct Case
+    {
+        const char *formula;
+        double from, to;
+        std::vector<std::string> lines;
+        bool anyWithoutAnswer;
+    };
+    const std::string log3 =
+        "Error during calculation ErrCode #3 Please right click on blank space of the main "
+        "form for help";
+    const Case cases[] = {
+        {"X^2-2",
+         -10,
+         10,
+         {"zero\t-1.4142135623731\t1.02140518265514E-14", "minimum\t0\t-2",
+          "zero\t1.4142135623731\t1.02140518265514E-14"},
+         false},
+        // The last zero is 1.532088886237956...: its two neighbouring texts alone do not tell.
+        {"X^3-3*X+1",
+         -10,
+         10,
+         {"zero\t-1.87938524157182\t-1.99840144432528E-14", "maximum\t-1\t3",
+          "zero\t0.347296355333861\t1.99840144432528E-15", "minimum\t1\t-1",
+          "zero\t1.53208888623796\t1.99840144432528E-14"},
+         false},
+        {"1/(X-1)", -10, 10, {"pole\t1\t/ 0 Error"}, true},
+        {"LOG X", -10, 10, {"gap\t-10\t0\t" + log3, "zero\t1\t0"}, true},
+        {"LOG(X^2)", -10, 10, {"zero\t-1\t0", "pole\t0\t" + log3, "zero\t1\t0"}, true},
+        {"(X^2-1)/(X-1)", -10, 10, {"zero\t-1\t0", "gap\t1\t1\t/ 0 Error"}, true},
+        // The gap's edge to the calculator's last digit.
+        {"sqrt(X-0.3)",
+         -1,
+         1,
+         {"gap\t-1\t0.299999999999999\tError during calculation ErrCode #4 Please right click "
+          "on blank space of the main form for help",
+          "zero\t0.3\t0"},
+         true},
+        // Zeros within the calculator's degree factor; tan 90 is a number, not a message.
+        {"tan(X)",
+         -360,
+         360,
+         {"zero\t-360\t-1.53142747957078E-15", "pole\t-270\t1.41948389303695E+15",
+          "zero\t-180\t-7.6571373978539E-16", "pole\t-90\t2.61194216073562E+15", "zero\t0\t0",
+          "pole\t90\t-2.61194216073562E+15", "zero\t180\t7.6571373978539E-16",
+          "pole\t270\t-1.41948389303695E+15", "zero\t360\t1.53142747957078E-15"},
+         false},
+        // Touching zeros: on the grid and between its points.
+        {"X^2", -10, 10, {"zero\t0\t0", "minimum\t0\t0"}, false},
+        {"(X-0.013)^2", -10, 10, {"zero\t0.013\t0", "minimum\t0.013\t0"}, false},
+        {"sin(X*20)*X^2/10+X",
+         -10,
+         10,
+         {"minimum\t-7.542917\t-10.3135651535487", "zero\t0\t0",
+          "maximum\t7.542917\t10.3135651535487"},
+         false},
+        {"5", -10, 10, {}, false},
+        // -2 at X = 0 is 0 at the scale of answers up to 1E+40, but the zero lies beside it.
+        {"X^2-2", 0, 1e20, {"zero\t1.4142135623731\t1.02140518265514E-14"}, false},
+        // Narrower than the calculator's digits of X: its steps are no jumps.
+        {"X", 1, 1.000000000001, {}, false},
+    };
+    for (const Case &c : cases) {
+        const FoundPoints found = findPoints(calc, c.formula, c.from, c.to);
+        EXPECT_EQ(linesOf(found), c.lines) << c.formula;
+        EXPECT_EQ(found.anyWithoutAnswer, c.anyWithoutAnswer) << c.formula;
+    }
+    EXPECT_TRUE(reporter.messages.empty());
+}
+
+// f(1,X) rounds X to a whole number: risers at the halves (rounded to the even neighbour),
+// and the one flat stretch at 0 is one zero.
+TEST_F(PointFinderTest, AStaircaseHasJumpsAndOneZero)
+{
+    calc.store().FormulaSlots[1] = "x";
+    const FoundPoints found = findPoints(calc, "f(1,X)", -10, 10);
+    std::vector<std::string> expected;
+    for (int k = -10; k < 10; ++k) {
+        const double riser = k + 0.5;
+        const int evenSide = std::lround(riser / 2) * 2 == int(std::floor(riser)) ? k : k + 1;
+        expected.push_back("jump\t" + engine::numberText(riser) + "\t" + std::to_string(evenSide));
+        if (k == -1)
+            expected.push_back("zero\t0\t0");
+    }
+    EXPECT_EQ(linesOf(found), expected);
+    EXPECT_FALSE(found.anyWithoutAnswer);
+}
+
+// The plot hands over its own grid: points between grid points, on a grid that misses every
+// decimal, come out as on the console's grid.
+TEST_F(PointFinderTest, AnyGridGivesTheSamePoints)
+{
+    struct Case
+    {
+        const char *formula;
+        std::vector<double> xs;
+        double from, to; // the console's grid over the same range
+    };
+    const Case cases[] = {
+        {"X^2-2", evenGrid(-10, 1, 21), -10, 10},
+        {"X^3-3*X+1", evenGrid(-10.05, 0.1, 201), -10.05, 10.05},
+        // The division by zero at 1 is only met while the break is halved.
+        {"1/(X-1)", evenGrid(-10.05, 0.1, 201), -10.05, 10.05},
+        {"tan(X)", evenGrid(-359.7, 0.6, 1200), -359.7, 359.7},
+    };
+    for (const Case &c : cases) {
+        const std::vector<std::string> expected =
+            linesOf(findPoints(calc, c.formula, c.from, c.to));
+        EXPECT_EQ(linesOf(onGrid(c.formula, c.xs)), expected) << c.formula;
+    }
+}
+
+// Once the refinement's evaluations are spent the points stay where the grid shows them, and
+// a sign change across a break that could not be told apart is never called a zero.
+TEST_F(PointFinderTest, WithoutRefinementPointsStayAtTheGrid)
+{
+    PointSearch noRefinement;
+    noRefinement.evaluationsPerPoint = 0;
+    const FoundPoints parabola = onGrid("X^2-2", evenGrid(-10, 0.1, 201), noRefinement);
+    EXPECT_EQ(parabola.evaluations, 0u);
+    ASSERT_EQ(parabola.points.size(), 3u);
+    EXPECT_NEAR(parabola.points[0].x, -std::sqrt(2.0), 0.1);
+    EXPECT_NEAR(parabola.points[2].x, std::sqrt(2.0), 0.1);
+
+    // A cancelled search stops refining at once, as a spent one does.
+    const std::atomic<bool> cancel{true};
+    PointSearch cancelled;
+    cancelled.cancel = &cancel;
+    const FoundPoints stopped = onGrid("X^2-2", evenGrid(-10, 0.1, 201), cancelled);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(linesOf(stopped), linesOf(parabola));
+
+    const FoundPoints tan = onGrid("tan(X)", evenGrid(-179.5, 1, 360), noRefinement);
+    for (const FoundPoint &point : tan.points)
+        EXPECT_FALSE(point.kind == PointKind::Zero && std::abs(std::abs(point.x) - 90) < 1)
+            << pointLine(point);
+}
+
+// A plot zoomed in on the value axis sees jumps a whole view would not: a break is a jump of
+// at least one pixel row of the range shown.
+TEST_F(PointFinderTest, ABreakIsAtLeastAPixelRowOfTheShownRange)
+{
+    calc.store().FormulaSlots[1] = "x";
+    const std::vector<double> xs = pointGrid(-2, 2);
+    const std::string formula = "f(1,X)/10000+X";
+    EXPECT_TRUE(linesOf(onGrid(formula, xs)) == std::vector<std::string>{"zero\t0\t0"});
+    PointSearch zoomed;
+    zoomed.valueRange = ValueRange{-0.01, 0.01};
+    const FoundPoints close = onGrid(formula, xs, zoomed);
+    std::size_t jumps = 0;
+    for (const FoundPoint &point : close.points)
+        jumps += point.kind == PointKind::Jump;
+    EXPECT_EQ(jumps, 4u);
+}
+
+TEST_F(PointFinderTest, TheGridHoldsTypedDecimals)
+{
+    struct Case
+    {
+        double from, to;
+        std::vector<double> held;
+        double step;
+    };
+    const Case cases[] = {
+        {-1, 1, {-1, -0.7, 0.1, 0.3, 1}, 0.002},
+        {-10.05, 9.95, {-10.05, -10.04, 0.1, 1, 9.95}, 0.02},
+        {0, 0.00001, {0, 0.000003, 0.00001}, 0.00000001},
+        {-360, 360, {-360, -90, 90, 360}, 1},
+    };
+    for (const Case &c : cases) {
+        const std::vector<double> xs = pointGrid(c.from, c.to);
+        ASSERT_FALSE(xs.empty()) << c.from;
+        EXPECT_EQ(xs.front(), c.from);
+        EXPECT_EQ(xs.back(), c.to);
+        EXPECT_LE(xs.size(), 1002u) << c.from;
+        for (std::size_t i = 1; i < xs.size(); ++i) {
+            ASSERT_LT(xs[i - 1], xs[i]) << c.from;
+            EXPECT_LE(xs[i] - xs[i - 1], c.step * (1 + 1e-9)) << c.from;
+        }
+        for (double x : c.held)
+            EXPECT_NE(std::find(xs.begin(), xs.end(), x), xs.end()) << c.from << ": " << x;
+    }
+    EXPECT_TRUE(pointGrid(1, 1).empty());
+    EXPECT_TRUE(pointGrid(2, 1).empty());
+}
