@@ -1,5 +1,6 @@
 #include "windows/frmplot.h"
 
+#include "engine/numbertext.h"
 #include "windows/accessiblenames.h"
 #include "windows/dialogtools.h"
 #include "windows/focusoutline.h"
@@ -9,6 +10,8 @@
 #include "windows/plotbusy.h"
 #include "windows/plotchart.h"
 #include "windows/plotexport.h"
+#include "windows/plotformuladialog.h"
+#include "windows/plotpointstab.h"
 #include "windows/plottable.h"
 #include "windows/plotview.h"
 
@@ -21,8 +24,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
 
 using plotboxes::numberBox;
 using plotboxes::numberIn;
@@ -37,6 +45,8 @@ constexpr int kRowsFallback = 400;
 // At least one sample a pixel column, and never fewer than this many columns.
 constexpr int kLeastColumns = 1000;
 const QSize kOpeningSize(760, 560);
+// How near a click must come to a mark to choose it, in pixels.
+constexpr double kMarkReach = 8;
 
 // The text of a range end as its box shows it after a zoom or pan: no more digits than a
 // pixel of the view tells apart.
@@ -51,18 +61,24 @@ QString shownEnd(double value, double pixel)
 FrmPlot::FrmPlot(calculator::Calculator &calculator, const std::string &formula,
                  const calculator::Variables &values, int slot, QWidget *parent, PlotMemory *memory)
     : QDialog(parent), m_formula(formula), m_slot(slot),
-      m_setup(plotjobs::FormulaSetup::of(calculator, formula, values)), m_memory(memory)
+      m_setup(plotjobs::FormulaSetup::of(calculator, formula, values)), m_setups{m_setup},
+      m_memory(memory)
 {
     setObjectName(QStringLiteral("FrmPlot"));
     setWindowTitle(QStringLiteral("Plot #") + QString::number(slot));
     setModal(true);
     m_sampling = new plotjobs::JobRunner(this);
     m_tracing = new plotjobs::JobRunner(this);
+    m_pointsJob = new plotjobs::JobRunner(this);
     m_table = new PlotTable(m_setup, this);
+    m_points = new PlotPointsTab(this);
+    m_points->setFormulas({QString::fromStdString(formula)});
+    connect(m_points, &PlotPointsTab::pointChosen, this, &FrmPlot::tracePoint);
     m_tabs = new QTabWidget(this);
     m_tabs->setAccessibleName(QStringLiteral("Plot and table"));
     m_tabs->addTab(createPlotPage(), QStringLiteral("&Plot"));
     m_tabs->addTab(m_table, QStringLiteral("T&able"));
+    m_tabs->addTab(m_points, QStringLiteral("Points"));
     m_close = dialogs::makeButton(this, QStringLiteral("Close"), QStringLiteral("&Close"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
@@ -99,6 +115,8 @@ QWidget *FrmPlot::createRangeRow()
     m_reset = dialogs::makeButton(row, QStringLiteral("Reset"), QStringLiteral("&Reset"));
     m_png = dialogs::makeButton(row, QStringLiteral("ExportPng"), QStringLiteral("Export P&NG..."));
     m_svg = dialogs::makeButton(row, QStringLiteral("ExportSvg"), QStringLiteral("Export SV&G..."));
+    m_addFormula = dialogs::makeButton(row, QStringLiteral("AddFormula"),
+                                       QStringLiteral("Add form&ula\u2026"));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(plotboxes::captionFor(row, QStringLiteral("X &from:"), m_from));
@@ -111,6 +129,7 @@ QWidget *FrmPlot::createRangeRow()
     layout->addWidget(m_high);
     layout->addWidget(m_draw);
     layout->addWidget(m_reset);
+    layout->addWidget(m_addFormula);
     layout->addStretch();
     layout->addWidget(m_png);
     layout->addWidget(m_svg);
@@ -118,6 +137,7 @@ QWidget *FrmPlot::createRangeRow()
         connect(box, &QLineEdit::returnPressed, this, &FrmPlot::draw);
     connect(m_draw, &QPushButton::clicked, this, &FrmPlot::draw);
     connect(m_reset, &QPushButton::clicked, this, &FrmPlot::resetView);
+    connect(m_addFormula, &QPushButton::clicked, this, &FrmPlot::addFormulaAsked);
     connect(m_png, &QPushButton::clicked, this, [this] { exportAsked(false); });
     connect(m_svg, &QPushButton::clicked, this, [this] { exportAsked(true); });
     return row;
@@ -128,6 +148,7 @@ QWidget *FrmPlot::createPlotPage()
     auto *page = new QWidget(this);
     m_chart = new PlotChart;
     m_chart->setValueTitle(QString::fromStdString(m_formula));
+    m_chart->setCurveName(0, QString::fromStdString(m_formula));
     m_view = new PlotView(m_chart, page);
     m_view->setObjectName(QStringLiteral("Chart"));
     m_view->setBackgroundBrush(Qt::white);
@@ -146,6 +167,7 @@ QWidget *FrmPlot::createPlotPage()
     connect(m_view, &PlotView::pointerMoved, this, &FrmPlot::pointerAt);
     connect(m_view, &PlotView::pointerLeft, this, &FrmPlot::clearTrace);
     connect(m_view, &PlotView::traceStepped, this, &FrmPlot::stepTrace);
+    connect(m_view, &PlotView::clicked, this, &FrmPlot::markClicked);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(createRangeRow());
     layout->addWidget(m_view, 1);
@@ -267,6 +289,7 @@ void FrmPlot::cancelWork()
 {
     m_resample->stop();
     m_sampling->cancel();
+    m_pointsJob->cancel();
     m_table->cancelWork();
 }
 
@@ -280,25 +303,47 @@ void FrmPlot::sample(double from, double to, std::optional<calculator::ValueRang
     request.columns = std::max(kLeastColumns, int(area.width()));
     request.rows = area.height() > 0 ? int(area.height()) : kRowsFallback;
     request.valueRange = values;
-    const plotjobs::FormulaSetup setup = m_setup;
-    m_sampling->start<calculator::Curve>(
-        [setup, request](plotjobs::Progress &progress) mutable {
-            plotjobs::JobCalculator calculator(setup);
-            request.cancel = &progress.cancel;
-            request.progress = [&progress](std::size_t done, std::size_t total) {
-                progress.tell(done, total);
-            };
-            return calculator::sampleCurve(calculator.evaluator(), request);
+    const std::vector<plotjobs::FormulaSetup> setups = m_setups;
+    m_sampling->start<std::vector<calculator::Curve>>(
+        [setups, request](plotjobs::Progress &progress) {
+            std::vector<calculator::Curve> curves(setups.size());
+            // Each formula on a thread of its own; the progress told is the sum of theirs.
+            std::vector<std::atomic<std::size_t>> done(setups.size()), total(setups.size());
+            std::vector<std::function<void()>> tasks;
+            for (std::size_t i = 0; i < setups.size(); ++i)
+                tasks.push_back([&, i] {
+                    plotjobs::JobCalculator calculator(setups[i]);
+                    calculator::CurveRequest own = request;
+                    own.cancel = &progress.cancel;
+                    own.progress = [&, i](std::size_t doneNow, std::size_t totalNow) {
+                        done[i] = doneNow;
+                        total[i] = totalNow;
+                        std::size_t allDone = 0, allTotal = 0;
+                        for (std::size_t k = 0; k < setups.size(); ++k) {
+                            allDone += done[k];
+                            allTotal += total[k];
+                        }
+                        progress.tell(allDone, allTotal);
+                    };
+                    curves[i] = calculator::sampleCurve(calculator.evaluator(), own);
+                });
+            plotjobs::runTogether(tasks);
+            return curves;
         },
-        [this, request, drawn](calculator::Curve curve) {
-            curveArrived(std::move(curve), request, drawn);
+        [this, request, drawn](std::vector<calculator::Curve> curves) {
+            curveArrived(std::move(curves), request, drawn);
         });
 }
 
-void FrmPlot::curveArrived(calculator::Curve curve, const calculator::CurveRequest &request,
-                           bool drawn)
+void FrmPlot::curveArrived(std::vector<calculator::Curve> curves,
+                           const calculator::CurveRequest &request, bool drawn)
 {
-    if (curve.cancelled && m_hasCurve) {
+    calculator::Curve &curve = curves.front();
+    const bool cancelled = std::any_of(curves.begin(), curves.end(),
+                                       [](const calculator::Curve &one) { return one.cancelled; });
+    if (cancelled)
+        m_pointsJob->cancel();
+    if (cancelled && m_hasCurve) {
         m_summary->setText(QStringLiteral("Stopped after %1 points; the plot shows what was "
                                           "worked out before.")
                                .arg(curve.evaluations));
@@ -308,23 +353,141 @@ void FrmPlot::curveArrived(calculator::Curve curve, const calculator::CurveReque
     m_hasCurve = true;
     m_sampledFrom = request.from;
     m_sampledTo = request.to;
+    const std::size_t shown = std::min(curves.size(), m_chart->curveCount());
     if (drawn) {
         m_drawnValues = request.valueRange.value_or(m_curve.autoRange);
         m_low->setPlaceholderText(numberText(m_curve.autoRange.low));
         m_high->setPlaceholderText(numberText(m_curve.autoRange.high));
-        m_chart->setCurve(m_curve.pieces);
+        for (std::size_t i = 0; i < shown; ++i)
+            m_chart->setCurve(i == 0 ? m_curve.pieces : curves[i].pieces, i);
         showDrawnRange();
     } else {
-        m_chart->mergeCurve(m_curve.pieces, request.from, request.to);
+        for (std::size_t i = 0; i < shown; ++i)
+            m_chart->mergeCurve(i == 0 ? m_curve.pieces : curves[i].pieces, request.from,
+                                request.to, i);
         m_chart->redrawCurve();
     }
+    curves.front() = m_curve;
     // The points a stopped run never reached have no answer for want of work, not of the
     // formula: the tally would mislead.
-    const QString summary = m_curve.cancelled
+    const QString summary = cancelled
                                 ? QStringLiteral("Stopped after %1 points: only those are drawn.")
                                       .arg(m_curve.evaluations)
-                                : QString::fromStdString(calculator::curveSummary(m_curve));
+                                : summaryOf(curves);
     m_summary->setText(summary);
+    if (!cancelled && curves.size() == m_setups.size())
+        findPoints(request);
+}
+
+// The first formula's summary as it is with one; each further formula's after its name.
+QString FrmPlot::summaryOf(const std::vector<calculator::Curve> &curves) const
+{
+    QString summary = QString::fromStdString(calculator::curveSummary(curves.front()));
+    for (std::size_t i = 1; i < curves.size(); ++i)
+        summary += QLatin1Char('\n') + QString::fromStdString(m_setups[i].formula) +
+                   QStringLiteral(": ") +
+                   QString::fromStdString(calculator::curveSummary(curves[i]));
+    return summary;
+}
+
+// The points over the range just sampled, found afresh after the curve, as the finder's
+// grid is sampled on its own.
+void FrmPlot::findPoints(const calculator::CurveRequest &request)
+{
+    plotpoints::Request asked;
+    asked.from = request.from;
+    asked.to = request.to;
+    asked.columns = request.columns;
+    asked.rows = request.rows;
+    asked.valueRange = request.valueRange;
+    m_points->showWorking();
+    const std::vector<plotjobs::FormulaSetup> setups = m_setups;
+    m_pointsJob->start<plotpoints::Found>(
+        [setups, asked](plotjobs::Progress &progress) {
+            return plotpoints::findAll(setups, asked, progress.cancel);
+        },
+        [this](plotpoints::Found found) { pointsArrived(std::move(found)); });
+}
+
+void FrmPlot::pointsArrived(plotpoints::Found found)
+{
+    if (found.cancelled)
+        return m_points->showStopped();
+    std::vector<PlotChart::Mark> marks;
+    m_markPoints.clear();
+    for (std::size_t g = 0; g < found.groups.size(); ++g) {
+        const plotpoints::Group &group = found.groups[g];
+        for (std::size_t i = 0; i < group.listed.size(); ++i) {
+            const calculator::FoundPoint &point = group.listed[i];
+            const MarkKind kind = group.other ? MarkKind::Crossing : markKindOf(point.kind);
+            const std::optional<double> value =
+                point.hasAnswer ? engine::strictRead(point.answer) : std::nullopt;
+            marks.push_back({point.x, value, kind});
+            m_markPoints.emplace_back(g, i);
+        }
+    }
+    m_chart->setMarks(std::move(marks));
+    m_points->showFound(std::move(found));
+}
+
+void FrmPlot::markClicked(QPointF position)
+{
+    const std::optional<std::size_t> mark = m_chart->markNear(position, kMarkReach);
+    if (!mark)
+        return;
+    const auto [group, index] = m_markPoints.at(*mark);
+    const int row = m_points->rowOf(group, index);
+    if (row >= 0) {
+        const QSignalBlocker quiet(m_points->list());
+        m_points->list().selectRow(row);
+    }
+    tracePoint(group, index);
+}
+
+void FrmPlot::tracePoint(std::size_t group, std::size_t index)
+{
+    const plotpoints::Found &found = m_points->found();
+    if (group >= found.groups.size() || index >= found.groups[group].listed.size())
+        return;
+    const calculator::FoundPoint &point = found.groups[group].listed[index];
+    m_tracing->drop();
+    m_traceColumn = m_chart->positionOf({point.x, 0}).x();
+    calculator::PointValue value;
+    if (point.hasAnswer) {
+        value.value = engine::strictRead(point.answer);
+        value.answer = point.answer;
+    } else {
+        value.message = point.answer;
+    }
+    showTrace(point.x, QString::fromStdString(engine::numberText(point.x)), value);
+}
+
+bool FrmPlot::addFormula(const std::string &formula)
+{
+    if (m_setups.size() >= kMostFormulas || formula.empty())
+        return false;
+    plotjobs::FormulaSetup setup = m_setup;
+    setup.formula = formula;
+    m_setups.push_back(setup);
+    m_chart->addCurve(QString::fromStdString(formula));
+    QStringList names;
+    for (const plotjobs::FormulaSetup &one : m_setups)
+        names.append(QString::fromStdString(one.formula));
+    m_points->setFormulas(names);
+    m_table->addFormula(setup);
+    m_addFormula->setEnabled(m_setups.size() < kMostFormulas);
+    if (!m_hasCurve)
+        return draw(), true;
+    const QCategoryAxis &x = *m_chart->axisX(), &y = *m_chart->axisY();
+    sample(x.min(), x.max(), calculator::ValueRange{y.min(), y.max()}, false);
+    return true;
+}
+
+void FrmPlot::addFormulaAsked()
+{
+    PlotFormulaDialog dialog(m_setup.storedFormulas, this);
+    if (dialog.exec() == QDialog::Accepted)
+        addFormula(dialog.formula().toStdString());
 }
 
 // The user moved the view by zoom or pan: the curve is drawn for the new range at once, the
@@ -448,7 +611,8 @@ void FrmPlot::exportAsked(bool svg)
 void FrmPlot::keyPressEvent(QKeyEvent *event)
 {
     // Esc stops the work under way; with none, it closes the window as in any dialog.
-    if (event->key() == Qt::Key_Escape && (m_sampling->running() || m_table->busy())) {
+    if (event->key() == Qt::Key_Escape &&
+        (m_sampling->running() || m_pointsJob->running() || m_table->busy())) {
         cancelWork();
         event->accept();
         return;
