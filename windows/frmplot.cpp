@@ -81,6 +81,9 @@ FrmPlot::FrmPlot(calculator::Calculator &calculator, const std::string &formula,
     m_tabs->addTab(m_points, QStringLiteral("Points"));
     m_close = dialogs::makeButton(this, QStringLiteral("Close"), QStringLiteral("&Close"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    m_addFormula = dialogs::makeButton(this, QStringLiteral("AddFormula"),
+                                       QStringLiteral("Add form&ula\u2026"));
+    connect(m_addFormula, &QPushButton::clicked, this, &FrmPlot::addFormulaAsked);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
         if (m_tabs->currentWidget() == m_table)
             m_table->fillIfStale();
@@ -88,6 +91,7 @@ FrmPlot::FrmPlot(calculator::Calculator &calculator, const std::string &formula,
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_addFormula);
     bottom->addStretch();
     bottom->addWidget(m_close);
     layout->addLayout(bottom);
@@ -115,8 +119,6 @@ QWidget *FrmPlot::createRangeRow()
     m_reset = dialogs::makeButton(row, QStringLiteral("Reset"), QStringLiteral("&Reset"));
     m_png = dialogs::makeButton(row, QStringLiteral("ExportPng"), QStringLiteral("Export P&NG..."));
     m_svg = dialogs::makeButton(row, QStringLiteral("ExportSvg"), QStringLiteral("Export SV&G..."));
-    m_addFormula = dialogs::makeButton(row, QStringLiteral("AddFormula"),
-                                       QStringLiteral("Add form&ula\u2026"));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(plotboxes::captionFor(row, QStringLiteral("X &from:"), m_from));
@@ -129,7 +131,6 @@ QWidget *FrmPlot::createRangeRow()
     layout->addWidget(m_high);
     layout->addWidget(m_draw);
     layout->addWidget(m_reset);
-    layout->addWidget(m_addFormula);
     layout->addStretch();
     layout->addWidget(m_png);
     layout->addWidget(m_svg);
@@ -137,7 +138,6 @@ QWidget *FrmPlot::createRangeRow()
         connect(box, &QLineEdit::returnPressed, this, &FrmPlot::draw);
     connect(m_draw, &QPushButton::clicked, this, &FrmPlot::draw);
     connect(m_reset, &QPushButton::clicked, this, &FrmPlot::resetView);
-    connect(m_addFormula, &QPushButton::clicked, this, &FrmPlot::addFormulaAsked);
     connect(m_png, &QPushButton::clicked, this, [this] { exportAsked(false); });
     connect(m_svg, &QPushButton::clicked, this, [this] { exportAsked(true); });
     return row;

@@ -115,8 +115,9 @@ PlotChart::PlotChart()
         series->setName(QString::fromLatin1(style.name));
         series->setMarkerShape(style.shape);
         series->setMarkerSize(kMarkSize);
-        series->setColor(style.colour);
-        series->setBorderColor(style.colour.darker(140));
+        // Hollow, so that the curve through a mark still shows.
+        series->setColor(Qt::transparent);
+        series->setPen(QPen(style.colour, 2));
         m_markSeries.push_back(series);
     }
     for (QScatterSeries *series : m_markSeries)
