@@ -27,11 +27,11 @@ class QTimer;
 
 // A formula of the editor drawn as a function of X, with Y and Z as the editor's value boxes
 // give them, tabulated on a second tab, and its points in view (zeros, turns, breaks, gaps)
-// marked and listed on a third. Further formulas can be drawn on the same axes. The points are worked out off the window's
-// thread on a calculator of the plot's own, over a copy of the stored formulas as they were
-// when the window opened; the window answers at once and a slow formula can be stopped.
-// Messages of the points are collected and summed up in one line under the plot; none is
-// shown in a box.
+// marked and listed on a third. Further formulas can be drawn on the same axes. The points are
+// worked out off the window's thread on a calculator of the plot's own, over a copy of the stored
+// formulas as they were when the window opened; the window answers at once and a slow formula can
+// be stopped. Messages of the points are collected and summed up in one line under the plot; none
+// is shown in a box.
 class FrmPlot : public QDialog
 {
     Q_OBJECT
@@ -108,7 +108,7 @@ private:
     plotjobs::FormulaSetup m_setup;
     std::vector<plotjobs::FormulaSetup> m_setups; // the first is m_setup, then those added
     PlotMemory *m_memory;
-    calculator::Curve m_curve; // the first formula's
+    calculator::Curve m_curve;                                     // the first formula's
     std::vector<std::pair<std::size_t, std::size_t>> m_markPoints; // each mark's group, index
     bool m_hasCurve = false;
     double m_sampledFrom = 0;

@@ -21,7 +21,7 @@
 namespace {
 
 // The first curve's colour, then the others' in turn.
-const QColor kCurveColours[] = {{0, 70, 160},  {210, 90, 0},  {0, 140, 60},
+const QColor kCurveColours[] = {{0, 70, 160},   {210, 90, 0},  {0, 140, 60},
                                 {150, 30, 150}, {120, 100, 0}, {0, 140, 160}};
 constexpr double kMarkSize = 9;
 // Above the grid (2) and below the axes and the series (3, 4) in Qt Charts' own stacking.

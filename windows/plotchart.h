@@ -91,8 +91,8 @@ private:
     {
         QColor colour;
         std::vector<QList<QPointF>> lines;
-        QList<QPointF> points;        // lone points, drawn as dots
-        QList<QLineSeries *> series;  // the first `used` draw the curve, the rest are empty
+        QList<QPointF> points;       // lone points, drawn as dots
+        QList<QLineSeries *> series; // the first `used` draw the curve, the rest are empty
         qsizetype used = 0;
         QScatterSeries *dots = nullptr;
         QLineSeries *legendEntry = nullptr; // empty: only names the curve in the legend

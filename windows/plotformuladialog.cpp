@@ -21,10 +21,9 @@ PlotFormulaDialog::PlotFormulaDialog(const std::array<std::string, formulas::kSl
     m_stored->addItem(QString());
     for (std::size_t slot = 1; slot < stored.size(); ++slot)
         if (!stored[slot].empty())
-            m_stored->addItem(QStringLiteral("#%1  %2")
-                                  .arg(slot)
-                                  .arg(QString::fromStdString(stored[slot])),
-                              QString::fromStdString(stored[slot]));
+            m_stored->addItem(
+                QStringLiteral("#%1  %2").arg(slot).arg(QString::fromStdString(stored[slot])),
+                QString::fromStdString(stored[slot]));
     m_typed = new QLineEdit(this);
     m_typed->setObjectName(QStringLiteral("NewFormula"));
     m_typed->setAccessibleName(QStringLiteral("Formula"));

@@ -77,10 +77,10 @@ void findOwn(const plotjobs::FormulaSetup &setup, const std::vector<double> &xs,
     sampled.grid = sampledGrid(calculator.evaluator(), xs, cancel);
     if (sampled.grid.size() < xs.size())
         return;
-    keepFirst(calculator::findPoints(calculator.evaluator(), sampled.grid,
-                                     searchOf(request, cancel))
-                  .points,
-              sampled.group);
+    keepFirst(
+        calculator::findPoints(calculator.evaluator(), sampled.grid, searchOf(request, cancel))
+            .points,
+        sampled.group);
 }
 
 // The zeros of the difference of two grids, refined on the difference formula; each answered

@@ -152,8 +152,8 @@ void PlotPointsTab::fillList()
         const plotpoints::Group &group = m_found.groups[m_rows[std::size_t(row)].first];
         const calculator::FoundPoint &point = group.listed[m_rows[std::size_t(row)].second];
         const bool gap = point.kind == calculator::PointKind::Gap && !group.other;
-        const QString x =
-            gap ? numberOf(point.x) + QStringLiteral(" to ") + numberOf(point.to) : numberOf(point.x);
+        const QString x = gap ? numberOf(point.x) + QStringLiteral(" to ") + numberOf(point.to)
+                              : numberOf(point.x);
         auto *answer = new QTableWidgetItem(textOf(point.answer));
         if (!point.hasAnswer) {
             answer->setFont(marked);
@@ -179,9 +179,10 @@ QString PlotPointsTab::lineOf(int row) const
 {
     const plotpoints::Group &group = m_found.groups[m_rows[std::size_t(row)].first];
     const calculator::FoundPoint &point = group.listed[m_rows[std::size_t(row)].second];
-    QString line = group.other ? QStringLiteral("crossing\t%1\t%2")
-                                     .arg(numberOf(point.x), textOf(point.answer))
-                               : textOf(calculator::pointLine(point));
+    QString line =
+        group.other
+            ? QStringLiteral("crossing\t%1\t%2").arg(numberOf(point.x), textOf(point.answer))
+            : textOf(calculator::pointLine(point));
     if (m_names.size() > 1)
         line += QLatin1Char('\t') + formulaText(group);
     return line;
