@@ -74,6 +74,9 @@ FrmPlot::FrmPlot(calculator::Calculator &calculator, const std::string &formula,
     m_points = new PlotPointsTab(this);
     m_points->setFormulas({QString::fromStdString(formula)});
     connect(m_points, &PlotPointsTab::pointChosen, this, &FrmPlot::tracePoint);
+    // A double click shows the chosen point on the plot.
+    connect(&m_points->list(), &QTableWidget::cellDoubleClicked, this,
+            [this] { m_tabs->setCurrentIndex(0); });
     m_tabs = new QTabWidget(this);
     m_tabs->setAccessibleName(QStringLiteral("Plot and table"));
     m_tabs->addTab(createPlotPage(), QStringLiteral("&Plot"));
