@@ -55,6 +55,7 @@ PlotPointsTab::PlotPointsTab(QWidget *parent) : QWidget(parent)
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setColumnHidden(FormulaColumn, true);
+    m_list->setWordWrap(false);
     m_list->installEventFilter(this);
     m_status = plotboxes::messageLabel(this, QStringLiteral("PointsStatus"));
     m_export = dialogs::makeButton(this, QStringLiteral("ExportPointsCsv"),
@@ -164,6 +165,8 @@ void PlotPointsTab::fillList()
         m_list->setItem(row, AnswerColumn, answer);
         m_list->setItem(row, FormulaColumn, new QTableWidgetItem(formulaText(group)));
     }
+    for (const int column : {KindColumn, XColumn, AnswerColumn})
+        m_list->resizeColumnToContents(column);
 }
 
 int PlotPointsTab::rowOf(std::size_t group, std::size_t index) const

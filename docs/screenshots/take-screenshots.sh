@@ -94,7 +94,7 @@ xdotool mousemove --window "$plot" "$(px 420)" "$(px 300)"
 shot_window "$plot" plot
 stop_app
 
-# The plot of a cubic with X^2-2 added on the same axes ("Add formula...", Alt+U), its points
+# The plot of a cubic over -3..3 with X^2-2 added on the same axes ("Add formula...", Alt+U), its points
 # marked, and then its Points tab.
 start_app
 xdotool key Menu Down Down Return
@@ -105,6 +105,12 @@ xdotool key Tab Tab Tab ctrl+a
 xdotool type --delay 20 'X^3-3*X+1'
 xdotool key Tab Tab Tab Tab Tab Tab space
 plot=$(xdotool search --sync --onlyvisible --name '^Plot #' | head -1)
+sleep 0.5
+xdotool key alt+f ctrl+a
+xdotool type --delay 20 -- '-3'
+xdotool key alt+t ctrl+a
+xdotool type --delay 20 '3'
+xdotool key Return
 sleep 0.5
 xdotool key alt+u
 adding=$(xdotool search --sync --onlyvisible --name '^Add formula$' | head -1)
