@@ -7,12 +7,10 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -31,13 +29,9 @@ QString numberOf(double value)
     return textOf(engine::numberText(value));
 }
 
-// A CSV field, quoted where the text holds a comma, a quote or a line break.
 QByteArray csvField(const QString &text)
 {
-    QByteArray field = text.toUtf8();
-    if (field.contains(',') || field.contains('"') || field.contains('\n') || field.contains('\r'))
-        field = '"' + field.replace('"', "\"\"") + '"';
-    return field;
+    return plotexport::csvField(text.toUtf8());
 }
 
 } // namespace
@@ -238,14 +232,6 @@ bool PlotPointsTab::exportCsv(const QString &path, QString &reason)
 
 void PlotPointsTab::exportAsked()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export points"),
-                                                QStringLiteral("points.csv"),
-                                                QStringLiteral("CSV files (*.csv)"));
-    if (path.isEmpty())
-        return;
-    path = plotexport::withExtension(path, QStringLiteral("csv"));
-    QString reason;
-    if (!exportCsv(path, reason))
-        QMessageBox::warning(this, QStringLiteral("Quorvane"),
-                             QStringLiteral("The points were not saved: ") + reason);
+    plotexport::saveCsvAsked(this, QStringLiteral("Export points"), QStringLiteral("points.csv"),
+                             QStringLiteral("The list of points"), csv());
 }

@@ -6,11 +6,9 @@
 #include "windows/plotbusy.h"
 #include "windows/plotexport.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextDocument>
@@ -26,13 +24,9 @@ namespace {
 // The step the table takes with the plot's range: a 1-2-5 step giving at most this many.
 constexpr int kFollowedSteps = 20;
 
-// A CSV field, quoted where the text holds a comma, a quote or a line break.
 QByteArray csvField(const std::string &text)
 {
-    QByteArray field = QByteArray::fromStdString(text);
-    if (field.contains(',') || field.contains('"') || field.contains('\n') || field.contains('\r'))
-        field = '"' + field.replace('"', "\"\"") + '"';
-    return field;
+    return plotexport::csvField(QByteArray::fromStdString(text));
 }
 
 // An answer's cell: "no answer" marked where there is none, the message as its tooltip.
@@ -257,14 +251,6 @@ bool PlotTable::exportCsv(const QString &path, QString &reason)
 
 void PlotTable::exportAsked()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export table"),
-                                                QStringLiteral("table.csv"),
-                                                QStringLiteral("CSV files (*.csv)"));
-    if (path.isEmpty())
-        return;
-    path = plotexport::withExtension(path, QStringLiteral("csv"));
-    QString reason;
-    if (!exportCsv(path, reason))
-        QMessageBox::warning(this, QStringLiteral("Quorvane"),
-                             QStringLiteral("The table was not saved: ") + reason);
+    plotexport::saveCsvAsked(this, QStringLiteral("Export table"), QStringLiteral("table.csv"),
+                             QStringLiteral("The table"), csv());
 }

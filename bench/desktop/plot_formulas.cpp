@@ -2,6 +2,7 @@
 // drawn, and on until the points of each (and the crossings of the three) are listed.
 #include "calculator/calculator.h"
 #include "engine/reporter.h"
+#include "quietcalculator.h"
 #include "windows/frmplot.h"
 
 #include <QApplication>
@@ -67,14 +68,8 @@ Times measure(calculator::Calculator &calculator, int formulas)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    class Quiet : public engine::Reporter
-    {
-    public:
-        void show(const std::string &, bool) override {}
-    } quiet;
-    QTemporaryDir folder;
-    calculator::Calculator calculator(folder.filePath(QStringLiteral("f.dat")).toStdString(),
-                                      quiet);
+    QuietCalculator quiet;
+    calculator::Calculator &calculator = quiet.calculator;
     std::printf("Draw in the plot window (1,000 columns), median of %d runs\n", kRuns);
     const Times one = measure(calculator, 1);
     const Times three = measure(calculator, 3);

@@ -80,31 +80,28 @@ shot_window "$editor" formula-editor
 stop_app
 
 # The plot of a working text typed into slot 1, not saved: Tab to the formula box, type it,
-# then Tab on to "Plot".
+# then Tab on to "Plot". Sets plot to the plot window.
+open_plot() { # open_plot FORMULA
+    xdotool key Menu Down Down Return
+    editor=$(xdotool search --sync --onlyvisible --name '^Formula Editor$' | head -1)
+    xdotool windowfocus --sync "$editor"
+    sleep 0.3
+    xdotool key Tab Tab Tab ctrl+a
+    xdotool type --delay 20 "$1"
+    xdotool key Tab Tab Tab Tab Tab Tab space
+    plot=$(xdotool search --sync --onlyvisible --name '^Plot #' | head -1)
+}
+
 start_app
-xdotool key Menu Down Down Return
-editor=$(xdotool search --sync --onlyvisible --name '^Formula Editor$' | head -1)
-xdotool windowfocus --sync "$editor"
-sleep 0.3
-xdotool key Tab Tab Tab ctrl+a
-xdotool type --delay 20 'X^2-2'
-xdotool key Tab Tab Tab Tab Tab Tab space
-plot=$(xdotool search --sync --onlyvisible --name '^Plot #' | head -1)
+open_plot 'X^2-2'
 xdotool mousemove --window "$plot" "$(px 420)" "$(px 300)"
 shot_window "$plot" plot
 stop_app
 
-# The plot of a cubic over -3..3 with X^2-2 added on the same axes ("Add formula...", Alt+U), its points
-# marked, and then its Points tab.
+# The plot of a cubic over -3..3 with X^2-2 added on the same axes ("Add formula...",
+# Alt+U), its points marked, and then its Points tab.
 start_app
-xdotool key Menu Down Down Return
-editor=$(xdotool search --sync --onlyvisible --name '^Formula Editor$' | head -1)
-xdotool windowfocus --sync "$editor"
-sleep 0.3
-xdotool key Tab Tab Tab ctrl+a
-xdotool type --delay 20 'X^3-3*X+1'
-xdotool key Tab Tab Tab Tab Tab Tab space
-plot=$(xdotool search --sync --onlyvisible --name '^Plot #' | head -1)
+open_plot 'X^3-3*X+1'
 sleep 0.5
 xdotool key alt+f ctrl+a
 xdotool type --delay 20 -- '-3'
