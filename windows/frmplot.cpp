@@ -423,8 +423,11 @@ void FrmPlot::pointsArrived(plotpoints::Found found)
         for (std::size_t i = 0; i < group.listed.size(); ++i) {
             const calculator::FoundPoint &point = group.listed[i];
             const MarkKind kind = group.other ? MarkKind::Crossing : markKindOf(point.kind);
+            // A pole's answer, where it has one, lies far beyond the view: it is marked on
+            // the X axis, as a point without an answer is.
+            const bool onAxis = !point.hasAnswer || point.kind == calculator::PointKind::Pole;
             const std::optional<double> value =
-                point.hasAnswer ? engine::strictRead(point.answer) : std::nullopt;
+                onAxis ? std::nullopt : engine::strictRead(point.answer);
             marks.push_back({point.x, value, kind});
             m_markPoints.emplace_back(g, i);
         }
@@ -584,16 +587,24 @@ void FrmPlot::clearTrace()
     m_readout->clear();
 }
 
+// The formulas drawn, as an export's title: the first alone until others are added.
+QString FrmPlot::exportTitle() const
+{
+    QStringList formulas;
+    for (const plotjobs::FormulaSetup &setup : m_setups)
+        formulas.append(QString::fromStdString(setup.formula));
+    return formulas.join(QStringLiteral("; "));
+}
+
 bool FrmPlot::exportPng(const QString &path, QString &reason)
 {
-    return plotexport::writeFile(
-        path, plotexport::pngOf(*m_view, QString::fromStdString(m_formula)), reason);
+    return plotexport::writeFile(path, plotexport::pngOf(*m_view, exportTitle()), reason);
 }
 
 bool FrmPlot::exportSvg(const QString &path, QString &reason)
 {
-    return plotexport::writeFile(
-        path, plotexport::svgOf(*m_view, *m_chart, QString::fromStdString(m_formula)), reason);
+    return plotexport::writeFile(path, plotexport::svgOf(*m_view, *m_chart, exportTitle()),
+                                 reason);
 }
 
 void FrmPlot::exportAsked(bool svg)

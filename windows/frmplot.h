@@ -93,6 +93,7 @@ private:
     void pointsArrived(plotpoints::Found found);
     void markClicked(QPointF position);
     void addFormulaAsked();
+    QString exportTitle() const;
     void showDrawnRange();
     void viewMoved();
     void resampleShown();

@@ -90,7 +90,9 @@ private slots:
     void cleanup() { m_rig.reset(); }
 
     void theCubicListsItsThreeZerosAndTwoTurnsEachMarked();
-    void theListIsTheConsolesAndItsCsvKeepsAGapsEnds();
+    void theListIsTheConsoles_data();
+    void theListIsTheConsoles();
+    void aGapsCsvRowKeepsItsEnds();
     void marksAndListFollowAZoomAndAPan();
     void aRowOrAMarkChosenPutsTheReadoutThere();
     void ctrlCCopiesTheSelectedRowsAsTabSeparatedText();
@@ -154,14 +156,42 @@ void TestPlotPoints::theCubicListsItsThreeZerosAndTwoTurnsEachMarked()
     QCOMPARE(shapes.size(), 6);
 }
 
-// The window finds the points as the console does, on the same grid; a gap without an
-// answer lies on the X axis.
-void TestPlotPoints::theListIsTheConsolesAndItsCsvKeepsAGapsEnds()
+// The window finds the points as the console does, on the same grid; a gap or a pole is
+// marked on the X axis.
+void TestPlotPoints::theListIsTheConsoles_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("kinds");
+    QTest::newRow("a gap") << "LOG X" << -10 << 10 << "gap zero";
+    QTest::newRow("a pole") << "1/(X-1)" << -10 << 10 << "pole";
+    QTest::newRow("poles and zeros")
+        << "tan(X)" << -360 << 360 << "zero pole zero pole zero pole zero pole zero";
+}
+
+void TestPlotPoints::theListIsTheConsoles()
+{
+    QFETCH(QString, formula);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, kinds);
+    auto shown = plot(formula.toStdString(), QByteArray::number(from), QByteArray::number(to));
+    QCOMPARE(::kinds(listed(*shown)), kinds);
+    PlotPointsTab &points = shown->points();
+    points.list().selectAll();
+    QCOMPARE(points.selectedText(),
+             consoleLines(m_rig->calculator, formula.toStdString(), from, to));
+    const PlotChart &chart = shown->chart();
+    for (const PlotChart::Mark &mark : chart.marks())
+        if (mark.kind == MarkKind::Pole || mark.kind == MarkKind::Gap)
+            QCOMPARE(chart.markPosition(mark).y(), chart.positionOf({0, 0}).y());
+}
+
+void TestPlotPoints::aGapsCsvRowKeepsItsEnds()
 {
     auto shown = plot("LOG X");
     PlotPointsTab &points = shown->points();
-    points.list().selectAll();
-    QCOMPARE(points.selectedText(), consoleLines(m_rig->calculator, "LOG X", -10, 10));
     const QList<Row> rows = listed(*shown);
     QCOMPARE(kinds(rows), QStringLiteral("gap zero"));
     QCOMPARE(rows[0].x, QStringLiteral("-10 to 0"));
@@ -170,9 +200,6 @@ void TestPlotPoints::theListIsTheConsolesAndItsCsvKeepsAGapsEnds()
     QVERIFY2(csv.startsWith("Kind,X,To,Answer\r\ngap,-10,0,"), csv.constData());
     QVERIFY2(csv.endsWith("\r\nzero,1,,0\r\n"), csv.constData());
     QCOMPARE(csv.count("\r\n"), 3);
-    const PlotChart::Mark gap = shown->chart().marks().at(0);
-    QVERIFY(!gap.value);
-    QCOMPARE(shown->chart().markPosition(gap).y(), shown->chart().positionOf({0, 0}).y());
 }
 
 void TestPlotPoints::marksAndListFollowAZoomAndAPan()
