@@ -603,8 +603,7 @@ bool FrmPlot::exportPng(const QString &path, QString &reason)
 
 bool FrmPlot::exportSvg(const QString &path, QString &reason)
 {
-    return plotexport::writeFile(path, plotexport::svgOf(*m_view, *m_chart, exportTitle()),
-                                 reason);
+    return plotexport::writeFile(path, plotexport::svgOf(*m_view, *m_chart, exportTitle()), reason);
 }
 
 void FrmPlot::exportAsked(bool svg)

@@ -10,11 +10,14 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPen>
+#include <QPixmap>
 #include <QScatterSeries>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
 
@@ -142,6 +145,56 @@ void PlotChart::setValueTitle(const QString &formula)
 MarkKind markKindOf(calculator::PointKind kind)
 {
     return MarkKind(int(kind));
+}
+
+namespace {
+
+// n corners around the centre of a size x size square, every other one drawn in to inner of
+// the radius for a star; the first points up.
+QPolygonF cornersAround(double size, int n, double inner = 1)
+{
+    QPolygonF corners;
+    const double radius = size / 2 - 1;
+    for (int i = 0; i < n; ++i) {
+        const double angle = -M_PI / 2 + 2 * M_PI * i / n;
+        const double r = i % 2 ? radius * inner : radius;
+        corners.append({size / 2 + r * std::cos(angle), size / 2 + r * std::sin(angle)});
+    }
+    return corners;
+}
+
+} // namespace
+
+QIcon markIcon(MarkKind kind)
+{
+    constexpr int size = 14;
+    const MarkStyle &style = kMarkStyles[int(kind)];
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(style.colour, 2));
+    switch (style.shape) {
+    case QScatterSeries::MarkerShapeCircle:
+        painter.drawEllipse(QRectF(2, 2, size - 4, size - 4));
+        break;
+    case QScatterSeries::MarkerShapeRectangle:
+        painter.drawRect(QRectF(2.5, 2.5, size - 5, size - 5));
+        break;
+    case QScatterSeries::MarkerShapeRotatedRectangle:
+        painter.drawPolygon(cornersAround(size, 4));
+        break;
+    case QScatterSeries::MarkerShapeTriangle:
+        painter.drawPolygon(cornersAround(size, 3));
+        break;
+    case QScatterSeries::MarkerShapeStar:
+        painter.drawPolygon(cornersAround(size, 10, 0.45));
+        break;
+    default:
+        painter.drawPolygon(cornersAround(size, 5));
+    }
+    painter.end();
+    return QIcon(picture);
 }
 
 void PlotChart::attach(QAbstractSeries *series, bool inLegend)

@@ -5,6 +5,7 @@
 
 #include <QChart>
 #include <QColor>
+#include <QIcon>
 #include <QList>
 #include <QPointF>
 
@@ -27,6 +28,8 @@ enum class MarkKind { Zero, Minimum, Maximum, Pole, Jump, Gap, Crossing };
 inline constexpr int kMarkKinds = 7;
 
 MarkKind markKindOf(calculator::PointKind kind);
+// A small picture of the mark of kind, as the chart draws it, for lists that name the kinds.
+QIcon markIcon(MarkKind kind);
 
 class PlotChart : public QChart
 {

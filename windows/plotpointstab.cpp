@@ -3,6 +3,7 @@
 #include "engine/numbertext.h"
 #include "windows/dialogtools.h"
 #include "windows/plotboxes.h"
+#include "windows/plotchart.h"
 #include "windows/plotexport.h"
 
 #include <QApplication>
@@ -154,7 +155,9 @@ void PlotPointsTab::fillList()
             answer->setFont(marked);
             answer->setForeground(Qt::darkRed);
         }
-        m_list->setItem(row, KindColumn, new QTableWidgetItem(kindText(group, point)));
+        const MarkKind mark = group.other ? MarkKind::Crossing : markKindOf(point.kind);
+        m_list->setItem(row, KindColumn,
+                        new QTableWidgetItem(markIcon(mark), kindText(group, point)));
         m_list->setItem(row, XColumn, new QTableWidgetItem(x));
         m_list->setItem(row, AnswerColumn, answer);
         m_list->setItem(row, FormulaColumn, new QTableWidgetItem(formulaText(group)));
