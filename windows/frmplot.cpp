@@ -306,6 +306,9 @@ void FrmPlot::sample(double from, double to, std::optional<calculator::ValueRang
     request.columns = std::max(kLeastColumns, int(area.width()));
     request.rows = area.height() > 0 ? int(area.height()) : kRowsFallback;
     request.valueRange = values;
+    // The points of the range shown before are of no use now; they are found afresh once the
+    // new range is sampled.
+    m_pointsJob->drop();
     const std::vector<plotjobs::FormulaSetup> setups = m_setups;
     m_sampling->start<std::vector<calculator::Curve>>(
         [setups, request](plotjobs::Progress &progress) {
