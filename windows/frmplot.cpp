@@ -56,6 +56,36 @@ QString shownEnd(double value, double pixel)
     return plotaxes::decimalText(plotaxes::roundedTo(value, step), step);
 }
 
+// Each formula's curve, each sampled on a thread of its own; the progress told is the sum of
+// theirs.
+std::vector<calculator::Curve> sampleEach(const std::vector<plotjobs::FormulaSetup> &setups,
+                                          const calculator::CurveRequest &request,
+                                          plotjobs::Progress &progress)
+{
+    std::vector<calculator::Curve> curves(setups.size());
+    std::vector<std::atomic<std::size_t>> done(setups.size()), total(setups.size());
+    std::vector<std::function<void()>> tasks;
+    for (std::size_t i = 0; i < setups.size(); ++i)
+        tasks.push_back([&, i] {
+            plotjobs::JobCalculator calculator(setups[i]);
+            calculator::CurveRequest own = request;
+            own.cancel = &progress.cancel;
+            own.progress = [&, i](std::size_t doneNow, std::size_t totalNow) {
+                done[i] = doneNow;
+                total[i] = totalNow;
+                std::size_t allDone = 0, allTotal = 0;
+                for (std::size_t k = 0; k < setups.size(); ++k) {
+                    allDone += done[k];
+                    allTotal += total[k];
+                }
+                progress.tell(allDone, allTotal);
+            };
+            curves[i] = calculator::sampleCurve(calculator.evaluator(), own);
+        });
+    plotjobs::runTogether(tasks);
+    return curves;
+}
+
 } // namespace
 
 FrmPlot::FrmPlot(calculator::Calculator &calculator, const std::string &formula,
@@ -312,29 +342,7 @@ void FrmPlot::sample(double from, double to, std::optional<calculator::ValueRang
     const std::vector<plotjobs::FormulaSetup> setups = m_setups;
     m_sampling->start<std::vector<calculator::Curve>>(
         [setups, request](plotjobs::Progress &progress) {
-            std::vector<calculator::Curve> curves(setups.size());
-            // Each formula on a thread of its own; the progress told is the sum of theirs.
-            std::vector<std::atomic<std::size_t>> done(setups.size()), total(setups.size());
-            std::vector<std::function<void()>> tasks;
-            for (std::size_t i = 0; i < setups.size(); ++i)
-                tasks.push_back([&, i] {
-                    plotjobs::JobCalculator calculator(setups[i]);
-                    calculator::CurveRequest own = request;
-                    own.cancel = &progress.cancel;
-                    own.progress = [&, i](std::size_t doneNow, std::size_t totalNow) {
-                        done[i] = doneNow;
-                        total[i] = totalNow;
-                        std::size_t allDone = 0, allTotal = 0;
-                        for (std::size_t k = 0; k < setups.size(); ++k) {
-                            allDone += done[k];
-                            allTotal += total[k];
-                        }
-                        progress.tell(allDone, allTotal);
-                    };
-                    curves[i] = calculator::sampleCurve(calculator.evaluator(), own);
-                });
-            plotjobs::runTogether(tasks);
-            return curves;
+            return sampleEach(setups, request, progress);
         },
         [this, request, drawn](std::vector<calculator::Curve> curves) {
             curveArrived(std::move(curves), request, drawn);
