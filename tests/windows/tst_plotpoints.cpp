@@ -99,6 +99,7 @@ private slots:
     void moreThanTwoHundredPointsListTheFirstAndSayHowManyMore();
     void anAddedFormulaIsDrawnNamedTabulatedAndCrossed();
     void addFormulaTakesAStoredFormula();
+    void findingThePointsCanBeStopped();
 
 private:
     std::unique_ptr<FrmPlot> plot(const std::string &formula, const char *from = "-10",
@@ -363,6 +364,26 @@ void TestPlotPoints::addFormulaTakesAStoredFormula()
         if (row.kind == QStringLiteral("crossing"))
             crossings.append(row.x);
     QCOMPARE(crossings, QStringList({"-1", "2"}));
+}
+
+// Esc stops the search for points once the curve is drawn; the window stays open.
+void TestPlotPoints::findingThePointsCanBeStopped()
+{
+    std::string slow = "sin(X)*cos(X)";
+    for (int i = 1; i < 200; ++i)
+        slow += "+sin(X)*cos(X)";
+    m_rig->store.FormulaSlots[3] = slow;
+    auto shown = std::make_unique<FrmPlot>(m_rig->calculator, "f(3,X)",
+                                           calculator::Variables{"X=", "Y=", "Z="}, 1);
+    shown->setModal(false);
+    shown->show();
+    QTRY_VERIFY_WITH_TIMEOUT(shown->findingPoints(), 20000);
+    QCOMPARE(shown->points().status(), QStringLiteral("Finding the points\u2026"));
+    QTest::keyClick(&shown->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!shown->findingPoints());
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->points().status(),
+             QStringLiteral("Stopped: the list shows the points found before."));
 }
 
 QTEST_MAIN(TestPlotPoints)
