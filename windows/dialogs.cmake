@@ -34,8 +34,14 @@ target_sources(windows PRIVATE
     plotchart.h
     plotexport.cpp
     plotexport.h
+    plotformuladialog.cpp
+    plotformuladialog.h
     plotjobs.cpp
     plotjobs.h
+    plotpoints.cpp
+    plotpoints.h
+    plotpointstab.cpp
+    plotpointstab.h
     plotranges.h
     plottable.cpp
     plottable.h

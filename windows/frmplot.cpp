@@ -1,5 +1,6 @@
 #include "windows/frmplot.h"
 
+#include "engine/numbertext.h"
 #include "windows/accessiblenames.h"
 #include "windows/dialogtools.h"
 #include "windows/focusoutline.h"
@@ -10,6 +11,8 @@
 #include "windows/plotbusy.h"
 #include "windows/plotchart.h"
 #include "windows/plotexport.h"
+#include "windows/plotformuladialog.h"
+#include "windows/plotpointstab.h"
 #include "windows/plottable.h"
 #include "windows/plotview.h"
 
@@ -22,8 +25,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
 
 using plotboxes::numberBox;
 using plotboxes::numberIn;
@@ -38,6 +46,8 @@ constexpr int kRowsFallback = 400;
 // At least one sample a pixel column, and never fewer than this many columns.
 constexpr int kLeastColumns = 1000;
 const QSize kOpeningSize(760, 560);
+// How near a click must come to a mark to choose it, in pixels.
+constexpr double kMarkReach = 8;
 
 // The text of a range end as its box shows it after a zoom or pan: no more digits than a
 // pixel of the view tells apart.
@@ -47,12 +57,43 @@ QString shownEnd(double value, double pixel)
     return plotaxes::decimalText(plotaxes::roundedTo(value, step), step);
 }
 
+// Each formula's curve, each sampled on a thread of its own; the progress told is the sum of
+// theirs.
+std::vector<calculator::Curve> sampleEach(const std::vector<plotjobs::FormulaSetup> &setups,
+                                          const calculator::CurveRequest &request,
+                                          plotjobs::Progress &progress)
+{
+    std::vector<calculator::Curve> curves(setups.size());
+    std::vector<std::atomic<std::size_t>> done(setups.size()), total(setups.size());
+    std::vector<std::function<void()>> tasks;
+    for (std::size_t i = 0; i < setups.size(); ++i)
+        tasks.push_back([&, i] {
+            plotjobs::JobCalculator calculator(setups[i]);
+            calculator::CurveRequest own = request;
+            own.cancel = &progress.cancel;
+            own.progress = [&, i](std::size_t doneNow, std::size_t totalNow) {
+                done[i] = doneNow;
+                total[i] = totalNow;
+                std::size_t allDone = 0, allTotal = 0;
+                for (std::size_t k = 0; k < setups.size(); ++k) {
+                    allDone += done[k];
+                    allTotal += total[k];
+                }
+                progress.tell(allDone, allTotal);
+            };
+            curves[i] = calculator::sampleCurve(calculator.evaluator(), own);
+        });
+    plotjobs::runTogether(tasks);
+    return curves;
+}
+
 } // namespace
 
 FrmPlot::FrmPlot(calculator::Calculator &calculator, const std::string &formula,
                  const calculator::Variables &values, int slot, QWidget *parent, PlotMemory *memory)
     : QDialog(parent), m_formula(formula), m_slot(slot),
-      m_setup(plotjobs::FormulaSetup::of(calculator, formula, values)), m_memory(memory)
+      m_setup(plotjobs::FormulaSetup::of(calculator, formula, values)), m_setups{m_setup},
+      m_memory(memory)
 {
     setObjectName(QStringLiteral("FrmPlot"));
     setWindowTitle(QStringLiteral("Plot #") + QString::number(slot));
@@ -60,13 +101,24 @@ FrmPlot::FrmPlot(calculator::Calculator &calculator, const std::string &formula,
     installHelpKey(*this);
     m_sampling = new plotjobs::JobRunner(this);
     m_tracing = new plotjobs::JobRunner(this);
+    m_pointsJob = new plotjobs::JobRunner(this);
     m_table = new PlotTable(m_setup, this);
+    m_points = new PlotPointsTab(this);
+    m_points->setFormulas({QString::fromStdString(formula)});
+    connect(m_points, &PlotPointsTab::pointChosen, this, &FrmPlot::tracePoint);
+    // A double click shows the chosen point on the plot.
+    connect(&m_points->list(), &QTableWidget::cellDoubleClicked, this,
+            [this] { m_tabs->setCurrentIndex(0); });
     m_tabs = new QTabWidget(this);
     m_tabs->setAccessibleName(QStringLiteral("Plot and table"));
     m_tabs->addTab(createPlotPage(), QStringLiteral("&Plot"));
     m_tabs->addTab(m_table, QStringLiteral("T&able"));
+    m_tabs->addTab(m_points, QStringLiteral("Points"));
     m_close = dialogs::makeButton(this, QStringLiteral("Close"), QStringLiteral("&Close"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    m_addFormula = dialogs::makeButton(this, QStringLiteral("AddFormula"),
+                                       QStringLiteral("Add form&ula\u2026"));
+    connect(m_addFormula, &QPushButton::clicked, this, &FrmPlot::addFormulaAsked);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
         if (m_tabs->currentWidget() == m_table)
             m_table->fillIfStale();
@@ -74,6 +126,7 @@ FrmPlot::FrmPlot(calculator::Calculator &calculator, const std::string &formula,
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_addFormula);
     bottom->addStretch();
     bottom->addWidget(m_close);
     layout->addLayout(bottom);
@@ -130,6 +183,7 @@ QWidget *FrmPlot::createPlotPage()
     auto *page = new QWidget(this);
     m_chart = new PlotChart;
     m_chart->setValueTitle(QString::fromStdString(m_formula));
+    m_chart->setCurveName(0, QString::fromStdString(m_formula));
     m_view = new PlotView(m_chart, page);
     m_view->setObjectName(QStringLiteral("Chart"));
     m_view->setBackgroundBrush(Qt::white);
@@ -148,6 +202,7 @@ QWidget *FrmPlot::createPlotPage()
     connect(m_view, &PlotView::pointerMoved, this, &FrmPlot::pointerAt);
     connect(m_view, &PlotView::pointerLeft, this, &FrmPlot::clearTrace);
     connect(m_view, &PlotView::traceStepped, this, &FrmPlot::stepTrace);
+    connect(m_view, &PlotView::clicked, this, &FrmPlot::markClicked);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(createRangeRow());
     layout->addWidget(m_view, 1);
@@ -269,6 +324,7 @@ void FrmPlot::cancelWork()
 {
     m_resample->stop();
     m_sampling->cancel();
+    m_pointsJob->cancel();
     m_table->cancelWork();
 }
 
@@ -282,25 +338,28 @@ void FrmPlot::sample(double from, double to, std::optional<calculator::ValueRang
     request.columns = std::max(kLeastColumns, int(area.width()));
     request.rows = area.height() > 0 ? int(area.height()) : kRowsFallback;
     request.valueRange = values;
-    const plotjobs::FormulaSetup setup = m_setup;
-    m_sampling->start<calculator::Curve>(
-        [setup, request](plotjobs::Progress &progress) mutable {
-            plotjobs::JobCalculator calculator(setup);
-            request.cancel = &progress.cancel;
-            request.progress = [&progress](std::size_t done, std::size_t total) {
-                progress.tell(done, total);
-            };
-            return calculator::sampleCurve(calculator.evaluator(), request);
+    // The points of the range shown before are of no use now; they are found afresh once the
+    // new range is sampled.
+    m_pointsJob->drop();
+    const std::vector<plotjobs::FormulaSetup> setups = m_setups;
+    m_sampling->start<std::vector<calculator::Curve>>(
+        [setups, request](plotjobs::Progress &progress) {
+            return sampleEach(setups, request, progress);
         },
-        [this, request, drawn](calculator::Curve curve) {
-            curveArrived(std::move(curve), request, drawn);
+        [this, request, drawn](std::vector<calculator::Curve> curves) {
+            curveArrived(std::move(curves), request, drawn);
         });
 }
 
-void FrmPlot::curveArrived(calculator::Curve curve, const calculator::CurveRequest &request,
-                           bool drawn)
+void FrmPlot::curveArrived(std::vector<calculator::Curve> curves,
+                           const calculator::CurveRequest &request, bool drawn)
 {
-    if (curve.cancelled && m_hasCurve) {
+    calculator::Curve &curve = curves.front();
+    const bool cancelled = std::any_of(curves.begin(), curves.end(),
+                                       [](const calculator::Curve &one) { return one.cancelled; });
+    if (cancelled)
+        m_pointsJob->cancel();
+    if (cancelled && m_hasCurve) {
         m_summary->setText(QStringLiteral("Stopped after %1 points; the plot shows what was "
                                           "worked out before.")
                                .arg(curve.evaluations));
@@ -310,23 +369,144 @@ void FrmPlot::curveArrived(calculator::Curve curve, const calculator::CurveReque
     m_hasCurve = true;
     m_sampledFrom = request.from;
     m_sampledTo = request.to;
+    const std::size_t shown = std::min(curves.size(), m_chart->curveCount());
     if (drawn) {
         m_drawnValues = request.valueRange.value_or(m_curve.autoRange);
         m_low->setPlaceholderText(numberText(m_curve.autoRange.low));
         m_high->setPlaceholderText(numberText(m_curve.autoRange.high));
-        m_chart->setCurve(m_curve.pieces);
+        for (std::size_t i = 0; i < shown; ++i)
+            m_chart->setCurve(i == 0 ? m_curve.pieces : curves[i].pieces, i);
         showDrawnRange();
     } else {
-        m_chart->mergeCurve(m_curve.pieces, request.from, request.to);
+        for (std::size_t i = 0; i < shown; ++i)
+            m_chart->mergeCurve(i == 0 ? m_curve.pieces : curves[i].pieces, request.from,
+                                request.to, i);
         m_chart->redrawCurve();
     }
+    curves.front() = m_curve;
     // The points a stopped run never reached have no answer for want of work, not of the
     // formula: the tally would mislead.
-    const QString summary = m_curve.cancelled
+    const QString summary = cancelled
                                 ? QStringLiteral("Stopped after %1 points: only those are drawn.")
                                       .arg(m_curve.evaluations)
-                                : QString::fromStdString(calculator::curveSummary(m_curve));
+                                : summaryOf(curves);
     m_summary->setText(summary);
+    if (!cancelled && curves.size() == m_setups.size())
+        findPoints(request);
+}
+
+// The first formula's summary as it is with one; each further formula's after its name.
+QString FrmPlot::summaryOf(const std::vector<calculator::Curve> &curves) const
+{
+    QString summary = QString::fromStdString(calculator::curveSummary(curves.front()));
+    for (std::size_t i = 1; i < curves.size(); ++i)
+        summary += QLatin1Char('\n') + QString::fromStdString(m_setups[i].formula) +
+                   QStringLiteral(": ") +
+                   QString::fromStdString(calculator::curveSummary(curves[i]));
+    return summary;
+}
+
+// The points over the range just sampled, found afresh after the curve, as the finder's
+// grid is sampled on its own.
+void FrmPlot::findPoints(const calculator::CurveRequest &request)
+{
+    plotpoints::Request asked;
+    asked.from = request.from;
+    asked.to = request.to;
+    asked.columns = request.columns;
+    asked.rows = request.rows;
+    asked.valueRange = request.valueRange;
+    m_points->showWorking();
+    const std::vector<plotjobs::FormulaSetup> setups = m_setups;
+    m_pointsJob->start<plotpoints::Found>(
+        [setups, asked](plotjobs::Progress &progress) {
+            return plotpoints::findAll(setups, asked, progress.cancel);
+        },
+        [this](plotpoints::Found found) { pointsArrived(std::move(found)); });
+}
+
+void FrmPlot::pointsArrived(plotpoints::Found found)
+{
+    if (found.cancelled)
+        return m_points->showStopped();
+    std::vector<PlotChart::Mark> marks;
+    m_markPoints.clear();
+    for (std::size_t g = 0; g < found.groups.size(); ++g) {
+        const plotpoints::Group &group = found.groups[g];
+        for (std::size_t i = 0; i < group.listed.size(); ++i) {
+            const calculator::FoundPoint &point = group.listed[i];
+            const MarkKind kind = group.other ? MarkKind::Crossing : markKindOf(point.kind);
+            // A pole's answer, where it has one, lies far beyond the view: it is marked on
+            // the X axis, as a point without an answer is.
+            const bool onAxis = !point.hasAnswer || point.kind == calculator::PointKind::Pole;
+            const std::optional<double> value =
+                onAxis ? std::nullopt : engine::strictRead(point.answer);
+            marks.push_back({point.x, value, kind});
+            m_markPoints.emplace_back(g, i);
+        }
+    }
+    m_chart->setMarks(std::move(marks));
+    m_points->showFound(std::move(found));
+}
+
+void FrmPlot::markClicked(QPointF position)
+{
+    const std::optional<std::size_t> mark = m_chart->markNear(position, kMarkReach);
+    if (!mark)
+        return;
+    const auto [group, index] = m_markPoints.at(*mark);
+    const int row = m_points->rowOf(group, index);
+    if (row >= 0) {
+        const QSignalBlocker quiet(m_points->list());
+        m_points->list().selectRow(row);
+    }
+    tracePoint(group, index);
+}
+
+void FrmPlot::tracePoint(std::size_t group, std::size_t index)
+{
+    const plotpoints::Found &found = m_points->found();
+    if (group >= found.groups.size() || index >= found.groups[group].listed.size())
+        return;
+    const calculator::FoundPoint &point = found.groups[group].listed[index];
+    m_tracing->drop();
+    m_traceColumn = m_chart->positionOf({point.x, 0}).x();
+    calculator::PointValue value;
+    if (point.hasAnswer) {
+        value.value = engine::strictRead(point.answer);
+        value.answer = point.answer;
+    } else {
+        value.message = point.answer;
+    }
+    showTrace(point.x, QString::fromStdString(engine::numberText(point.x)), value);
+}
+
+bool FrmPlot::addFormula(const std::string &formula)
+{
+    if (m_setups.size() >= kMostFormulas || formula.empty())
+        return false;
+    plotjobs::FormulaSetup setup = m_setup;
+    setup.formula = formula;
+    m_setups.push_back(setup);
+    m_chart->addCurve(QString::fromStdString(formula));
+    QStringList names;
+    for (const plotjobs::FormulaSetup &one : m_setups)
+        names.append(QString::fromStdString(one.formula));
+    m_points->setFormulas(names);
+    m_table->addFormula(setup);
+    m_addFormula->setEnabled(m_setups.size() < kMostFormulas);
+    if (!m_hasCurve)
+        return draw(), true;
+    const QCategoryAxis &x = *m_chart->axisX(), &y = *m_chart->axisY();
+    sample(x.min(), x.max(), calculator::ValueRange{y.min(), y.max()}, false);
+    return true;
+}
+
+void FrmPlot::addFormulaAsked()
+{
+    PlotFormulaDialog dialog(m_setup.storedFormulas, this);
+    if (dialog.exec() == QDialog::Accepted)
+        addFormula(dialog.formula().toStdString());
 }
 
 // The user moved the view by zoom or pan: the curve is drawn for the new range at once, the
@@ -420,16 +600,23 @@ void FrmPlot::clearTrace()
     m_readout->clear();
 }
 
+// The formulas drawn, as an export's title: the first alone until others are added.
+QString FrmPlot::exportTitle() const
+{
+    QStringList formulas;
+    for (const plotjobs::FormulaSetup &setup : m_setups)
+        formulas.append(QString::fromStdString(setup.formula));
+    return formulas.join(QStringLiteral("; "));
+}
+
 bool FrmPlot::exportPng(const QString &path, QString &reason)
 {
-    return plotexport::writeFile(
-        path, plotexport::pngOf(*m_view, QString::fromStdString(m_formula)), reason);
+    return plotexport::writeFile(path, plotexport::pngOf(*m_view, exportTitle()), reason);
 }
 
 bool FrmPlot::exportSvg(const QString &path, QString &reason)
 {
-    return plotexport::writeFile(
-        path, plotexport::svgOf(*m_view, *m_chart, QString::fromStdString(m_formula)), reason);
+    return plotexport::writeFile(path, plotexport::svgOf(*m_view, *m_chart, exportTitle()), reason);
 }
 
 void FrmPlot::exportAsked(bool svg)
@@ -450,7 +637,8 @@ void FrmPlot::exportAsked(bool svg)
 void FrmPlot::keyPressEvent(QKeyEvent *event)
 {
     // Esc stops the work under way; with none, it closes the window as in any dialog.
-    if (event->key() == Qt::Key_Escape && (m_sampling->running() || m_table->busy())) {
+    if (event->key() == Qt::Key_Escape &&
+        (m_sampling->running() || m_pointsJob->running() || m_table->busy())) {
         cancelWork();
         event->accept();
         return;

@@ -7,19 +7,47 @@
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLayout>
 #include <QGraphicsLineItem>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPen>
+#include <QPixmap>
 #include <QScatterSeries>
+#include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
 
-const QColor kCurveColour(0, 70, 160);
+// The first curve's colour, then the others' in turn.
+const QColor kCurveColours[] = {{0, 70, 160},   {210, 90, 0},  {0, 140, 60},
+                                {150, 30, 150}, {120, 100, 0}, {0, 140, 160}};
+constexpr double kMarkSize = 9;
 // Above the grid (2) and below the axes and the series (3, 4) in Qt Charts' own stacking.
 constexpr double kZeroLineZ = 2.5;
 constexpr double kMarkerZ = 100;
+
+struct MarkStyle
+{
+    const char *name;
+    QScatterSeries::MarkerShape shape;
+    QColor colour;
+};
+
+// A shape and colour of its own for each kind, in MarkKind's order.
+const MarkStyle kMarkStyles[kMarkKinds] = {
+    {"zero", QScatterSeries::MarkerShapeCircle, {20, 140, 40}},
+    {"minimum", QScatterSeries::MarkerShapeTriangle, {0, 110, 200}},
+    {"maximum", QScatterSeries::MarkerShapeRotatedRectangle, {200, 60, 0}},
+    {"pole", QScatterSeries::MarkerShapeStar, {170, 0, 120}},
+    {"jump", QScatterSeries::MarkerShapeRectangle, {110, 70, 20}},
+    {"gap", QScatterSeries::MarkerShapePentagon, {120, 120, 120}},
+    {"crossing", QScatterSeries::MarkerShapeCircle, {0, 0, 0}},
+};
 constexpr double kMarkerRadius = 4;
 // The series get what lies within this many plot heights beyond the shown range, and this
 // many widths to either side: enough for a drag until the points are worked out afresh.
@@ -84,13 +112,19 @@ PlotChart::PlotChart()
     m_dot->setBrush(Qt::white);
     m_dot->setZValue(kMarkerZ);
     m_dot->hide();
-    m_dotSeries = new QScatterSeries;
-    m_dotSeries->setMarkerSize(4);
-    m_dotSeries->setColor(kCurveColour);
-    m_dotSeries->setBorderColor(kCurveColour);
-    addSeries(m_dotSeries);
-    m_dotSeries->attachAxis(m_axisX);
-    m_dotSeries->attachAxis(m_axisY);
+    addCurve(QString());
+    for (const MarkStyle &style : kMarkStyles) {
+        auto *series = new QScatterSeries;
+        series->setName(QString::fromLatin1(style.name));
+        series->setMarkerShape(style.shape);
+        series->setMarkerSize(kMarkSize);
+        // Hollow, so that the curve through a mark still shows.
+        series->setColor(Qt::transparent);
+        series->setPen(QPen(style.colour, 2));
+        m_markSeries.push_back(series);
+    }
+    for (QScatterSeries *series : m_markSeries)
+        attach(series, false);
     for (QCategoryAxis *axis : {m_axisX, m_axisY})
         connect(axis, &QValueAxis::rangeChanged, this, [this] {
             relabel();
@@ -108,37 +142,140 @@ void PlotChart::setValueTitle(const QString &formula)
     m_axisY->setTitleText(formula.toHtmlEscaped());
 }
 
-void PlotChart::setCurve(const std::vector<calculator::CurvePiece> &pieces)
+MarkKind markKindOf(calculator::PointKind kind)
 {
-    m_lines.clear();
-    m_points.clear();
+    return MarkKind(int(kind));
+}
+
+namespace {
+
+// n corners around the centre of a size x size square, every other one drawn in to inner of
+// the radius for a star; the first points up.
+QPolygonF cornersAround(double size, int n, double inner = 1)
+{
+    QPolygonF corners;
+    const double radius = size / 2 - 1;
+    for (int i = 0; i < n; ++i) {
+        const double angle = -M_PI / 2 + 2 * M_PI * i / n;
+        const double r = i % 2 ? radius * inner : radius;
+        corners.append({size / 2 + r * std::cos(angle), size / 2 + r * std::sin(angle)});
+    }
+    return corners;
+}
+
+} // namespace
+
+QIcon markIcon(MarkKind kind)
+{
+    constexpr int size = 14;
+    const MarkStyle &style = kMarkStyles[int(kind)];
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(style.colour, 2));
+    switch (style.shape) {
+    case QScatterSeries::MarkerShapeCircle:
+        painter.drawEllipse(QRectF(2, 2, size - 4, size - 4));
+        break;
+    case QScatterSeries::MarkerShapeRectangle:
+        painter.drawRect(QRectF(2.5, 2.5, size - 5, size - 5));
+        break;
+    case QScatterSeries::MarkerShapeRotatedRectangle:
+        painter.drawPolygon(cornersAround(size, 4));
+        break;
+    case QScatterSeries::MarkerShapeTriangle:
+        painter.drawPolygon(cornersAround(size, 3));
+        break;
+    case QScatterSeries::MarkerShapeStar:
+        painter.drawPolygon(cornersAround(size, 10, 0.45));
+        break;
+    default:
+        painter.drawPolygon(cornersAround(size, 5));
+    }
+    painter.end();
+    return QIcon(picture);
+}
+
+void PlotChart::attach(QAbstractSeries *series, bool inLegend)
+{
+    addSeries(series);
+    series->attachAxis(m_axisX);
+    series->attachAxis(m_axisY);
+    for (QLegendMarker *marker : legend()->markers(series))
+        marker->setVisible(inLegend);
+}
+
+std::size_t PlotChart::addCurve(const QString &name)
+{
+    CurveLines curve;
+    curve.colour = kCurveColours[m_curves.size() % std::size(kCurveColours)];
+    curve.legendEntry = new QLineSeries;
+    curve.legendEntry->setName(name.toHtmlEscaped());
+    curve.legendEntry->setPen(QPen(curve.colour, 2));
+    attach(curve.legendEntry, true);
+    curve.dots = new QScatterSeries;
+    curve.dots->setMarkerSize(4);
+    curve.dots->setColor(curve.colour);
+    curve.dots->setBorderColor(curve.colour);
+    attach(curve.dots, false);
+    m_curves.push_back(std::move(curve));
+    m_marksBelowCurve = !m_markSeries.empty();
+    legend()->setVisible(m_curves.size() > 1);
+    return m_curves.size() - 1;
+}
+
+// The legend shows its labels as rich text; a formula is shown as typed.
+void PlotChart::setCurveName(std::size_t curve, const QString &name)
+{
+    m_curves.at(curve).legendEntry->setName(name.toHtmlEscaped());
+}
+
+QString PlotChart::curveName(std::size_t curve) const
+{
+    QTextDocument text;
+    text.setHtml(m_curves.at(curve).legendEntry->name());
+    return text.toPlainText();
+}
+
+QColor PlotChart::curveColour(std::size_t curve) const
+{
+    return m_curves.at(curve).colour;
+}
+
+void PlotChart::setCurve(const std::vector<calculator::CurvePiece> &pieces, std::size_t index)
+{
+    CurveLines &curve = m_curves.at(index);
+    curve.lines.clear();
+    curve.points.clear();
     for (const calculator::CurvePiece &piece : pieces) {
         QList<QPointF> points;
         points.reserve(qsizetype(piece.size()));
         for (const calculator::CurvePoint &point : piece)
             points.append({point.x, point.y});
         if (points.size() == 1)
-            m_points.append(points.front());
+            curve.points.append(points.front());
         else
-            m_lines.push_back(std::move(points));
+            curve.lines.push_back(std::move(points));
     }
 }
 
 void PlotChart::mergeCurve(const std::vector<calculator::CurvePiece> &pieces, double from,
-                           double to)
+                           double to, std::size_t index)
 {
     constexpr double far = std::numeric_limits<double>::max();
-    const std::vector<QList<QPointF>> lines = std::move(m_lines);
-    const QList<QPointF> points = std::move(m_points);
-    setCurve(pieces);
+    CurveLines &curve = m_curves.at(index);
+    const std::vector<QList<QPointF>> lines = std::move(curve.lines);
+    const QList<QPointF> points = std::move(curve.points);
+    setCurve(pieces, index);
     for (const ValueBand &outside :
          {ValueBand{-far, from, -far, far}, ValueBand{to, far, -far, far}}) {
         for (const QList<QPointF> &line : lines)
             for (QList<QPointF> &piece : clippedToBand(line, outside))
-                m_lines.push_back(std::move(piece));
+                curve.lines.push_back(std::move(piece));
         for (const QPointF &point : points)
             if (!clippedToBand({point}, outside).empty())
-                m_points.append(point);
+                curve.points.append(point);
     }
 }
 
@@ -151,17 +288,16 @@ void PlotChart::showRange(double from, double to, double low, double high)
 
 // Series are kept and refilled: adding one to the chart makes its drawing items afresh, which
 // costs more than the points.
-QLineSeries *PlotChart::seriesFor(qsizetype index)
+QLineSeries *PlotChart::seriesFor(CurveLines &curve, qsizetype index)
 {
-    while (m_lineSeries.size() <= index) {
+    while (curve.series.size() <= index) {
         auto *series = new QLineSeries;
-        series->setPen(QPen(kCurveColour, 1.5));
-        addSeries(series);
-        series->attachAxis(m_axisX);
-        series->attachAxis(m_axisY);
-        m_lineSeries.append(series);
+        series->setPen(QPen(curve.colour, 1.5));
+        attach(series, false);
+        curve.series.append(series);
+        m_marksBelowCurve = true;
     }
-    return m_lineSeries[index];
+    return curve.series[index];
 }
 
 void PlotChart::redrawCurve()
@@ -172,29 +308,100 @@ void PlotChart::redrawCurve()
         m_axisX->min() - kBandSideReach * width, m_axisX->max() + kBandSideReach * width,
         m_axisY->min() - kBandReach * height, m_axisY->max() + kBandReach * height};
     const int columns = std::max(kLeastColumns, int(plotArea().width()));
-    qsizetype used = 0;
-    for (const QList<QPointF> &line : m_lines)
-        for (const QList<QPointF> &piece : clippedToBand(line, band))
-            seriesFor(used++)->replace(
-                thinnedForColumns(piece, m_axisX->min(), m_axisX->max(), columns));
-    for (qsizetype spare = used; spare < m_lineSeries.size(); ++spare)
-        if (m_lineSeries[spare]->count() > 0)
-            m_lineSeries[spare]->clear();
-    m_usedSeries = used;
-    QList<QPointF> dots;
-    for (const QPointF &point : m_points)
-        if (!clippedToBand({point}, band).empty())
-            dots.append(point);
-    m_dotSeries->replace(dots);
+    for (CurveLines &curve : m_curves) {
+        qsizetype used = 0;
+        for (const QList<QPointF> &line : curve.lines)
+            for (const QList<QPointF> &piece : clippedToBand(line, band))
+                seriesFor(curve, used++)
+                    ->replace(thinnedForColumns(piece, m_axisX->min(), m_axisX->max(), columns));
+        for (qsizetype spare = used; spare < curve.series.size(); ++spare)
+            if (curve.series[spare]->count() > 0)
+                curve.series[spare]->clear();
+        curve.used = used;
+        QList<QPointF> dots;
+        for (const QPointF &point : curve.points)
+            if (!clippedToBand({point}, band).empty())
+                dots.append(point);
+        curve.dots->replace(dots);
+    }
+    redrawMarks();
+}
+
+QList<QAbstractSeries *> PlotChart::curveSeries(std::size_t index) const
+{
+    const CurveLines &curve = m_curves.at(index);
+    QList<QAbstractSeries *> all;
+    for (qsizetype i = 0; i < curve.used; ++i)
+        all.append(curve.series[i]);
+    all.append(curve.dots);
+    return all;
 }
 
 QList<QAbstractSeries *> PlotChart::curveSeries() const
 {
     QList<QAbstractSeries *> all;
-    for (qsizetype i = 0; i < m_usedSeries; ++i)
-        all.append(m_lineSeries[i]);
-    all.append(m_dotSeries);
+    for (std::size_t i = 0; i < m_curves.size(); ++i)
+        all += curveSeries(i);
     return all;
+}
+
+void PlotChart::setMarks(std::vector<Mark> marks)
+{
+    m_marks = std::move(marks);
+    redrawMarks();
+}
+
+QScatterSeries *PlotChart::markSeries(MarkKind kind) const
+{
+    return m_markSeries.at(std::size_t(kind));
+}
+
+QPointF PlotChart::markPosition(const Mark &mark) const
+{
+    if (mark.value)
+        return positionOf({mark.x, *mark.value});
+    const double onAxis = std::clamp(0.0, m_axisY->min(), m_axisY->max());
+    return positionOf({mark.x, onAxis});
+}
+
+std::optional<std::size_t> PlotChart::markNear(QPointF position, double radius) const
+{
+    std::optional<std::size_t> nearest;
+    double best = radius * radius;
+    for (std::size_t i = 0; i < m_marks.size(); ++i) {
+        const QPointF offset = markPosition(m_marks[i]) - position;
+        const double distance = QPointF::dotProduct(offset, offset);
+        if (distance <= best) {
+            best = distance;
+            nearest = i;
+        }
+    }
+    return nearest;
+}
+
+// Qt Charts draws series in the order they were added: the marks are added again whenever a
+// curve's series came after them, so that they stay on top.
+void PlotChart::raiseMarks()
+{
+    if (!m_marksBelowCurve)
+        return;
+    m_marksBelowCurve = false;
+    for (QScatterSeries *series : m_markSeries) {
+        removeSeries(series);
+        attach(series, false);
+    }
+}
+
+void PlotChart::redrawMarks()
+{
+    raiseMarks();
+    std::vector<QList<QPointF>> byKind(m_markSeries.size());
+    for (const Mark &mark : m_marks) {
+        const double y = mark.value ? *mark.value : std::clamp(0.0, m_axisY->min(), m_axisY->max());
+        byKind[std::size_t(mark.kind)].append({mark.x, y});
+    }
+    for (std::size_t kind = 0; kind < m_markSeries.size(); ++kind)
+        m_markSeries[kind]->replace(byKind[kind]);
 }
 
 QPointF PlotChart::positionOf(QPointF value) const

@@ -5,9 +5,11 @@
 
 #include <QBuffer>
 #include <QChartView>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgGenerator>
@@ -111,6 +113,28 @@ QByteArray svgOf(QWidget &view, PlotChart &chart, const QString &title)
         paintPieces(painter, *chartView, chart);
     painter.end();
     return bytes;
+}
+
+QByteArray csvField(const QByteArray &text)
+{
+    QByteArray field = text;
+    if (field.contains(',') || field.contains('"') || field.contains('\n') || field.contains('\r'))
+        field = '"' + field.replace('"', "\"\"") + '"';
+    return field;
+}
+
+void saveCsvAsked(QWidget *parent, const QString &title, const QString &name, const QString &what,
+                  const QByteArray &bytes)
+{
+    QString path =
+        QFileDialog::getSaveFileName(parent, title, name, QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    path = withExtension(path, QStringLiteral("csv"));
+    QString reason;
+    if (!writeFile(path, bytes, reason))
+        QMessageBox::warning(parent, QStringLiteral("Quorvane"),
+                             QStringLiteral("%1 was not saved: ").arg(what) + reason);
 }
 
 QString withExtension(const QString &path, const QString &extension)

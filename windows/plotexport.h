@@ -21,4 +21,12 @@ QString withExtension(const QString &path, const QString &extension);
 // Writes bytes to path the safe way; false with why in reason.
 bool writeFile(const QString &path, const QByteArray &bytes, QString &reason);
 
+// A CSV field, quoted where the text holds a comma, a quote or a line break.
+QByteArray csvField(const QByteArray &text);
+
+// Asks where to save a CSV file (suggested: name), adds the extension when the name has none
+// and writes bytes there; a box says why when it could not. what names it in that box.
+void saveCsvAsked(QWidget *parent, const QString &title, const QString &name, const QString &what,
+                  const QByteArray &bytes);
+
 } // namespace plotexport

@@ -1,5 +1,7 @@
 #include "windows/plotjobs.h"
 
+#include <thread>
+
 namespace plotjobs {
 
 FormulaSetup FormulaSetup::of(calculator::Calculator &calculator, const std::string &formula,
@@ -19,6 +21,17 @@ JobCalculator::JobCalculator(const FormulaSetup &setup)
 {
     m_calculator.store().FormulaSlots = setup.storedFormulas;
     m_calculator.setAns(setup.ans);
+}
+
+void runTogether(const std::vector<std::function<void()>> &tasks)
+{
+    if (tasks.empty())
+        return;
+    std::vector<std::jthread> others;
+    others.reserve(tasks.size() - 1);
+    for (std::size_t i = 0; i + 1 < tasks.size(); ++i)
+        others.emplace_back(tasks[i]);
+    tasks.back()();
 }
 
 void JobRunner::cancel()

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The plot window's work off its own thread. A job works on a calculator of its own over a
 // copy of the stored formulas, so the window's calculator is never touched from elsewhere and
@@ -54,6 +55,10 @@ private:
     calculator::Calculator m_calculator;
     calculator::PointEvaluator m_evaluator;
 };
+
+// Runs every task at once, each on a thread of its own but the last, which runs on the
+// caller's; returns once all are done. The tasks share nothing but what they are given.
+void runTogether(const std::vector<std::function<void()>> &tasks);
 
 // Shared between a job and the window: the window's request to stop, and how far the job is.
 struct Progress

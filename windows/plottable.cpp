@@ -6,15 +6,15 @@
 #include "windows/plotbusy.h"
 #include "windows/plotexport.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using plotboxes::numberBox;
 using plotboxes::numberIn;
@@ -24,13 +24,26 @@ namespace {
 // The step the table takes with the plot's range: a 1-2-5 step giving at most this many.
 constexpr int kFollowedSteps = 20;
 
-// A CSV field, quoted where the text holds a comma, a quote or a line break.
 QByteArray csvField(const std::string &text)
 {
-    QByteArray field = QByteArray::fromStdString(text);
-    if (field.contains(',') || field.contains('"') || field.contains('\n') || field.contains('\r'))
-        field = '"' + field.replace('"', "\"\"") + '"';
-    return field;
+    return plotexport::csvField(QByteArray::fromStdString(text));
+}
+
+// An answer's cell: "no answer" marked where there is none, the message as its tooltip.
+QTableWidgetItem *answerItem(const calculator::PointValue &point)
+{
+    auto *answer = new QTableWidgetItem(point.value ? QString::fromStdString(point.answer)
+                                                    : QStringLiteral("no answer"));
+    if (!point.value) {
+        QFont marked = answer->font();
+        marked.setItalic(true);
+        answer->setFont(marked);
+        answer->setForeground(Qt::darkRed);
+        // A tooltip takes markup; the message is shown as its plain text.
+        if (!point.message.empty())
+            answer->setToolTip(Qt::convertFromPlainText(QString::fromStdString(point.message)));
+    }
+    return answer;
 }
 
 } // namespace
@@ -82,6 +95,17 @@ void PlotTable::createControls()
     }
     connect(m_fill, &QPushButton::clicked, this, &PlotTable::fill);
     connect(m_export, &QPushButton::clicked, this, &PlotTable::exportAsked);
+}
+
+void PlotTable::addFormula(const plotjobs::FormulaSetup &setup)
+{
+    m_extraSetups.push_back(setup);
+    m_table->setColumnCount(m_table->columnCount() + 1);
+    m_table->setHorizontalHeaderItem(m_table->columnCount() - 1,
+                                     new QTableWidgetItem(QString::fromStdString(setup.formula)));
+    m_stale = true;
+    if (isVisible())
+        fill();
 }
 
 void PlotTable::setRange(double from, double to)
@@ -153,16 +177,25 @@ void PlotTable::fill()
     }
     const std::vector<double> xs = calculator::tablePoints(range);
     const plotjobs::FormulaSetup setup = m_setup;
+    const std::vector<plotjobs::FormulaSetup> extraSetups = m_extraSetups;
     m_rowsJob->start<Rows>(
-        [setup, xs](plotjobs::Progress &progress) {
+        [setup, extraSetups, xs](plotjobs::Progress &progress) {
             plotjobs::JobCalculator calculator(setup);
+            std::vector<std::unique_ptr<plotjobs::JobCalculator>> extra;
+            for (const plotjobs::FormulaSetup &other : extraSetups)
+                extra.push_back(std::make_unique<plotjobs::JobCalculator>(other));
             Rows rows;
             rows.asked = xs.size();
+            rows.extra.resize(extra.size());
             for (std::size_t i = 0; i < xs.size() && !progress.cancel; ++i) {
                 // Row by row, so that the work can stop between any two.
                 for (calculator::TableRow &row :
                      calculator::tableRows(calculator.evaluator(), {xs[i]}))
                     rows.rows.push_back(std::move(row));
+                for (std::size_t f = 0; f < extra.size(); ++f)
+                    for (calculator::TableRow &row :
+                         calculator::tableRows(extra[f]->evaluator(), {xs[i]}))
+                        rows.extra[f].push_back(std::move(row));
                 progress.tell(i + 1, xs.size());
             }
             return rows;
@@ -173,6 +206,7 @@ void PlotTable::fill()
 void PlotTable::rowsArrived(Rows rows)
 {
     m_rows = std::move(rows.rows);
+    m_extraRows = std::move(rows.extra);
     showRows();
     if (m_rows.size() < rows.asked)
         m_status->setText(
@@ -183,23 +217,12 @@ void PlotTable::rowsArrived(Rows rows)
 void PlotTable::showRows()
 {
     m_table->setRowCount(int(m_rows.size()));
-    QFont marked = m_table->font();
-    marked.setItalic(true);
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        const calculator::TableRow &row = m_rows[i];
-        m_table->setItem(int(i), 0, new QTableWidgetItem(plotboxes::numberText(row.x)));
-        auto *answer =
-            new QTableWidgetItem(row.point.value ? QString::fromStdString(row.point.answer)
-                                                 : QStringLiteral("no answer"));
-        if (!row.point.value) {
-            answer->setFont(marked);
-            answer->setForeground(Qt::darkRed);
-            // A tooltip takes markup; the message is shown as its plain text.
-            if (!row.point.message.empty())
-                answer->setToolTip(
-                    Qt::convertFromPlainText(QString::fromStdString(row.point.message)));
-        }
-        m_table->setItem(int(i), 1, answer);
+        m_table->setItem(int(i), 0, new QTableWidgetItem(plotboxes::numberText(m_rows[i].x)));
+        m_table->setItem(int(i), 1, answerItem(m_rows[i].point));
+        for (std::size_t f = 0; f < m_extraRows.size(); ++f)
+            if (i < m_extraRows[f].size())
+                m_table->setItem(int(i), int(f) + 2, answerItem(m_extraRows[f][i].point));
     }
     const std::string summary = calculator::tableSummary(m_rows);
     m_status->setText(summary.empty() ? QStringLiteral("Every row has an answer.")
@@ -208,9 +231,16 @@ void PlotTable::showRows()
 
 QByteArray PlotTable::csv() const
 {
-    QByteArray bytes = "X," + csvField(m_setup.formula) + "\r\n";
-    for (const calculator::TableRow &row : m_rows)
-        bytes += QByteArray::fromStdString(calculator::tableLine(row)).replace('\t', ',') + "\r\n";
+    QByteArray bytes = "X," + csvField(m_setup.formula);
+    for (const plotjobs::FormulaSetup &other : m_extraSetups)
+        bytes += "," + csvField(other.formula);
+    bytes += "\r\n";
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        bytes += QByteArray::fromStdString(calculator::tableLine(m_rows[i])).replace('\t', ',');
+        for (const std::vector<calculator::TableRow> &extra : m_extraRows)
+            bytes += "," + (i < extra.size() ? csvField(extra[i].point.answer) : QByteArray());
+        bytes += "\r\n";
+    }
     return bytes;
 }
 
@@ -221,14 +251,6 @@ bool PlotTable::exportCsv(const QString &path, QString &reason)
 
 void PlotTable::exportAsked()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export table"),
-                                                QStringLiteral("table.csv"),
-                                                QStringLiteral("CSV files (*.csv)"));
-    if (path.isEmpty())
-        return;
-    path = plotexport::withExtension(path, QStringLiteral("csv"));
-    QString reason;
-    if (!exportCsv(path, reason))
-        QMessageBox::warning(this, QStringLiteral("Quorvane"),
-                             QStringLiteral("The table was not saved: ") + reason);
+    plotexport::saveCsvAsked(this, QStringLiteral("Export table"), QStringLiteral("table.csv"),
+                             QStringLiteral("The table"), csv());
 }

@@ -26,6 +26,9 @@ public:
 
     PlotTable(const plotjobs::FormulaSetup &setup, QWidget *parent = nullptr);
 
+    // Another formula's answers in a column of their own, headed by the formula.
+    void addFormula(const plotjobs::FormulaSetup &setup);
+
     void setRange(double from, double to);
     // The plot shows from..to at pixel per pixel column (0: the ends as given): the table
     // takes that range, unless the user set one, and fills again when next looked at.
@@ -38,14 +41,21 @@ public:
     bool busy() const { return m_rowsJob->running(); }
     void cancelWork() { m_rowsJob->cancel(); }
     // X, answer per row, the answer empty where there is none; the header names the formula.
+    // Each further formula adds a column of its answers.
     QByteArray csv() const;
     bool exportCsv(const QString &path, QString &reason);
     const std::vector<calculator::TableRow> &rows() const { return m_rows; }
+    // The rows of the further formula `formula` (1 for the first added).
+    const std::vector<calculator::TableRow> &rowsOf(std::size_t formula) const
+    {
+        return m_extraRows.at(formula - 1);
+    }
 
 private:
     struct Rows
     {
         std::vector<calculator::TableRow> rows;
+        std::vector<std::vector<calculator::TableRow>> extra; // the further formulas'
         std::size_t asked = 0;
     };
 
@@ -55,8 +65,10 @@ private:
     void exportAsked();
 
     plotjobs::FormulaSetup m_setup;
+    std::vector<plotjobs::FormulaSetup> m_extraSetups;
     plotjobs::JobRunner *m_rowsJob = nullptr;
     std::vector<calculator::TableRow> m_rows;
+    std::vector<std::vector<calculator::TableRow>> m_extraRows;
     bool m_ownRange = false;
     bool m_stale = false;
     QLineEdit *m_from = nullptr;

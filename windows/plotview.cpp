@@ -11,6 +11,8 @@ namespace {
 
 constexpr double kWheelStepZoom = 0.8; // per notch of the wheel
 constexpr double kKeyPanPixels = 40;
+// A press and release this many pixels apart or less is a click, not a drag.
+constexpr double kClickSlack = 3;
 
 // Both axes of a chart that has one value axis each way.
 QValueAxis *axisOf(QChart *chart, Qt::Orientation orientation)
@@ -71,6 +73,7 @@ void PlotView::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return QChartView::mousePressEvent(event);
     m_dragFrom = event->position();
+    m_pressedAt = event->position();
     m_dragging = true;
     setCursor(Qt::ClosedHandCursor);
     event->accept();
@@ -92,6 +95,8 @@ void PlotView::mouseReleaseEvent(QMouseEvent *event)
         m_dragging = false;
         unsetCursor();
         event->accept();
+        if ((event->position() - m_pressedAt).manhattanLength() <= kClickSlack)
+            emit clicked(chart()->mapFromScene(mapToScene(event->position().toPoint())));
         return;
     }
     QChartView::mouseReleaseEvent(event);

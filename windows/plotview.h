@@ -24,6 +24,8 @@ signals:
     void traceStepped(int columns);
     // The shown ranges changed by zoom or pan.
     void viewMoved();
+    // A left click that did not drag, where it was in the chart's own coordinates.
+    void clicked(QPointF position);
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
@@ -35,5 +37,6 @@ protected:
 
 private:
     QPointF m_dragFrom;
+    QPointF m_pressedAt;
     bool m_dragging = false;
 };

@@ -8,6 +8,7 @@
 // the points are worked out.
 #include "calculator/calculator.h"
 #include "calculator/sampling.h"
+#include "quietcalculator.h"
 #include "windows/frmplot.h"
 #include "windows/plotchart.h"
 #include "windows/plotview.h"
@@ -144,14 +145,8 @@ std::string sumOf(const std::string &term, int count)
 // Ten calls of a slot of ten calls, the case that once froze the program for 36 s.
 void measureSlowFormula()
 {
-    class Quiet : public engine::Reporter
-    {
-    public:
-        void show(const std::string &, bool) override {}
-    } quiet;
-    QTemporaryDir folder;
-    calculator::Calculator calculator(folder.filePath(QStringLiteral("f.dat")).toStdString(),
-                                      quiet);
+    QuietCalculator quiet;
+    calculator::Calculator &calculator = quiet.calculator;
     calculator.store().FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
     calculator.store().FormulaSlots[2] = sumOf("f(3,X)", 10);
     const std::string formula = sumOf("f(2,X)", 10);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes a screenshot of each window of the desktop program under Xvfb: the main window
-# collapsed and expanded, the formula editor, the plot, the history, the help window and the
-# about box.
+# collapsed and expanded, the formula editor, the plot (also with its points and a second
+# formula), the history, the help window and the about box.
 # Usage: docs/screenshots/take-screenshots.sh BUILD_DIR OUT_DIR [SCALE]
 # SCALE (default 1) is handed to Qt as QT_SCALE_FACTOR, on a screen as much larger.
 # Needs xvfb, xdotool, imagemagick and x11-utils.
@@ -93,18 +93,46 @@ shot_window "$editor" formula-editor
 stop_app
 
 # The plot of a working text typed into slot 1, not saved: Tab to the formula box, type it,
-# then Tab on to "Plot".
+# then Tab on to "Plot". Sets plot to the plot window.
+open_plot() { # open_plot FORMULA
+    xdotool key Menu Down Down Return
+    editor=$(xdotool search --sync --onlyvisible --name '^Formula Editor$' | head -1)
+    xdotool windowfocus --sync "$editor"
+    sleep 0.3
+    xdotool key Tab Tab Tab ctrl+a
+    xdotool type --delay 20 "$1"
+    xdotool key Tab Tab Tab Tab Tab Tab space
+    plot=$(xdotool search --sync --onlyvisible --name '^Plot #' | head -1)
+}
+
 start_app
-xdotool key Menu Down Down Return
-editor=$(xdotool search --sync --onlyvisible --name '^Formula Editor$' | head -1)
-xdotool windowfocus --sync "$editor"
-sleep 0.3
-xdotool key Tab Tab Tab ctrl+a
-xdotool type --delay 20 'X^2-2'
-xdotool key Tab Tab Tab Tab Tab Tab space
-plot=$(xdotool search --sync --onlyvisible --name '^Plot #' | head -1)
+open_plot 'X^2-2'
 xdotool mousemove --window "$plot" "$(px 420)" "$(px 300)"
 shot_window "$plot" plot
+stop_app
+
+# The plot of a cubic over -3..3 with X^2-2 added on the same axes ("Add formula...",
+# Alt+U), its points marked, and then its Points tab.
+start_app
+open_plot 'X^3-3*X+1'
+sleep 0.5
+xdotool key alt+f ctrl+a
+xdotool type --delay 20 -- '-3'
+xdotool key alt+t ctrl+a
+xdotool type --delay 20 '3'
+xdotool key Return
+sleep 0.5
+xdotool key alt+u
+adding=$(xdotool search --sync --onlyvisible --name '^Add formula$' | head -1)
+xdotool windowfocus --sync "$adding"
+xdotool type --delay 20 'X^2-2'
+xdotool key Return
+sleep 1
+xdotool windowfocus --sync "$plot"
+xdotool mousemove --window "$plot" "$(px 5)" "$(px 5)"
+shot_window "$plot" plot-points
+xdotool key ctrl+Tab ctrl+Tab
+shot_window "$plot" plot-points-tab
 stop_app
 
 # The History window beside the calculator with its keypad, over three formulas, the middle one

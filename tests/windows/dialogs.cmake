@@ -6,3 +6,5 @@ endforeach()
 quorvane_window_test(tst_plotthinning tst_plotthinning.cpp)
 # where the plot's axis lines fall and what their labels say
 quorvane_window_test(tst_plotaxes tst_plotaxes.cpp)
+# the points of the plot's formulas, marked, listed and crossed
+quorvane_window_test(tst_plotpoints tst_plotpoints.cpp dialogtestsupport.h editorrig.h)
