@@ -1,6 +1,7 @@
 // How much later the answer is drawn with history kept than without: Enter in the formula box
 // until the answer box has painted its new text, with the history file on and off, holding 10
-// and 1,000 entries. Prints the median of many Enters of each.
+// and 1,000 entries. Prints the median of many Enters of each, and of the whole Enter with the
+// file work after the paint, with its slowest (a trim of the file).
 #include "calculator/historyfile.h"
 #include "formulas/formulastore.h"
 #include "windows/frmmain.h"
@@ -50,8 +51,16 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Enter until the answer is drawn, in milliseconds, for each of kEnters different formulas.
-double answerDrawn(bool keep, std::size_t entries)
+struct EnterTimes
+{
+    double drawn = -1;   // median until the answer is drawn
+    double handled = -1; // median until the Enter is handled, the history's file work included
+    double slowest = -1; // the slowest whole Enter
+};
+
+// Enter until the answer is drawn and until it is handled, in milliseconds, for each of
+// kEnters different formulas.
+EnterTimes enterTimes(bool keep, std::size_t entries)
 {
     QTemporaryDir folder;
     const std::filesystem::path dataFile =
@@ -61,7 +70,7 @@ double answerDrawn(bool keep, std::size_t entries)
         history += std::to_string(i) + "+1\t" + std::to_string(i + 1) + "\n";
     QFile file(folder.filePath(QString::fromLatin1(calculator::kHistoryFileName)));
     if (!file.open(QIODevice::WriteOnly) || file.write(history.data(), qint64(history.size())) < 0)
-        return -1;
+        return {};
     file.close();
     FrmMain window(dataFile);
     window.Form_Load();
@@ -71,18 +80,22 @@ double answerDrawn(bool keep, std::size_t entries)
     PaintWatch watch;
     textans->installEventFilter(&watch);
     QCoreApplication::processEvents();
-    std::vector<double> times;
+    std::vector<double> drawn;
+    std::vector<double> handled;
+    QElapsedTimer whole;
     for (int i = 0; i < kEnters; ++i) {
         text1->setText(QString::number(i) + QStringLiteral("*2"));
         QCoreApplication::processEvents();
         watch.start();
+        whole.start();
         QTest::keyClick(text1, Qt::Key_Return);
+        handled.push_back(double(whole.nsecsElapsed()) / 1e6);
         while (watch.painted < 0)
             QCoreApplication::processEvents();
-        times.push_back(watch.painted);
+        drawn.push_back(watch.painted);
         QCoreApplication::processEvents(); // what follows the paint, before the next Enter
     }
-    return median(times);
+    return {median(drawn), median(handled), *std::max_element(handled.begin(), handled.end())};
 }
 
 } // namespace
@@ -92,11 +105,14 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     for (const std::size_t entries : {std::size_t(10), std::size_t(1000)}) {
-        const double off = answerDrawn(false, entries);
-        const double on = answerDrawn(true, entries);
+        const EnterTimes off = enterTimes(false, entries);
+        const EnterTimes on = enterTimes(true, entries);
         std::printf("%4zu entries: Enter to answer drawn, history off %.3f ms, on %.3f ms "
                     "(%+.3f ms)\n",
-                    entries, off, on, on - off);
+                    entries, off.drawn, on.drawn, on.drawn - off.drawn);
+        std::printf("%4zu entries: whole Enter with the file work, history off %.3f ms, on %.3f ms "
+                    "(%+.3f ms), slowest on %.3f ms\n",
+                    entries, off.handled, on.handled, on.handled - off.handled, on.slowest);
     }
     return 0;
 }
