@@ -166,11 +166,24 @@ void HistoryKeeper::fail(const std::string &reason)
                    ". The calculator goes on without it, and leaves the file as it is.");
 }
 
-// The count is the file's, read under its lock, so entries of every program count.
+// The count is the file's, read under its lock, so entries of every program count. Trimming
+// in batches spares the Enters in between a rewrite of the whole file.
 void HistoryKeeper::trimWhenFull()
 {
-    if (m_mark.entries <= History::kMaxEntries && m_mark.size <= kLargestHistoryFile)
+    if (m_mark.entries < kTrimmedAt && m_mark.size <= kLargestHistoryFile)
         return;
+    trimToCap();
+}
+
+void HistoryKeeper::finish()
+{
+    refresh(); // the count as the file has it now, other programs' entries included
+    if (writing() && (m_mark.entries > History::kMaxEntries || m_mark.size > kLargestHistoryFile))
+        trimToCap();
+}
+
+void HistoryKeeper::trimToCap()
+{
     rewrite(HistoryFile::trimming(History::kMaxEntries));
 }
 

@@ -14,10 +14,18 @@ namespace calculator {
 // cannot be read or written is reported once and then left alone, never replaced or removed;
 // the history goes on in memory. While the file is kept, the history in memory is the newest
 // part of what the file holds, entries of other programs included.
+//
+// The cap on the file is decided here. An Enter only appends; the file is rewritten to the
+// newest History::kMaxEntries when it reaches kTrimmedAt entries, and when the program ends
+// (finish). Between trims it holds up to a tenth more than the cap, counted from the file
+// under its lock whichever programs wrote it; every reader shows only the cap's newest.
 class HistoryKeeper
 {
 public:
     using Complaint = std::function<void(const std::string &message)>;
+
+    // The count of entries on file at which an append trims it back to the cap.
+    static constexpr std::size_t kTrimmedAt = History::kMaxEntries + History::kMaxEntries / 10;
 
     // earlierCopy: read while file is missing, as HistoryFile says.
     HistoryKeeper(std::filesystem::path file, bool keepBetweenRuns, Complaint complain,
@@ -35,6 +43,8 @@ public:
     // Takes in what other programs added to the file since it was last read (all of it again
     // after another program rewrote it). True when the history changed.
     bool refresh();
+    // The program ends: the file is trimmed to the cap when it holds more.
+    void finish();
 
     // Off: nothing more is written; the file stays until Clear.
     void setKeepBetweenRuns(bool keep) { m_keep = keep; }
@@ -52,6 +62,7 @@ private:
     void rewrite(const HistoryFile::Change &change);
     void appendRewriting(const HistoryEntry &entry);
     void trimWhenFull();
+    void trimToCap();
 
     HistoryFile m_file;
     bool m_keep;

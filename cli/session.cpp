@@ -214,13 +214,16 @@ void Session::runTerminal(bool useHistory)
             prompt.remember(*line);
         if (line->size() > kMaxLineLength) {
             if (!refuseLongLine(place))
-                return;
+                break;
             continue;
         }
         if (!answer(*line, place))
-            return;
+            break;
         history.record(*line, m_calculator.ans());
     }
+    // The prompt ends: the file goes back to its cap, which the lines since its last batch
+    // trim may have passed.
+    history.finish();
 }
 
 int Session::exitStatus()

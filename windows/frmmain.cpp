@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -301,6 +302,14 @@ void FrmMain::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     applyOuterHeight(m_outerHeightTwips);
+}
+
+// Closing the main window ends the program: the history file goes back to its cap, which
+// the Enters between its batch trims may have passed.
+void FrmMain::closeEvent(QCloseEvent *event)
+{
+    m_history.finish();
+    QWidget::closeEvent(event);
 }
 
 void FrmMain::onTimerTick()

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -91,20 +92,55 @@ TEST_F(HistoryKeeperTest, ClearWithTheFileOffHidesAnEarlierCopy)
     EXPECT_EQ(readBytes(copy), "1+1\t2\n");
 }
 
-TEST_F(HistoryKeeperTest, TheFileHoldsAtMostAThousand)
+// An Enter only appends until the file reaches the batch limit, which trims it to the cap at
+// once; the end of the program trims what is left over the cap. The history shows the newest
+// thousand throughout.
+TEST_F(HistoryKeeperTest, TheFileIsTrimmedToTheCapInBatchesAndAtTheEnd)
 {
-    std::string bytes;
-    for (std::size_t i = 0; i < History::kMaxEntries + 3; ++i)
-        bytes += std::to_string(i) + "\t\n";
-    writeBytes(path(), bytes);
-    HistoryKeeper kept = keeper();
-    kept.load();
-    EXPECT_EQ(kept.history().entries().front().formula, "3");
-    kept.record("new", "");
-    const std::vector<HistoryEntry> onFile = decodeHistory(readBytes(path()));
-    ASSERT_EQ(onFile.size(), History::kMaxEntries);
-    EXPECT_EQ(onFile.front().formula, "4");
-    EXPECT_EQ(onFile.back().formula, "new");
+    constexpr std::size_t cap = History::kMaxEntries;
+    const struct
+    {
+        std::size_t before;     // entries on file at the start
+        std::size_t afterEnter; // entries on file after one Enter
+    } cases[] = {
+        {10, 11},
+        {cap + 3, cap + 4},                    // over the cap, below the batch limit
+        {HistoryKeeper::kTrimmedAt - 1, cap},  // the Enter reaches the batch limit
+        {HistoryKeeper::kTrimmedAt + 50, cap}, // past it, written by an older program
+    };
+    for (const auto &[before, afterEnter] : cases) {
+        SCOPED_TRACE(before);
+        std::string bytes;
+        for (std::size_t i = 0; i < before; ++i)
+            bytes += std::to_string(i) + "\t\n";
+        writeBytes(path(), bytes);
+        HistoryKeeper kept = keeper();
+        kept.load();
+        kept.record("new", "");
+        std::vector<HistoryEntry> onFile = decodeHistory(readBytes(path()));
+        ASSERT_EQ(onFile.size(), afterEnter);
+        EXPECT_EQ(onFile.back().formula, "new");
+        const auto shown = std::min(onFile.size(), cap);
+        EXPECT_EQ(kept.history().entries(),
+                  std::vector<HistoryEntry>(onFile.end() - std::ptrdiff_t(shown), onFile.end()));
+
+        struct stat open
+        {
+        };
+        ASSERT_EQ(::stat(path().c_str(), &open), 0);
+        kept.finish();
+        onFile = decodeHistory(readBytes(path()));
+        ASSERT_EQ(onFile.size(), shown);
+        EXPECT_EQ(onFile.front().formula,
+                  shown == cap ? std::to_string(before + 1 - cap) : std::string("0"));
+        struct stat closed
+        {
+        };
+        ASSERT_EQ(::stat(path().c_str(), &closed), 0);
+        EXPECT_EQ(closed.st_ino == open.st_ino, afterEnter <= cap)
+            << "rewritten at the end only when over the cap";
+    }
+    EXPECT_TRUE(complaints.empty());
 }
 
 TEST_F(HistoryKeeperTest, OffWritesNothingAndClearRemovesTheFile)
@@ -115,6 +151,7 @@ TEST_F(HistoryKeeperTest, OffWritesNothingAndClearRemovesTheFile)
     EXPECT_EQ(off.history().size(), 0u) << "the file is not read while off";
     off.record("2+2", "4");
     EXPECT_EQ(off.history().size(), 1u);
+    off.finish();
     EXPECT_EQ(readBytes(path()), "old\t1\n");
     off.clear();
     EXPECT_FALSE(std::filesystem::exists(path()));
@@ -141,6 +178,7 @@ TEST_F(HistoryKeeperTest, AnUnreadableFileIsReportedOnceAndLeftAlone)
     kept.record("2+2", "4");
     kept.remove(0);
     kept.clear();
+    kept.finish();
     ASSERT_EQ(complaints.size(), 1u);
     EXPECT_NE(complaints[0].find(kHistoryFileName), std::string::npos) << complaints[0];
     EXPECT_FALSE(kept.fileUsable());
@@ -224,23 +262,30 @@ TEST_F(HistoryKeeperTest, AFormulaTooLongToKeepIsToldOnce)
     EXPECT_EQ(decodeHistory(readBytes(path())).size(), 3u);
 }
 
-// Two programs share the file: the cap counts the entries of both, and each sees the other's.
+// Two programs share the file: the batch limit counts the entries of both, read from the file
+// under its lock, and each sees the other's. The first to end trims the rest.
 TEST_F(HistoryKeeperTest, TheCapHoldsWithTwoWriters)
 {
     HistoryKeeper first = keeper();
     HistoryKeeper second = keeper();
     first.load();
     second.load();
-    for (int i = 0; i < 700; ++i) {
+    for (int i = 0; i < 725; ++i) {
         first.record("a" + std::to_string(i), "1");
         second.record("b" + std::to_string(i), "2");
+        ASSERT_LE(decodeHistory(readBytes(path())).size(), HistoryKeeper::kTrimmedAt) << i;
     }
-    const std::vector<HistoryEntry> onFile = decodeHistory(readBytes(path()));
+    std::vector<HistoryEntry> onFile = decodeHistory(readBytes(path()));
+    ASSERT_EQ(onFile.size(), 1050u) << "trimmed to 1,000 at 1,100, 1,200, 1,300 and 1,400";
+    EXPECT_EQ(onFile.back(), (HistoryEntry{"b724", "2"}));
+    EXPECT_EQ(second.history().entries(),
+              std::vector<HistoryEntry>(onFile.end() - History::kMaxEntries, onFile.end()));
+    first.finish();
+    onFile = decodeHistory(readBytes(path()));
     ASSERT_EQ(onFile.size(), History::kMaxEntries);
-    EXPECT_EQ(onFile.back(), (HistoryEntry{"b699", "2"}));
+    EXPECT_EQ(onFile.back(), (HistoryEntry{"b724", "2"}));
+    EXPECT_TRUE(second.refresh());
     EXPECT_EQ(second.history().entries(), onFile);
-    EXPECT_TRUE(first.refresh());
-    EXPECT_EQ(first.history().entries(), onFile);
     EXPECT_TRUE(complaints.empty());
 }
 
