@@ -122,6 +122,18 @@ keys C-d
 ended_with 0
 check "the history file is shared" 0 "$([[ $(cat "$history_file") == $'2+2\t4\nsqrt 81\t9\n10/4\t2.5\nsqrt 81\t9\n7*6\t42' ]] && echo ok)"
 
+# A file past the cap (lines the window added since its last trim) is appended to at each
+# line, and trimmed to its newest thousand when the prompt ends.
+seq 0 1049 | sed 's/$/\t/' >"$history_file"
+start "$cli"
+screen_is '>' || true
+keys '7*6' Enter
+screen_is $'> 7*6\n42\n>' || true
+appended=$(wc -l <"$history_file")
+keys C-d
+ended_with 0
+check "the prompt trims the history to its cap at the end" 0 "$([[ $appended == 1051 && $(wc -l <"$history_file") == 1000 && $(head -1 "$history_file") == $'51\t' && $(tail -1 "$history_file") == $'7*6\t42' ]] && echo ok)"
+
 # Under a UTF-8 locale characters beyond ASCII reach the calculator whole: the minus sign
 # U+2212 and the division sign are refused, as in a pipe, instead of being dropped ('23',
 # '102'), and Up walks past a history entry that holds one.

@@ -171,6 +171,7 @@ private slots:
     void historyWindowPutsTheFormulaIntoText1();
     void historyWindowStaysBesideTheCalculator();
     void historyPicksUpWhatAnotherProgramAppends();
+    void closingTrimsTheHistoryToItsCap();
 
 private:
     std::unique_ptr<ModalWatch> m_dialogs;
@@ -1238,6 +1239,31 @@ void TestFrmMain::historyPicksUpWhatAnotherProgramAppends()
     calc.text1()->clear();
     QTest::keyClick(calc.text1(), Qt::Key_Up);
     QCOMPARE(calc.text1()->text(), QStringLiteral("1+2"));
+}
+
+// An Enter below the batch limit only appends; closing the window, which ends the program,
+// trims the file to its newest thousand.
+void TestFrmMain::closingTrimsTheHistoryToItsCap()
+{
+    Calculator calc;
+    const QString historyFile =
+        calc.folder.filePath(QString::fromLatin1(calculator::kHistoryFileName));
+    const std::filesystem::path historyPath = QFile::encodeName(historyFile).toStdString();
+    std::string bytes;
+    for (int i = 0; i < 1050; ++i)
+        bytes += std::to_string(i) + "+1\t\n";
+    formulas::testing::writeBytes(historyPath, bytes);
+    calc.loadAndExpand();
+    enterAll(calc, {"2+3"});
+    std::vector<calculator::HistoryEntry> onFile =
+        calculator::decodeHistory(formulas::testing::readBytes(historyPath));
+    QCOMPARE(onFile.size(), std::size_t(1051));
+    calc.window.close();
+    onFile = calculator::decodeHistory(formulas::testing::readBytes(historyPath));
+    QCOMPARE(onFile.size(), calculator::History::kMaxEntries);
+    QCOMPARE(onFile.front().formula, std::string("51+1"));
+    QCOMPARE(onFile.back(), (calculator::HistoryEntry{"2+3", "5"}));
+    QVERIFY(calc.reporter.messages.empty());
 }
 
 QTEST_MAIN(TestFrmMain)
