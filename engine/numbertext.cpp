@@ -207,6 +207,24 @@ std::string numberText(double value)
     return out;
 }
 
+double roundedAsWritten(double value)
+{
+    if (value == 0)
+        return 0; // the text is "0", whatever the sign
+    if (std::abs(value) < 1e15 && value == std::trunc(value))
+        return value; // written digit for digit
+    char buffer[32];
+    auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    double read = 0;
+    auto [ptr, ec] = std::from_chars(buffer, written.ptr, read);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range) // as the text would read: beyond either end
+        return std::copysign(std::abs(value) > 1 ? std::numeric_limits<double>::infinity() : 0.0,
+                             value);
+    return read;
+}
+
 std::string negativeExponentAsDecimal(const std::string &text)
 {
     auto parts = scanNumber(text);
