@@ -125,8 +125,7 @@ struct Stretch
 class Scan
 {
 public:
-    Scan(std::string_view typed, const std::string &ansText) : m_text(typed), m_ansText(ansText)
-    {}
+    Scan(std::string_view typed, const std::string &ansText) : m_text(typed), m_ansText(ansText) {}
 
     std::optional<std::string> run();
 
@@ -342,9 +341,9 @@ bool Scan::word()
         std::string_view name;
         Function function;
     };
-    for (const Name &name : {Name{"sqrt", Function::Sqrt}, Name{"sec", Function::Sec},
-                             Name{"csc", Function::Csc}, Name{"cot", Function::Cot},
-                             Name{"log", Function::Log}}) {
+    for (const Name &name :
+         {Name{"sqrt", Function::Sqrt}, Name{"sec", Function::Sec}, Name{"csc", Function::Csc},
+          Name{"cot", Function::Cot}, Name{"log", Function::Log}}) {
         if (is(name.name)) {
             m_at += name.name.size();
             return function(name.function);
