@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -59,6 +60,38 @@ std::size_t numberEnd(std::string_view text, std::size_t at)
     return at;
 }
 
+constexpr double kPowersOfTen[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The value of a number token, as the stages read it. Up to 15 digits without an exponent are
+// a whole number divided by a power of ten, both exact, so the one division is the correctly
+// rounded reading; anything longer goes to the library. False when out of the double range.
+bool readNumber(std::string_view written, double &value)
+{
+    std::uint64_t whole = 0;
+    int digits = 0;
+    int decimals = -1;
+    bool plain = true;
+    for (char c : written) {
+        if (c == '.') {
+            decimals = 0;
+            continue;
+        }
+        if (!isDigit(c) || ++digits > 15) {
+            plain = false; // an exponent, or too many digits
+            break;
+        }
+        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        decimals += decimals >= 0;
+    }
+    if (plain) {
+        value = static_cast<double>(whole) / kPowersOfTen[decimals < 0 ? 0 : decimals];
+        return true;
+    }
+    auto [ptr, ec] = std::from_chars(written.data(), written.data() + written.size(), value);
+    return ec == std::errc() && ptr == written.data() + written.size() && std::isfinite(value);
+}
+
 // Whether a number, "ans" or "pi" may be followed by c directly: only letters that begin an
 // operator do not glue to it ("2x", "2pi", "2e" are one token to the stages).
 bool mayFollowOperand(char c)
@@ -89,10 +122,15 @@ enum class Function : unsigned char {
 // (not yet written out as text, so a lenient reading sees it rounded to 15 digits).
 struct Operand
 {
-    double value = 0;
-    bool stored = false;
-    std::string_view written; // the token's own text; empty: the text form of value
-    bool minus = false;       // a sign joined in front of written
+    double value;
+    bool stored;
+    // The token's own text (kept as a plain pointer and size, so that the stacks holding
+    // operands need no setting up); none: the text form of value.
+    const char *text;
+    std::size_t size;
+    bool minus; // a sign joined in front of the text
+
+    std::string_view written() const { return {text, size}; }
 };
 
 double lenient(const Operand &operand)
@@ -109,17 +147,18 @@ struct Waiting
 
 // One stretch between brackets, worked out as its tokens arrive: the product being built (the
 // second pass), and the sum of the products written out (the third pass).
+// Set in full when a stretch opens: the stack of them is left unset until then.
 struct Stretch
 {
-    std::size_t waitingFrom = 0;
+    std::size_t waitingFrom;
     Operand term;
-    bool haveTerm = false;
-    char termOperator = 0;
+    bool haveTerm;
+    char termOperator;
     Operand first; // the first product, which is the answer when nothing is added to it
-    bool haveFirst = false;
-    bool summed = false;
-    double sum = 0;
-    char sumOperator = 0;
+    bool haveFirst;
+    bool summed;
+    double sum;
+    char sumOperator;
 };
 
 class Scan
@@ -162,9 +201,9 @@ private:
     bool m_factorialDone = false;
     Operand m_operand;
 
-    std::array<Stretch, kDeepestBrackets> m_stretches;
+    Stretch m_stretches[kDeepestBrackets];
     std::size_t m_depth = 0;
-    std::array<Waiting, kMostWaiting> m_waiting;
+    Waiting m_waiting[kMostWaiting];
     std::size_t m_waitingCount = 0;
 
     // "ans" as the stages write it out: its sign, and the number after it.
@@ -178,6 +217,7 @@ private:
 std::optional<std::string> Scan::run()
 {
     m_stretches[0] = Stretch{};
+    m_operand = Operand{};
     while (m_at < m_text.size()) {
         const char c = lowered(m_text[m_at]);
         if (c == ' ') {
@@ -191,16 +231,16 @@ std::optional<std::string> Scan::run()
     // leaves text in its answer or a message: the stages' business.
     if (m_expectOperand || m_signRun >= 0 || m_depth != 0)
         return std::nullopt;
-    Operand answer;
+    Operand answer{};
     if (!endStretch(answer))
         return std::nullopt;
-    if (answer.written.empty())
+    if (answer.size == 0)
         return numberText(answer.value);
     std::string text;
-    text.reserve(answer.written.size() + 1);
+    text.reserve(answer.size + 1);
     if (answer.minus)
         text += '-';
-    for (char c : answer.written)
+    for (char c : answer.written())
         text += c == 'e' ? 'E' : c; // the stages upper-case the whole formula
     return text;
 }
@@ -235,11 +275,10 @@ bool Scan::step(char c)
         const std::size_t end = numberEnd(m_text, m_at);
         if (end == 0 || (end < m_text.size() && !mayFollowOperand(m_text[end])))
             return false;
-        double value = 0;
-        auto [ptr, ec] = std::from_chars(m_text.data() + m_at, m_text.data() + end, value);
-        if (ec != std::errc() || ptr != m_text.data() + end || !std::isfinite(value))
-            return false;
         const std::string_view written = m_text.substr(m_at, end - m_at);
+        double value = 0;
+        if (!readNumber(written, value))
+            return false;
         m_at = end;
         return operand(value, written, written.front() == '1');
     }
@@ -288,7 +327,7 @@ bool Scan::operand(double value, std::string_view written, bool startsWithOne)
         return false;
     if (!settleSigns() || !m_expectOperand)
         return false;
-    m_operand = Operand{m_minus ? -value : value, false, written, m_minus};
+    m_operand = Operand{m_minus ? -value : value, false, written.data(), written.size(), m_minus};
     m_minus = false;
     m_expectOperand = false;
     m_afterTrigonometric = false;
@@ -419,16 +458,16 @@ bool Scan::close()
 {
     if (m_expectOperand || m_depth == 0)
         return false;
-    Operand answer;
+    Operand answer{};
     if (!endStretch(answer))
         return false;
     --m_depth;
     // The bracket's answer goes back into the text, and is read from there.
-    if (answer.stored || answer.written.empty()) {
+    if (answer.stored || answer.size == 0) {
         const double value = answer.stored ? roundedAsWritten(answer.value) : answer.value;
         if (!std::isfinite(value))
             return false;
-        answer = Operand{value, false, {}, false};
+        answer = Operand{value, false, nullptr, 0, false};
     }
     m_operand = answer;
     m_factorialDone = false;
@@ -575,7 +614,7 @@ bool Scan::store(double value, Operand &into)
 {
     if (!std::isfinite(value))
         return false;
-    into = Operand{value, true, {}, false};
+    into = Operand{value, true, nullptr, 0, false};
     return true;
 }
 
@@ -612,7 +651,7 @@ bool Scan::endStretch(Operand &result)
     Stretch &stretch = m_stretches[m_depth];
     if (!endGroup(m_operand) || !product(0) || !endTerm(stretch))
         return false;
-    result = stretch.summed ? Operand{stretch.sum, true, {}, false} : stretch.first;
+    result = stretch.summed ? Operand{stretch.sum, true, nullptr, 0, false} : stretch.first;
     return true;
 }
 

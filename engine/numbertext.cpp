@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -179,6 +180,16 @@ constexpr std::uint64_t kLowest15 = 100'000'000'000'000;   // 10^14
 constexpr std::uint64_t kBeyond15 = 1'000'000'000'000'000; // 10^15
 constexpr int kMostExactPower = 22;                        // 10^22 is the largest exact double
 
+constexpr std::array<std::uint64_t, kMostExactPower + 1> kPowersOfFive = [] {
+    std::array<std::uint64_t, kMostExactPower + 1> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t &p : powers) {
+        p = power;
+        power *= 5;
+    }
+    return powers;
+}();
+
 constexpr std::array<double, kMostExactPower + 1> kPowersOfTen = [] {
     std::array<double, kMostExactPower + 1> powers{};
     double power = 1;
@@ -194,18 +205,20 @@ constexpr std::array<double, kMostExactPower + 1> kPowersOfTen = [] {
 // library's 15-digit writing rounds them. Nothing for magnitudes it does not cover.
 std::optional<FifteenDigits> fastFifteenDigits(double magnitude)
 {
-    int binaryExponent = 0;
-    const double mantissa = std::frexp(magnitude, &binaryExponent);
-    const auto f = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
-    const int k = binaryExponent - 53;
-    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    if (biased == 0)
+        return std::nullopt; // subnormal
+    const std::uint64_t f = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const int k = biased - 1075; // magnitude is f * 2^k
+    // log10(2) * (k + 52) is the first digit's power of ten, or one more than it.
+    int exponent = static_cast<int>(std::floor((k + 52) * 0.30102999566398120));
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int p = 14 - exponent;
         if (p < 0 || p > kMostExactPower)
             return std::nullopt;
-        unsigned __int128 n = f;
-        for (int i = 0; i < p; ++i)
-            n *= 5;
+        const unsigned __int128 n = static_cast<unsigned __int128>(f) * kPowersOfFive[p];
         const int shift = -(k + p);
         if (shift <= 0 || shift >= 127)
             return std::nullopt;
