@@ -35,61 +35,52 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Where the number that starts at `at` ends: digits with at most one point, at least one
-// digit, then an exponent letter e and digits. 0 when no such number starts there, or when
-// an e follows without digits (the stages refuse that token).
-std::size_t numberEnd(std::string_view text, std::size_t at)
+constexpr double kPowersOfTen[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Reads the number that starts at `at`: digits with at most one point, at least one digit,
+// then an exponent letter e and digits. Gives where it ends, or 0 when no such number starts
+// there, when an e follows without digits (the stages refuse that token), or when its value
+// lies beyond the double range. Up to 15 digits without an exponent are a whole number
+// divided by a power of ten, both exact, so the one division is the correctly rounded
+// reading; anything longer is read by the library.
+std::size_t readNumber(std::string_view text, std::size_t at, double &value)
 {
-    std::size_t digits = 0;
-    while (at < text.size() && isDigit(text[at]))
-        ++at, ++digits;
+    const std::size_t from = at;
+    std::uint64_t whole = 0;
+    int digits = 0;
+    int decimals = 0;
+    while (at < text.size() && isDigit(text[at])) {
+        whole = whole * 10 + static_cast<std::uint64_t>(text[at++] - '0');
+        ++digits;
+    }
     if (at < text.size() && text[at] == '.') {
         ++at;
-        while (at < text.size() && isDigit(text[at]))
-            ++at, ++digits;
+        while (at < text.size() && isDigit(text[at])) {
+            whole = whole * 10 + static_cast<std::uint64_t>(text[at++] - '0');
+            ++digits;
+            ++decimals;
+        }
     }
     if (digits == 0)
         return 0;
+    bool plain = digits <= 15;
     if (at < text.size() && lowered(text[at]) == 'e') {
         std::size_t exponentFrom = ++at;
         while (at < text.size() && isDigit(text[at]))
             ++at;
         if (at == exponentFrom)
             return 0;
-    }
-    return at;
-}
-
-constexpr double kPowersOfTen[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// The value of a number token, as the stages read it. Up to 15 digits without an exponent are
-// a whole number divided by a power of ten, both exact, so the one division is the correctly
-// rounded reading; anything longer goes to the library. False when out of the double range.
-bool readNumber(std::string_view written, double &value)
-{
-    std::uint64_t whole = 0;
-    int digits = 0;
-    int decimals = -1;
-    bool plain = true;
-    for (char c : written) {
-        if (c == '.') {
-            decimals = 0;
-            continue;
-        }
-        if (!isDigit(c) || ++digits > 15) {
-            plain = false; // an exponent, or too many digits
-            break;
-        }
-        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
-        decimals += decimals >= 0;
+        plain = false;
     }
     if (plain) {
-        value = static_cast<double>(whole) / kPowersOfTen[decimals < 0 ? 0 : decimals];
-        return true;
+        value = static_cast<double>(whole) / kPowersOfTen[decimals];
+        return at;
     }
-    auto [ptr, ec] = std::from_chars(written.data(), written.data() + written.size(), value);
-    return ec == std::errc() && ptr == written.data() + written.size() && std::isfinite(value);
+    auto [ptr, ec] = std::from_chars(text.data() + from, text.data() + at, value);
+    if (ec != std::errc() || ptr != text.data() + at || !std::isfinite(value))
+        return 0;
+    return at;
 }
 
 // Whether a number, "ans" or "pi" may be followed by c directly: only letters that begin an
@@ -272,13 +263,11 @@ bool Scan::step(char c)
         break;
     }
     if (isDigit(c) || c == '.') {
-        const std::size_t end = numberEnd(m_text, m_at);
+        double value = 0;
+        const std::size_t end = readNumber(m_text, m_at, value);
         if (end == 0 || (end < m_text.size() && !mayFollowOperand(m_text[end])))
             return false;
         const std::string_view written = m_text.substr(m_at, end - m_at);
-        double value = 0;
-        if (!readNumber(written, value))
-            return false;
         m_at = end;
         return operand(value, written, written.front() == '1');
     }
@@ -424,10 +413,7 @@ bool Scan::readAns()
         m_ansMinus = true;
         text.remove_prefix(1);
     }
-    if (text.empty() || numberEnd(text, 0) != text.size())
-        return false;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), m_ansValue);
-    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(m_ansValue))
+    if (text.empty() || readNumber(text, 0, m_ansValue) != text.size())
         return false;
     m_ansDigits = text;
     m_ansState = AnsState::Usable;

@@ -212,8 +212,8 @@ std::optional<FifteenDigits> fastFifteenDigits(double magnitude)
         return std::nullopt; // subnormal
     const std::uint64_t f = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
     const int k = biased - 1075; // magnitude is f * 2^k
-    // log10(2) * (k + 52) is the first digit's power of ten, or one more than it.
-    int exponent = static_cast<int>(std::floor((k + 52) * 0.30102999566398120));
+    // floor(log10(2) * (k + 52)) is the first digit's power of ten, or one less than it.
+    int exponent = ((k + 52) * 78913) >> 18;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int p = 14 - exponent;
         if (p < 0 || p > kMostExactPower)
