@@ -4,7 +4,6 @@
 #include "engine/numbertext.h"
 #include "engine/operatormath.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -137,8 +136,8 @@ struct Waiting
 };
 
 // One stretch between brackets, worked out as its tokens arrive: the product being built (the
-// second pass), and the sum of the products written out (the third pass).
-// Set in full when a stretch opens: the stack of them is left unset until then.
+// second pass), and the sum of the products written out (the third pass). Set in full when
+// the stretch opens; the stack of them is left unset until then.
 struct Stretch
 {
     std::size_t waitingFrom;
