@@ -1,12 +1,16 @@
 // The console front end over 100,000 typical formulas from standard input, side by side with
-// bc -l working out the same formulas written in its own syntax.
+// bc -l working out the same formulas written in its own syntax, and with the floor: a plain
+// recursive-descent evaluator as a console filter of its own.
+#include "typicalformulas.h"
+
 #include <benchmark/benchmark.h>
 
-#include <array>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <stdlib.h>
@@ -14,20 +18,6 @@
 namespace {
 
 constexpr int kFormulas = 100000;
-
-struct SameFormula
-{
-    const char *quorvane;
-    const char *bc; // angles in degrees through a(1) = pi/4
-};
-
-constexpr std::array<SameFormula, 5> kTypical{{
-    {"sin30+2^3*(4-1)/7", "s(30*a(1)/45)+2^3*(4-1)/7"},
-    {"12345*6789-1/3", "12345*6789-1/3"},
-    {"sqrt16+log100*2", "sqrt(16)+l(100)/l(10)*2"},
-    {"(1.5+2.25)*(3-0.5)^2", "(1.5+2.25)*(3-0.5)^2"},
-    {"cos60-5c2/4", "c(60*a(1)/45)-(5*4/2)/4"},
-}};
 
 class ScratchFolder
 {
@@ -105,5 +95,42 @@ void BM_ConsoleVersusBc(benchmark::State &state)
     state.counters["times_faster"] = bcTotal / cliTotal;
 }
 BENCHMARK(BM_ConsoleVersusBc)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+std::string fileText(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The best of several runs each, taken in turns, so that a busy machine slows both alike.
+void BM_ConsoleVersusFloor(benchmark::State &state)
+{
+    const ScratchFolder folder;
+    writeFormulas(folder / "formulas.txt", &SameFormula::quorvane);
+    auto command = [&](const char *program, const char *out) {
+        return std::string(program) + " <" + (folder / "formulas.txt").string() + " >" +
+               (folder / out).string();
+    };
+    const std::string cli = command(QUORVANE_CLI_PATH, "cli.out");
+    const std::string floor = command(QUORVANE_FLOOR_PATH, "floor.out");
+    double cliBest = 1e9, floorBest = 1e9;
+    for (auto _ : state) {
+        const double cliSeconds = timedRun(cli);
+        const double floorSeconds = timedRun(floor);
+        if (cliSeconds < 0 || floorSeconds < 0) {
+            state.SkipWithError("quorvane-cli or the floor failed");
+            return;
+        }
+        state.SetIterationTime(cliSeconds);
+        cliBest = std::min(cliBest, cliSeconds);
+        floorBest = std::min(floorBest, floorSeconds);
+    }
+    if (fileText(folder / "cli.out") != fileText(folder / "floor.out"))
+        state.SkipWithError("the floor's answers differ from the console's");
+    state.counters["cli_s"] = cliBest;
+    state.counters["floor_s"] = floorBest;
+    state.counters["times_floor"] = cliBest / floorBest;
+}
+BENCHMARK(BM_ConsoleVersusFloor)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/driver.h"
 
 #include "engine/brackets.h"
+#include "engine/fastpath.h"
 #include "engine/formatcheck.h"
 #include "engine/normaliser.h"
 #include "engine/signfolding.h"
@@ -18,6 +19,15 @@ Result callStage(std::string folded, Engine &engine)
     return engine.calls->CalculateFormula(std::move(folded), engine);
 }
 
+// A formula of the top level: its call stage has nothing to count or stop, and a formula the
+// one scan takes holds no call. A stored formula's run is counted by the call stage, so it
+// goes through the stages.
+bool mayScanOnce(const Engine &engine)
+{
+    return engine.fastPath &&
+           (!engine.calls || (engine.state.CallDepth == 0 && !engine.state.CallsStopped));
+}
+
 Result run(Engine &engine, const std::string &input)
 {
     // A run for a stored-formula call (inside a call stage) leaves the flag to the formula
@@ -25,6 +35,10 @@ Result run(Engine &engine, const std::string &input)
     // without an answer, whatever calls come after it.
     if (engine.state.CallDepth == 0)
         engine.state.CalcAborted = false;
+    if (mayScanOnce(engine)) {
+        if (std::optional<std::string> answer = fastAnswer(input, engine.state.AnsText))
+            return std::move(*answer);
+    }
     std::string lowered = lowerCase(input);
     if (lowered.empty())
         return FailureKind::NothingToWorkOut;

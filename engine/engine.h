@@ -21,13 +21,15 @@ public:
     virtual Result CalculateFormula(std::string InputStr, Engine &engine) = 0;
 };
 
-// Everything a run works with: the shared state, where messages go, and the call stage
-// (none: calls pass through untouched).
+// Everything a run works with: the shared state, where messages go, the call stage (none:
+// calls pass through untouched), and whether a well-formed formula may be worked out in one
+// scan (off: every formula goes through the stages, which are the reference).
 struct Engine
 {
     EngineState &state;
     Reporter &reporter;
     CallStage *calls = nullptr;
+    bool fastPath = true;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/functionops.h"
 
+#include "engine/operatormath.h"
 #include "engine/textreplace.h"
 
 #include <cmath>
@@ -7,24 +8,6 @@
 namespace engine {
 
 namespace {
-
-constexpr double kCosineDegree = 0.0174532925; // the cosine family's shorter factor
-constexpr double kDegree = 0.0174532925199433;
-constexpr double kTanInverseFactor = 57.29577952;
-
-// m! by repeated multiplication; 1 for bounds below 1. Stops once the product is infinite.
-double factorial(double m)
-{
-    double product = 1;
-    for (double k = 1; k <= m && std::isfinite(product); ++k)
-        product *= k;
-    return product;
-}
-
-bool isWhole(double value)
-{
-    return std::floor(value) == value;
-}
 
 // Operators that read the slot right of them, whatever it holds.
 MaybeError fixedRight(Slots &slots, size_t i, std::string_view upper)
@@ -96,24 +79,6 @@ MaybeError combinations(Slots &slots, size_t i)
     slots.blank(i);
     slots.blank(i + 1);
     return slots.store(i - 1, value);
-}
-
-double inverseCosine(double x)
-{
-    if (x == 1)
-        return 0;
-    if (x == -1)
-        return 180;
-    return 90 - std::atan(x / std::pow(1 - x * x, 0.5)) / kDegree;
-}
-
-double inverseSine(double x, double y)
-{
-    if (x == 1)
-        return 90;
-    if (x == -1)
-        return -90;
-    return std::atan(x / std::pow(1 - y * y, 0.5)) / kDegree;
 }
 
 // Operators that take the nearest filled slot right of them.

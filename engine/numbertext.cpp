@@ -1,7 +1,10 @@
 #include "engine/numbertext.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -163,48 +166,195 @@ std::optional<double> strictRead(std::string_view text)
     return valueOf(text, *parts);
 }
 
+namespace {
+
+// A nonzero value rounded to 15 significant digits: digits times 10^(exponent - 14), with
+// 10^14 <= digits < 10^15, so that exponent is the power of ten of the first digit.
+struct FifteenDigits
+{
+    std::uint64_t digits;
+    int exponent;
+};
+
+constexpr std::uint64_t kLowest15 = 100'000'000'000'000;   // 10^14
+constexpr std::uint64_t kBeyond15 = 1'000'000'000'000'000; // 10^15
+constexpr int kMostExactPower = 22;                        // 10^22 is the largest exact double
+
+constexpr std::array<std::uint64_t, kMostExactPower + 1> kPowersOfFive = [] {
+    std::array<std::uint64_t, kMostExactPower + 1> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t &p : powers) {
+        p = power;
+        power *= 5;
+    }
+    return powers;
+}();
+
+constexpr std::array<double, kMostExactPower + 1> kPowersOfTen = [] {
+    std::array<double, kMostExactPower + 1> powers{};
+    double power = 1;
+    for (double &p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// The common magnitudes, from the exact binary value in 128-bit arithmetic: magnitude times
+// 10^p is f * 5^p * 2^(k + p), rounded to the nearest integer, ties to even as the standard
+// library's 15-digit writing rounds them. Nothing for magnitudes it does not cover.
+std::optional<FifteenDigits> fastFifteenDigits(double magnitude)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    if (biased == 0)
+        return std::nullopt; // subnormal
+    const std::uint64_t f = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const int k = biased - 1075; // magnitude is f * 2^k
+    // floor(log10(2) * (k + 52)) is the first digit's power of ten, or one less than it.
+    int exponent = ((k + 52) * 78913) >> 18;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int p = 14 - exponent;
+        if (p < 0 || p > kMostExactPower)
+            return std::nullopt;
+        const unsigned __int128 n = static_cast<unsigned __int128>(f) * kPowersOfFive[p];
+        const int shift = -(k + p);
+        if (shift <= 0 || shift >= 127)
+            return std::nullopt;
+        std::uint64_t digits = static_cast<std::uint64_t>(n >> shift);
+        if (digits < kLowest15) {
+            --exponent; // log10 rounded across a power of ten
+            continue;
+        }
+        if (digits >= kBeyond15) {
+            ++exponent;
+            continue;
+        }
+        const unsigned __int128 rest = n & ((static_cast<unsigned __int128>(1) << shift) - 1);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (digits & 1)))
+            ++digits;
+        if (digits == kBeyond15) {
+            digits = kLowest15;
+            ++exponent;
+        }
+        return FifteenDigits{digits, exponent};
+    }
+    return std::nullopt;
+}
+
+// Any finite magnitude, through the standard library's scientific writing.
+FifteenDigits writtenFifteenDigits(double magnitude)
+{
+    char buffer[40];
+    auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
+    std::string_view sci(buffer, static_cast<size_t>(written.ptr - buffer)); // d.ddd…e±x
+    const size_t ePos = sci.find('e');
+    int exponent = 0;
+    std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+'), sci.data() + sci.size(),
+                    exponent);
+    std::uint64_t digits = static_cast<std::uint64_t>(sci[0] - '0');
+    for (size_t i = 2; i < ePos; ++i)
+        digits = digits * 10 + static_cast<std::uint64_t>(sci[i] - '0');
+    return {digits, exponent};
+}
+
+FifteenDigits fifteenDigits(double magnitude)
+{
+    if (std::optional<FifteenDigits> fast = fastFifteenDigits(magnitude))
+        return *fast;
+    return writtenFifteenDigits(magnitude);
+}
+
+char *writeUnsigned(char *at, std::uint64_t value)
+{
+    return std::to_chars(at, at + 20, value).ptr;
+}
+
+} // namespace
+
 std::string numberText(double value)
 {
     if (value == 0)
         return "0";
     char buffer[64];
-    if (std::abs(value) < 1e15 && value == std::trunc(value)) {
+    char *out = buffer;
+    if (value < 0)
+        *out++ = '-';
+    const double magnitude = std::abs(value);
+    if (magnitude < 1e15 && magnitude == std::trunc(magnitude)) {
         // Whole numbers of up to 15 digits are written as they are.
-        auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
-        return std::string(buffer, end.ptr);
+        out = writeUnsigned(out, static_cast<std::uint64_t>(magnitude));
+        return std::string(buffer, out);
     }
-    // Scientific form with 15 significant digits, correctly rounded: d.dddddddddddddde±x.
-    auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    std::string_view sci(buffer, static_cast<size_t>(result.ptr - buffer));
-    bool negative = sci.front() == '-';
-    if (negative)
-        sci.remove_prefix(1);
-    size_t ePos = sci.find('e');
-    int exponent = 0;
-    std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+'), sci.data() + sci.size(),
-                    exponent);
-    std::string digits;
-    digits += sci[0];
-    digits.append(sci.substr(2, ePos - 2));
-    digits.erase(digits.find_last_not_of('0') + 1);
-
-    std::string out = negative ? "-" : "";
+    const auto [number, exponent] = fifteenDigits(magnitude);
+    char digits[24];
+    char *digitsEnd = writeUnsigned(digits, number);
+    while (digitsEnd[-1] == '0')
+        --digitsEnd; // no trailing zeros; the first digit is never 0
+    const std::string_view significant(digits, static_cast<size_t>(digitsEnd - digits));
+    auto append = [&out](std::string_view text) {
+        for (char c : text)
+            *out++ = c;
+    };
     if (exponent >= 15 || exponent <= -5) {
-        out += digits[0];
-        if (digits.size() > 1)
-            out.append(".").append(digits, 1);
-        std::string exp = std::to_string(std::abs(exponent));
-        out.append(exponent < 0 ? "E-" : "E+");
-        out.append(exp.size() < 2 ? "0" + exp : exp);
+        *out++ = significant[0];
+        if (significant.size() > 1) {
+            *out++ = '.';
+            append(significant.substr(1));
+        }
+        *out++ = 'E';
+        *out++ = exponent < 0 ? '-' : '+';
+        const int shown = std::abs(exponent);
+        if (shown < 10)
+            *out++ = '0';
+        out = writeUnsigned(out, static_cast<std::uint64_t>(shown));
     } else if (exponent < 0) {
-        out.append("0.").append(static_cast<size_t>(-exponent - 1), '0').append(digits);
-    } else if (digits.size() <= static_cast<size_t>(exponent) + 1) {
-        out.append(digits).append(static_cast<size_t>(exponent) + 1 - digits.size(), '0');
+        append("0.");
+        for (int i = 0; i < -exponent - 1; ++i)
+            *out++ = '0';
+        append(significant);
+    } else if (significant.size() <= static_cast<size_t>(exponent) + 1) {
+        append(significant);
+        for (size_t i = significant.size(); i < static_cast<size_t>(exponent) + 1; ++i)
+            *out++ = '0';
     } else {
-        out.append(digits, 0, exponent + 1).append(".").append(digits, exponent + 1);
+        append(significant.substr(0, static_cast<size_t>(exponent) + 1));
+        *out++ = '.';
+        append(significant.substr(static_cast<size_t>(exponent) + 1));
     }
-    return out;
+    return std::string(buffer, out);
+}
+
+double roundedAsWritten(double value)
+{
+    if (value == 0)
+        return 0; // the text is "0", whatever the sign
+    const double magnitude = std::abs(value);
+    if (magnitude < 1e15 && magnitude == std::trunc(magnitude))
+        return value; // written digit for digit
+    const auto [number, exponent] = fifteenDigits(magnitude);
+    // digits times a power of ten, both exact doubles: one correctly rounded operation gives
+    // the double nearest the written number, as reading it would.
+    const int scale = 14 - exponent;
+    double read;
+    if (scale >= 0 && scale <= kMostExactPower) {
+        read = static_cast<double>(number) / kPowersOfTen[static_cast<size_t>(scale)];
+    } else if (scale < 0 && -scale <= kMostExactPower) {
+        read = static_cast<double>(number) * kPowersOfTen[static_cast<size_t>(-scale)];
+    } else {
+        char buffer[40];
+        char *end = writeUnsigned(buffer, number);
+        *end++ = 'e';
+        end = std::to_chars(end, buffer + sizeof buffer, -scale).ptr;
+        auto [ptr, ec] = std::from_chars(buffer, end, read);
+        (void)ptr;
+        if (ec == std::errc::result_out_of_range) // as the text would read: beyond either end
+            read = magnitude > 1 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return value < 0 ? -read : read;
 }
 
 std::string negativeExponentAsDecimal(const std::string &text)

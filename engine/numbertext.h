@@ -30,6 +30,10 @@ NumberReading readNumber(std::string_view text);
 // is 15 or more, or -5 or less. Not meant for infinities or NaN.
 std::string numberText(double value);
 
+// What reading numberText(value) back gives, without writing the text: the value rounded to
+// 15 significant digits. Infinite when the rounding leaves the double range.
+double roundedAsWritten(double value);
+
 // Numeric text with a negative exponent written out in plain decimal notation
 // ('1E-07' -> '0.0000001'); any other text is returned as is.
 std::string negativeExponentAsDecimal(const std::string &text);

@@ -2,6 +2,7 @@
 """Writes the seed corpora: formulas taken from the unit tests, and a few data files."""
 import hashlib
 import pathlib
+import random
 import re
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -32,6 +33,38 @@ def test_formulas():
     return found | {c.encode() for c in CALLS}
 
 
+FUNCTIONS = ["sin", "cos", "tan", "sec", "csc", "cot", "log", "sqrt", "sin-1", "cos-1", "tan-1"]
+NUMBERS = ["0", "1", "2", "3", "7", "30", "45", "60", "90", "0.5", ".5", "5.", "1.5", "12345",
+           "0.1", "0.2", "1e5", "2E3", "007", "100", "180", "170", "pi", "ans", "1e15", "-1"]
+
+
+def typical_formula(rng, depth=0):
+    """A formula of the kind people type: numbers, operators, functions and brackets, with the
+    spacing, case and sign runs left free."""
+    def operand():
+        roll = rng.random()
+        if roll < 0.15 and depth < 3:
+            return "(" + typical_formula(rng, depth + 1) + ")"
+        if roll < 0.35:
+            return rng.choice(FUNCTIONS) + rng.choice(["", " "]) + operand()
+        text = rng.choice(NUMBERS)
+        if rng.random() < 0.15:
+            text += "!"
+        return text
+
+    parts = [operand()]
+    for _ in range(rng.randint(0, 4)):
+        op = rng.choice(["+", "-", "*", "/", "^", "c", "--", "+-", "*-", "^-"])
+        parts.append(rng.choice(["", " "]) + op + rng.choice(["", " "]) + operand())
+    text = "".join(parts)
+    return text.upper() if rng.random() < 0.1 else text
+
+
+def typical_formulas(count=600):
+    rng = random.Random(20)
+    return {typical_formula(rng).encode() for _ in range(count)}
+
+
 def data_files():
     slots = [b"x^2+1", b"", b"f(1,x)*2", b"1/0", b"sin30+2^3*(4-1)/7", b"f(6,x)+f(6,x)"]
     return {
@@ -56,5 +89,12 @@ def write(folder, seeds):
 
 
 if __name__ == "__main__":
-    write(HERE / "corpus" / "formula", test_formulas())
-    write(HERE / "corpus" / "datafile", data_files())
+    import sys
+    targets = {
+        "formula": test_formulas,
+        "datafile": data_files,
+        "sameness": lambda: test_formulas() | typical_formulas(),
+    }
+    # By default all of them; name targets to write only theirs.
+    for name in sys.argv[1:] or targets:
+        write(HERE / "corpus" / name, targets[name]())

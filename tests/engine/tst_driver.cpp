@@ -8,10 +8,13 @@ using engine::ContinousV2;
 
 namespace {
 
-// The calculator as the main window drives it: every answer becomes the next Ans.
+// The calculator as the main window drives it: every answer becomes the next Ans. Each test
+// runs twice: with well-formed formulas worked out in one scan, and through the stages only.
 class Calculator
 {
 public:
+    explicit Calculator(bool fastPath) { engine.fastPath = fastPath; }
+
     std::string enter(const std::string &formula)
     {
         std::string answer = ContinousV2(engine, formula);
@@ -44,9 +47,13 @@ private:
     std::string m_formula;
 };
 
+class Driver : public ::testing::TestWithParam<bool>
+{
+};
+
 } // namespace
 
-TEST(Driver, WorksOutFormulasAsTyped)
+TEST_P(Driver, WorksOutFormulasAsTyped)
 {
     struct Case
     {
@@ -76,24 +83,24 @@ TEST(Driver, WorksOutFormulasAsTyped)
         {"1e5+1", "100001"},
     };
     for (const auto &c : cases) {
-        Calculator calculator;
+        Calculator calculator(GetParam());
         EXPECT_EQ(calculator.enter(c.formula), c.answer) << c.formula;
         EXPECT_TRUE(calculator.reporter.messages.empty()) << c.formula;
     }
 }
 
-TEST(Driver, NoAnswerWithoutAMessageForEmptyInput)
+TEST_P(Driver, NoAnswerWithoutAMessageForEmptyInput)
 {
     for (const char *formula : {"", "   ", "+"}) {
-        Calculator calculator;
+        Calculator calculator(GetParam());
         EXPECT_EQ(calculator.enter(formula), "") << '"' << formula << '"';
         EXPECT_TRUE(calculator.reporter.messages.empty()) << '"' << formula << '"';
     }
 }
 
-TEST(Driver, AnsCarriesThePreviousAnswer)
+TEST_P(Driver, AnsCarriesThePreviousAnswer)
 {
-    Calculator calculator;
+    Calculator calculator(GetParam());
     EXPECT_EQ(calculator.enter("ans+1"), "1"); // "0" after start
     EXPECT_EQ(calculator.enter("2*3"), "6");
     EXPECT_EQ(calculator.enter("ans*ans"), "36");
@@ -102,9 +109,9 @@ TEST(Driver, AnsCarriesThePreviousAnswer)
     EXPECT_EQ(calculator.enter("ans+1"), "1"); // no answer: "ans" stands for nothing
 }
 
-TEST(Driver, AnAnswerInExponentFormIsUsableInTheNextFormula)
+TEST_P(Driver, AnAnswerInExponentFormIsUsableInTheNextFormula)
 {
-    Calculator calculator;
+    Calculator calculator(GetParam());
     EXPECT_EQ(calculator.enter("12345678*123456789"), "1.52415776390794E+15");
     EXPECT_EQ(calculator.enter("ans"), "1.52415776390794E15");
     calculator.state.AnsText = "1.52415776390794E+15";
@@ -116,7 +123,7 @@ TEST(Driver, AnAnswerInExponentFormIsUsableInTheNextFormula)
     EXPECT_TRUE(calculator.reporter.messages.empty());
 }
 
-TEST(Driver, RefusalsAndFailuresLeaveNoAnswer)
+TEST_P(Driver, RefusalsAndFailuresLeaveNoAnswer)
 {
     struct Case
     {
@@ -143,16 +150,16 @@ TEST(Driver, RefusalsAndFailuresLeaveNoAnswer)
          "Error during calculation: factorials beyond 170! are too large for the calculator"},
     };
     for (const auto &c : cases) {
-        Calculator calculator;
+        Calculator calculator(GetParam());
         EXPECT_EQ(calculator.enter(c.formula), "") << c.formula;
         ASSERT_EQ(calculator.reporter.messages.size(), 1u) << c.formula;
         EXPECT_EQ(calculator.reporter.messages[0].text, c.message) << c.formula;
     }
 }
 
-TEST(Driver, DivisionByZeroInTheLastStretchGivesZero)
+TEST_P(Driver, DivisionByZeroInTheLastStretchGivesZero)
 {
-    Calculator calculator;
+    Calculator calculator(GetParam());
     EXPECT_EQ(calculator.enter("1/0"), "0");
     EXPECT_EQ(calculator.enter("(1--1)/(1+-1)"), "0");
     EXPECT_EQ(calculator.reporter.messages,
@@ -160,18 +167,18 @@ TEST(Driver, DivisionByZeroInTheLastStretchGivesZero)
 }
 
 // Each formula typed in starts afresh: only the one that divided by zero is without an answer.
-TEST(Driver, ADivisionByZeroStopsOnlyItsOwnFormula)
+TEST_P(Driver, ADivisionByZeroStopsOnlyItsOwnFormula)
 {
-    Calculator calculator;
+    Calculator calculator(GetParam());
     EXPECT_EQ(calculator.enter("(1/0)+2"), "");
     EXPECT_EQ(calculator.enter("2+2"), "4");
     EXPECT_EQ(calculator.reporter.messages,
               (std::vector<RecordingReporter::Message>{{"/ 0 Error", true}}));
 }
 
-TEST(Driver, ANestedDivisionByZeroLeavesTheCallingFormulaWithoutAnswer)
+TEST_P(Driver, ANestedDivisionByZeroLeavesTheCallingFormulaWithoutAnswer)
 {
-    Calculator calculator;
+    Calculator calculator(GetParam());
     OneStoredFormula stored("1/0");
     calculator.engine.calls = &stored;
     calculator.state.AnsText = "4";
@@ -180,14 +187,19 @@ TEST(Driver, ANestedDivisionByZeroLeavesTheCallingFormulaWithoutAnswer)
               (std::vector<RecordingReporter::Message>{{"/ 0 Error", true}}));
 }
 
-TEST(Driver, ANestedRunReadsTheSameAnsAndLeavesItAlone)
+TEST_P(Driver, ANestedRunReadsTheSameAnsAndLeavesItAlone)
 {
     engine::EngineState state;
     state.AnsText = "4";
     RecordingReporter reporter;
     OneStoredFormula stored("ans*10");
-    engine::Engine engine{state, reporter, &stored};
+    engine::Engine engine{state, reporter, &stored, GetParam()};
     EXPECT_EQ(ContinousV2(engine, "f+1"), "41");
     EXPECT_EQ(state.AnsText, "4");
     EXPECT_EQ(engine::Continous3(engine, "f+1"), "41");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, Driver, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? "OneScan" : "StagesOnly";
+                         });

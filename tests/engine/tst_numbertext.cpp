@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 using namespace engine;
 
@@ -74,6 +77,67 @@ TEST(NumberText, FifteenSignificantDigitsAndExponentForm)
     };
     for (const auto &c : cases)
         EXPECT_EQ(numberText(c.value), c.text) << c.text;
+}
+
+namespace {
+
+// The value the standard library's correctly rounded 15-digit writing of value reads back as.
+double writtenWithFifteenDigits(double value)
+{
+    char buffer[40];
+    auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    return *strictRead(std::string_view(buffer, written.ptr - buffer));
+}
+
+// Values of every magnitude, exact halfway cases between two 15-digit numbers, and the
+// neighbours of powers of ten, where the first digit's place is easily misjudged.
+std::vector<double> awkwardValues()
+{
+    std::vector<double> values{0.1 + 0.2,
+                               1.0 / 3,
+                               2.0 / 3,
+                               24.0 / 7,
+                               123456789012345.5,
+                               123456789012344.5,
+                               999999999999999.5,
+                               0.30000000000000004,
+                               std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::denorm_min()};
+    for (int power = -30; power <= 30; ++power) {
+        const double p = std::pow(10.0, power);
+        values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300),
+                                     p * 9.999999999999995, p * 1.0000000000000005});
+    }
+    std::mt19937_64 random(20);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<std::int64_t> fifteen(100'000'000'000'000, 999'999'999'999'999);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+        values.push_back(double(fifteen(random)) + 0.5);
+        values.push_back((double(fifteen(random)) + 0.5) / 1024);
+    }
+    return values;
+}
+
+} // namespace
+
+TEST(NumberText, RoundsAsTheStandardLibrarysFifteenDigitWritingDoes)
+{
+    for (double magnitude : awkwardValues()) {
+        for (double value : {magnitude, -magnitude}) {
+            const double expected = writtenWithFifteenDigits(value);
+            EXPECT_EQ(strictRead(numberText(value)), expected) << numberText(value);
+            if (std::isfinite(expected)) {
+                EXPECT_EQ(roundedAsWritten(value), expected) << numberText(value);
+            }
+        }
+    }
+    EXPECT_EQ(roundedAsWritten(-0.0), 0.0);
+    EXPECT_FALSE(std::signbit(roundedAsWritten(-0.0)));
+    EXPECT_EQ(roundedAsWritten(std::numeric_limits<double>::max()),
+              std::numeric_limits<double>::infinity());
 }
 
 TEST(ExponentRewriting, AnswersLoseTheSignAfterTheirExponent)
