@@ -1,5 +1,6 @@
 #include "windows/frmplot.h"
 
+#include "calculator/decimalgrid.h"
 #include "engine/numbertext.h"
 #include "windows/accessiblenames.h"
 #include "windows/dialogtools.h"
@@ -276,17 +277,14 @@ void FrmPlot::draw()
         m_summary->setText(QStringLiteral("X from and to must be numbers, from below to."));
         return;
     }
-    const QString problem =
-        plotboxes::rangeProblem(*from, *to, kLeastColumns, QStringLiteral("The X"));
-    if (!problem.isEmpty()) {
-        m_summary->setText(problem);
+    if (const std::optional<std::string> problem = calculator::checkPlotRange(*from, *to)) {
+        m_summary->setText(QString::fromStdString(*problem));
         return;
     }
     const std::optional<double> low = numberIn(*m_low), high = numberIn(*m_high);
     std::optional<calculator::ValueRange> values;
     if (low && high) {
-        const QString valueProblem =
-            plotboxes::rangeProblem(*low, *high, kRowsFallback, QStringLiteral("The value"));
+        const QString valueProblem = plotboxes::valueRangeProblem(*low, *high, kRowsFallback);
         if (!valueProblem.isEmpty()) {
             m_summary->setText(valueProblem);
             return;
