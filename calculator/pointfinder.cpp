@@ -648,14 +648,23 @@ std::vector<double> pointGrid(double from, double to, int columns)
     return xs;
 }
 
+std::vector<GridPoint> answersAt(PointEvaluator &evaluator, const std::vector<double> &xs,
+                                 const std::atomic<bool> *cancel)
+{
+    std::vector<GridPoint> grid;
+    grid.reserve(xs.size());
+    for (const double x : xs) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            break;
+        grid.push_back(GridPoint{x, evaluator.at(x), std::nullopt});
+    }
+    return grid;
+}
+
 FoundPoints findPoints(Calculator &calculator, const std::string &formula, double from, double to)
 {
     PointEvaluator evaluator(calculator, formula, "0", "0");
-    // The finder looks at answers alone: the second reading with X as (X) is left out.
-    std::vector<GridPoint> grid;
-    for (double x : pointGrid(from, to))
-        grid.push_back(GridPoint{x, evaluator.at(x), std::nullopt});
-    return findPoints(evaluator, grid);
+    return findPoints(evaluator, answersAt(evaluator, pointGrid(from, to)));
 }
 
 std::string pointLine(const FoundPoint &point)

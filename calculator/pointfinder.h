@@ -67,6 +67,11 @@ FoundPoints findPoints(PointEvaluator &evaluator, const std::vector<GridPoint> &
 // for a range checkPlotRange refuses.
 std::vector<double> pointGrid(double from, double to, int columns = 1000);
 
+// The answers at xs, one row each, without the second reading with X as (X), which the
+// finder does not use. Stops early, with the rows so far, once cancel is set.
+std::vector<GridPoint> answersAt(PointEvaluator &evaluator, const std::vector<double> &xs,
+                                 const std::atomic<bool> *cancel = nullptr);
+
 // The console's points of formula over from..to on a grid of 1,000 columns, X given, Y and Z
 // 0, as a call that gives only X.
 FoundPoints findPoints(Calculator &calculator, const std::string &formula, double from, double to);
