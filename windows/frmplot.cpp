@@ -37,6 +37,7 @@
 using plotboxes::numberBox;
 using plotboxes::numberIn;
 using plotboxes::numberText;
+using plotboxes::showText;
 
 namespace {
 
@@ -219,10 +220,10 @@ void FrmPlot::restoreRanges()
     if (!m_memory || !m_memory->count(m_slot))
         return;
     const PlotRanges &kept = m_memory->at(m_slot);
-    m_from->setText(kept.from);
-    m_to->setText(kept.to);
-    m_low->setText(kept.low);
-    m_high->setText(kept.high);
+    showText(*m_from, kept.from);
+    showText(*m_to, kept.to);
+    showText(*m_low, kept.low);
+    showText(*m_high, kept.high);
     m_table->restoreRanges(kept);
 }
 
@@ -301,8 +302,8 @@ void FrmPlot::resetView()
     if (!m_hasCurve)
         return;
     showDrawnRange();
-    m_from->setText(numberText(m_drawnFrom));
-    m_to->setText(numberText(m_drawnTo));
+    showText(*m_from, numberText(m_drawnFrom));
+    showText(*m_to, numberText(m_drawnTo));
     if (m_sampledFrom != m_drawnFrom || m_sampledTo != m_drawnTo)
         sample(m_drawnFrom, m_drawnTo, m_drawnValues, false);
     else
@@ -516,8 +517,8 @@ void FrmPlot::viewMoved()
     const QCategoryAxis &x = *m_chart->axisX();
     const double width = m_chart->plotArea().width();
     const double pixel = (x.max() - x.min()) / (width > 0 ? width : kLeastColumns);
-    m_from->setText(shownEnd(x.min(), pixel));
-    m_to->setText(shownEnd(x.max(), pixel));
+    showText(*m_from, shownEnd(x.min(), pixel));
+    showText(*m_to, shownEnd(x.max(), pixel));
     m_table->followRange(x.min(), x.max(), pixel);
     traceColumn();
     m_resample->start();

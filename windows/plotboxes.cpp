@@ -37,6 +37,12 @@ QString numberText(double value)
     return QString::fromStdString(engine::numberText(value));
 }
 
+void showText(QLineEdit &box, const QString &text)
+{
+    box.setText(text);
+    box.setCursorPosition(0);
+}
+
 QLabel *messageLabel(QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(parent);

@@ -20,6 +20,10 @@ std::optional<double> numberIn(const QLineEdit &box);
 
 QString numberText(double value);
 
+// Puts text in a box that may be narrower than it, its start in sight: the sign and the first
+// digits, not the last ones (setText alone shows '-274.8' as '274.8').
+void showText(QLineEdit &box, const QString &text);
+
 // A label for formula and message text: shown as plain text, wrapped, selectable.
 QLabel *messageLabel(QWidget *parent, const QString &name);
 

@@ -561,6 +561,12 @@ void TestFrmPlot::theBoxesAndTheTableFollowTheView()
     shown->view().panBy({100, 0});
     QVERIFY(child<QLineEdit>(*shown, "From")->text() != QStringLiteral("-5"));
     QCOMPARE(child<QLineEdit>(table, "Table from")->text(), QStringLiteral("-5"));
+    // An end longer than its box shows its sign and first digits, never only its last ones.
+    shown->view().zoomAround(shown->chart().plotArea().topLeft() + QPointF(37, 0), 1.37);
+    auto *from = child<QLineEdit>(*shown, "From");
+    QVERIFY2(from->text().size() > 4 && from->text().startsWith(QLatin1Char('-')),
+             qPrintable(from->text()));
+    QCOMPARE(from->cursorPosition(), 0);
 }
 
 void TestFrmPlot::eachSlotKeepsItsRangesForTheRun()
