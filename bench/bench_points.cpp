@@ -21,7 +21,7 @@ void BM_Points(benchmark::State &state, PointsCase points)
     calculator::Calculator calc{"not-used.dat", reporter};
     calc.store().FormulaSlots[1] = points.stored;
     calculator::PointEvaluator evaluator(calc, points.formula, "0", "0");
-    const std::vector<calculator::GridPoint> grid = calculator::tableRows(
+    const std::vector<calculator::GridPoint> grid = calculator::answersAt(
         evaluator, calculator::pointGrid(points.from, points.to, int(state.range(0))));
     calculator::FoundPoints found;
     for (auto _ : state)
@@ -57,7 +57,7 @@ void BM_PointGridSampling(benchmark::State &state)
     calculator::PointEvaluator evaluator(calc, "sin(X*20)*X^2/10+X", "0", "0");
     const std::vector<double> xs = calculator::pointGrid(-10, 10, int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(calculator::tableRows(evaluator, xs));
+        benchmark::DoNotOptimize(calculator::answersAt(evaluator, xs));
 }
 BENCHMARK(BM_PointGridSampling)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,6 @@
 #include "calculator/pointfinder.h"
 
-#include "calculator/nicestep.h"
+#include "calculator/decimalgrid.h"
 #include "engine/numbertext.h"
 
 #include <algorithm>
@@ -632,34 +632,39 @@ FoundPoints findPoints(PointEvaluator &evaluator, const std::vector<GridPoint> &
 std::vector<double> pointGrid(double from, double to, int columns)
 {
     std::vector<double> xs;
-    if (!(from < to) || !std::isfinite(to - from) || columns < 1)
+    if (checkPlotRange(from, to) || columns < 1)
         return xs;
-    const double step = niceStep(to - from, columns);
-    // step is 1, 2 or 5 times 10^power: k * factor / 10^-power is the decimal itself.
-    const int power = int(std::floor(std::log10(step) + 1e-9));
-    const double factor = std::round(step / std::pow(10.0, power));
-    const double scale = std::pow(10.0, std::abs(power));
-    auto multiple = [&](double k) { return power < 0 ? k * factor / scale : k * factor * scale; };
+    const DecimalGrid grid = plotGrid(from, to, columns);
+    xs.reserve(grid.count + 2);
     xs.push_back(from);
-    const double firstStep = std::floor(from / step) + 1;
-    for (int k = 0; k <= columns; ++k) {
-        const double x = multiple(firstStep + k);
-        if (x >= to)
-            break;
-        if (x > from)
+    for (std::size_t k = 0; k < grid.count; ++k)
+        if (const double x = grid.at(k); x > xs.back() && x < to)
             xs.push_back(x);
-    }
-    if (numberText(xs.back()) == numberText(to))
+    // An end a hair off a grid point (as the boxes may hold it after a zoom) is that point.
+    if (xs.size() > 1 && numberText(xs.back()) == numberText(to))
         xs.back() = to;
     else
         xs.push_back(to);
     return xs;
 }
 
+std::vector<GridPoint> answersAt(PointEvaluator &evaluator, const std::vector<double> &xs,
+                                 const std::atomic<bool> *cancel)
+{
+    std::vector<GridPoint> grid;
+    grid.reserve(xs.size());
+    for (const double x : xs) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            break;
+        grid.push_back(GridPoint{x, evaluator.at(x), std::nullopt});
+    }
+    return grid;
+}
+
 FoundPoints findPoints(Calculator &calculator, const std::string &formula, double from, double to)
 {
     PointEvaluator evaluator(calculator, formula, "0", "0");
-    return findPoints(evaluator, tableRows(evaluator, pointGrid(from, to)));
+    return findPoints(evaluator, answersAt(evaluator, pointGrid(from, to)));
 }
 
 std::string pointLine(const FoundPoint &point)

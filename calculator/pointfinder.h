@@ -62,10 +62,15 @@ struct FoundPoints
 FoundPoints findPoints(PointEvaluator &evaluator, const std::vector<GridPoint> &grid,
                        const PointSearch &search = {});
 
-// FROM, every multiple of a 1, 2 or 5 x 10^k step between, and TO: at most columns steps,
-// each X the decimal the user would type (0.1 is 0.1, not 0.1000000000000001). Empty unless
-// from < to.
+// FROM, the plot's grid between (plotGrid: a 1, 2 or 5 x 10^k step, at least columns steps),
+// and TO: each X the decimal the user would type (0.1 is 0.1, not 0.1000000000000001). Empty
+// for a range checkPlotRange refuses.
 std::vector<double> pointGrid(double from, double to, int columns = 1000);
+
+// The answers at xs, one row each, without the second reading with X as (X), which the
+// finder does not use. Stops early, with the rows so far, once cancel is set.
+std::vector<GridPoint> answersAt(PointEvaluator &evaluator, const std::vector<double> &xs,
+                                 const std::atomic<bool> *cancel = nullptr);
 
 // The console's points of formula over from..to on a grid of 1,000 columns, X given, Y and Z
 // 0, as a call that gives only X.

@@ -127,7 +127,7 @@ std::optional<Misreading> PointEvaluator::misreadingAt(double x, const PointValu
     if (point.value && asOneNumber.value)
         differs = point.answer != asOneNumber.answer;
     else if (asOneNumber.value)
-        differs = !point.message.empty();
+        differs = true; // a message, or a text that is no number ('sin -1' names asin)
     else if (point.value)
         differs = m_xFollowsDigit && !asOneNumber.message.empty();
     if (!differs)
@@ -500,6 +500,8 @@ std::string outcome(const PointValue &point)
 {
     if (point.value)
         return " = " + point.answer;
+    if (point.message.empty())
+        return ", which gives no number";
     return ": " + shortened(summaryMessage(point));
 }
 

@@ -34,7 +34,7 @@ std::string summaryMessage(const PointValue &point);
 std::string variableText(double x);
 
 // A point that reads differently with X put in as one number, (X): both readings differ in
-// their answers, or X's digits give a message where (X) gives an answer, or they give an
+// their answers, or X's digits give no answer where (X) gives one, or they give an
 // answer where (X) is refused because X follows a digit or a point.
 struct Misreading
 {

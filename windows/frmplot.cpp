@@ -1,5 +1,6 @@
 #include "windows/frmplot.h"
 
+#include "calculator/decimalgrid.h"
 #include "engine/numbertext.h"
 #include "windows/accessiblenames.h"
 #include "windows/dialogtools.h"
@@ -36,6 +37,7 @@
 using plotboxes::numberBox;
 using plotboxes::numberIn;
 using plotboxes::numberText;
+using plotboxes::showText;
 
 namespace {
 
@@ -218,10 +220,10 @@ void FrmPlot::restoreRanges()
     if (!m_memory || !m_memory->count(m_slot))
         return;
     const PlotRanges &kept = m_memory->at(m_slot);
-    m_from->setText(kept.from);
-    m_to->setText(kept.to);
-    m_low->setText(kept.low);
-    m_high->setText(kept.high);
+    showText(*m_from, kept.from);
+    showText(*m_to, kept.to);
+    showText(*m_low, kept.low);
+    showText(*m_high, kept.high);
     m_table->restoreRanges(kept);
 }
 
@@ -276,17 +278,14 @@ void FrmPlot::draw()
         m_summary->setText(QStringLiteral("X from and to must be numbers, from below to."));
         return;
     }
-    const QString problem =
-        plotboxes::rangeProblem(*from, *to, kLeastColumns, QStringLiteral("The X"));
-    if (!problem.isEmpty()) {
-        m_summary->setText(problem);
+    if (const std::optional<std::string> problem = calculator::checkPlotRange(*from, *to)) {
+        m_summary->setText(QString::fromStdString(*problem));
         return;
     }
     const std::optional<double> low = numberIn(*m_low), high = numberIn(*m_high);
     std::optional<calculator::ValueRange> values;
     if (low && high) {
-        const QString valueProblem =
-            plotboxes::rangeProblem(*low, *high, kRowsFallback, QStringLiteral("The value"));
+        const QString valueProblem = plotboxes::valueRangeProblem(*low, *high, kRowsFallback);
         if (!valueProblem.isEmpty()) {
             m_summary->setText(valueProblem);
             return;
@@ -303,8 +302,8 @@ void FrmPlot::resetView()
     if (!m_hasCurve)
         return;
     showDrawnRange();
-    m_from->setText(numberText(m_drawnFrom));
-    m_to->setText(numberText(m_drawnTo));
+    showText(*m_from, numberText(m_drawnFrom));
+    showText(*m_to, numberText(m_drawnTo));
     if (m_sampledFrom != m_drawnFrom || m_sampledTo != m_drawnTo)
         sample(m_drawnFrom, m_drawnTo, m_drawnValues, false);
     else
@@ -518,8 +517,8 @@ void FrmPlot::viewMoved()
     const QCategoryAxis &x = *m_chart->axisX();
     const double width = m_chart->plotArea().width();
     const double pixel = (x.max() - x.min()) / (width > 0 ? width : kLeastColumns);
-    m_from->setText(shownEnd(x.min(), pixel));
-    m_to->setText(shownEnd(x.max(), pixel));
+    showText(*m_from, shownEnd(x.min(), pixel));
+    showText(*m_to, shownEnd(x.max(), pixel));
     m_table->followRange(x.min(), x.max(), pixel);
     traceColumn();
     m_resample->start();

@@ -37,6 +37,12 @@ QString numberText(double value)
     return QString::fromStdString(engine::numberText(value));
 }
 
+void showText(QLineEdit &box, const QString &text)
+{
+    box.setText(text);
+    box.setCursorPosition(0);
+}
+
 QLabel *messageLabel(QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(parent);
@@ -60,22 +66,22 @@ constexpr double kUnitsPerStep = 4;
 
 } // namespace
 
-QString rangeProblem(double from, double to, int points, const QString &what)
+QString valueRangeProblem(double low, double high, int rows)
 {
-    if (!(to > from))
-        return what + QStringLiteral(" from must be below to.");
-    const double width = to - from;
-    if (!std::isfinite(width))
-        return what + QStringLiteral(" range from %1 to %2 is too wide to work with: its width "
-                                     "is beyond the largest number.")
-                          .arg(numberText(from), numberText(to));
-    const double larger = std::max(std::abs(from), std::abs(to));
+    if (!(high > low))
+        return QStringLiteral("The value from must be below to.");
+    const double height = high - low;
+    if (!std::isfinite(height))
+        return QStringLiteral("The value range from %1 to %2 is too wide to work with: its "
+                              "height is beyond the largest number.")
+            .arg(numberText(low), numberText(high));
+    const double larger = std::max(std::abs(low), std::abs(high));
     const double unit = std::nextafter(larger, std::numeric_limits<double>::infinity()) - larger;
-    if (width < kNarrowestRange || width / std::max(1, points) < kUnitsPerStep * unit)
-        return what + QStringLiteral(" range from %1 to %2 is too narrow: %3 points in it would "
-                                     "not all be different numbers.")
-                          .arg(numberText(from), numberText(to))
-                          .arg(points);
+    if (height < kNarrowestRange || height / std::max(1, rows) < kUnitsPerStep * unit)
+        return QStringLiteral("The value range from %1 to %2 is too narrow: %3 rows in it would "
+                              "not all be different numbers.")
+            .arg(numberText(low), numberText(high))
+            .arg(rows);
     return {};
 }
 

@@ -20,12 +20,16 @@ std::optional<double> numberIn(const QLineEdit &box);
 
 QString numberText(double value);
 
+// Puts text in a box that may be narrower than it, its start in sight: the sign and the first
+// digits, not the last ones (setText alone shows '-274.8' as '274.8').
+void showText(QLineEdit &box, const QString &text);
+
 // A label for formula and message text: shown as plain text, wrapped, selectable.
 QLabel *messageLabel(QWidget *parent, const QString &name);
 
-// Why the range from `from` to `to` cannot be worked out at `points` evenly spaced values
-// (empty when it can): from not below to, a width that overflows, or steps too small for
-// doubles to tell the points apart. what names the range in the message ("X", "The value").
-QString rangeProblem(double from, double to, int points, const QString &what);
+// Why the value axis cannot run from low to high over `rows` pixel rows (empty when it can):
+// low not below high, a height that overflows, or rows too close for doubles to tell apart.
+// The X range has the calculator's own rule (calculator::checkPlotRange).
+QString valueRangeProblem(double low, double high, int rows);
 
 } // namespace plotboxes

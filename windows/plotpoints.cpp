@@ -12,20 +12,6 @@ using calculator::FoundPoint;
 using calculator::GridPoint;
 using calculator::PointKind;
 
-// The grid row by row, so that the work can stop between any two.
-std::vector<GridPoint> sampledGrid(calculator::PointEvaluator &evaluator,
-                                   const std::vector<double> &xs, const std::atomic<bool> &cancel)
-{
-    std::vector<GridPoint> grid;
-    grid.reserve(xs.size());
-    for (const double x : xs) {
-        if (cancel.load(std::memory_order_relaxed))
-            break;
-        grid.push_back({x, evaluator.at(x), std::nullopt});
-    }
-    return grid;
-}
-
 calculator::PointSearch searchOf(const Request &request, const std::atomic<bool> &cancel)
 {
     calculator::PointSearch search;
@@ -74,7 +60,7 @@ void findOwn(const plotjobs::FormulaSetup &setup, const std::vector<double> &xs,
              const Request &request, const std::atomic<bool> &cancel, Sampled &sampled)
 {
     plotjobs::JobCalculator calculator(setup);
-    sampled.grid = sampledGrid(calculator.evaluator(), xs, cancel);
+    sampled.grid = calculator::answersAt(calculator.evaluator(), xs, &cancel);
     if (sampled.grid.size() < xs.size())
         return;
     keepFirst(

@@ -46,6 +46,15 @@ QTableWidgetItem *answerItem(const calculator::PointValue &point)
     return answer;
 }
 
+// The calculator's reason, which the console puts after "--table: ", as a sentence of its own.
+QString sentence(const std::string &reason)
+{
+    QString text = QString::fromStdString(reason);
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text + QLatin1Char('.');
+}
+
 } // namespace
 
 PlotTable::PlotTable(const plotjobs::FormulaSetup &setup, QWidget *parent)
@@ -167,12 +176,14 @@ void PlotTable::fill()
     }
     const calculator::TableRange range{*from, *to, *step};
     const std::size_t count = calculator::tablePointCount(range);
-    if (count == 0 || count > kMostRows) {
-        m_status->setText(count == 0 ? QStringLiteral("The step must lead from From to To.")
-                                     : QStringLiteral("That makes %1 rows; the table holds at "
-                                                      "most %2.")
-                                           .arg(count)
-                                           .arg(kMostRows));
+    if (count == 0) {
+        m_status->setText(sentence(calculator::tableRangeProblem(range)));
+        return;
+    }
+    if (count > kMostRows) {
+        m_status->setText(QStringLiteral("That makes %1 rows; the table holds at most %2.")
+                              .arg(count)
+                              .arg(kMostRows));
         return;
     }
     const std::vector<double> xs = calculator::tablePoints(range);

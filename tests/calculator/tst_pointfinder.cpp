@@ -1,3 +1,4 @@
+#include "calculator/decimalgrid.h"
 #include "calculator/pointfinder.h"
 #include "engine/numbertext.h"
 
@@ -227,7 +228,13 @@ TEST_F(PointFinderTest, TheGridHoldsTypedDecimals)
         ASSERT_FALSE(xs.empty()) << c.from;
         EXPECT_EQ(xs.front(), c.from);
         EXPECT_EQ(xs.back(), c.to);
-        EXPECT_LE(xs.size(), 1002u) << c.from;
+        // Between its ends it is the grid the plot samples, so a point shown is a point found.
+        const DecimalGrid plotted = plotGrid(c.from, c.to, 1000);
+        std::vector<double> inner;
+        for (std::size_t k = 0; k < plotted.count; ++k)
+            if (plotted.at(k) > c.from && plotted.at(k) < c.to)
+                inner.push_back(plotted.at(k));
+        EXPECT_EQ(std::vector<double>(xs.begin() + 1, xs.end() - 1), inner) << c.from;
         for (std::size_t i = 1; i < xs.size(); ++i) {
             ASSERT_LT(xs[i - 1], xs[i]) << c.from;
             EXPECT_LE(xs[i] - xs[i - 1], c.step * (1 + 1e-9)) << c.from;

@@ -320,6 +320,10 @@ TEST_F(SamplingTest, TellsWhereXsDigitsJoinTheTextAroundIt)
          "a symbol before numbers. At 1 point X's digits join the text around it: at X=-10, sin "
          "X reads sin -10: Wrong Format @ sin-10, must be a symbol before numbers; with X as one "
          "number, (X), it is -0.17364817766693."},
+        {"sin X", -2, 0, 2,
+         "1 of 3 points have no answer. At 1 point X's digits join the text around it: at X=-1, "
+         "sin X reads sin -1, which gives no number; with X as one number, (X), it is "
+         "-0.0174524064372835."},
         {"X^2-2", -10, 10, 200, "All 201 points have an answer."},
         {"5-X", -10, 10, 200, "All 201 points have an answer."},
         {"tan(X)", -80, 80, 160, "All 161 points have an answer."},

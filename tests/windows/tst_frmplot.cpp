@@ -294,11 +294,26 @@ void TestFrmPlot::tableListsXAndAnswers()
     QCOMPARE(grid->rowCount(), 5);
     QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("no answer"));
     QCOMPARE(grid->item(4, 1)->text(), QStringLiteral("0"));
-    child<QLineEdit>(table, "Step")->setText(QStringLiteral("0"));
-    QTest::mouseClick(child<QPushButton>(table, "Fill"), Qt::LeftButton);
-    QVERIFY(settled(*shown));
-    QCOMPARE(grid->rowCount(), 5);
-    QVERIFY(!child<QLabel>(table, "TableStatus")->text().isEmpty());
+    // A step that gives no table keeps the rows and says why, in the console's words.
+    const struct
+    {
+        const char *from, *to, *step, *status;
+    } refused[] = {
+        {"-1", "1", "0", "The step must not be 0."},
+        {"-1", "1", "-0.5", "The step leads away from TO."},
+        {"1", "2", "1E-16",
+         "The step 1E-16 is below 1E-14, the smallest that gives distinct X values here."},
+        {"0", "100000", "0.5", "That makes 200001 rows; the table holds at most 10000."},
+    };
+    for (const auto &c : refused) {
+        child<QLineEdit>(table, "Table from")->setText(QString::fromLatin1(c.from));
+        child<QLineEdit>(table, "Table to")->setText(QString::fromLatin1(c.to));
+        child<QLineEdit>(table, "Step")->setText(QString::fromLatin1(c.step));
+        QTest::mouseClick(child<QPushButton>(table, "Fill"), Qt::LeftButton);
+        QVERIFY(settled(*shown));
+        QCOMPARE(grid->rowCount(), 5);
+        QCOMPARE(child<QLabel>(table, "TableStatus")->text(), QString::fromLatin1(c.status));
+    }
     auto called = plot("f(1,X)");
     QVERIFY(called->table().csv().startsWith("X,\"f(1,X)\"\r\n"));
 }
@@ -499,7 +514,9 @@ void TestFrmPlot::rangesTheCalculatorCannotWorkWithAreRefused()
     };
     for (const Case &range :
          {Case{"-1E+308", "1E+308", "", "", "too wide"}, Case{"0", "1E-320", "", "", "too narrow"},
-          Case{"-1", "1", "0", "1E-320", "too narrow"}, Case{"5", "5", "", "", "below"}}) {
+          Case{"1", "1.000000000000001", "", "", "too narrow: X values closer than 1E-14"},
+          Case{"-1", "1", "0", "1E-320", "too narrow"}, Case{"5", "5", "", "", "greater than"},
+          Case{"-1", "1", "5", "5", "value from must be below"}}) {
         child<QLineEdit>(*shown, "From")->setText(QLatin1String(range.from));
         child<QLineEdit>(*shown, "To")->setText(QLatin1String(range.to));
         child<QLineEdit>(*shown, "Lowest value")->setText(QLatin1String(range.low));
@@ -544,6 +561,12 @@ void TestFrmPlot::theBoxesAndTheTableFollowTheView()
     shown->view().panBy({100, 0});
     QVERIFY(child<QLineEdit>(*shown, "From")->text() != QStringLiteral("-5"));
     QCOMPARE(child<QLineEdit>(table, "Table from")->text(), QStringLiteral("-5"));
+    // An end longer than its box shows its sign and first digits, never only its last ones.
+    shown->view().zoomAround(shown->chart().plotArea().topLeft() + QPointF(37, 0), 1.37);
+    auto *from = child<QLineEdit>(*shown, "From");
+    QVERIFY2(from->text().size() > 4 && from->text().startsWith(QLatin1Char('-')),
+             qPrintable(from->text()));
+    QCOMPARE(from->cursorPosition(), 0);
 }
 
 void TestFrmPlot::eachSlotKeepsItsRangesForTheRun()

@@ -14,7 +14,7 @@ private slots:
     void labelsAreTheExactDecimalOfTheirLine_data();
     void labelsAreTheExactDecimalOfTheirLine();
     void aPixelIsToldApartByTheFewestDigits();
-    void rangesTheChartCannotShowAreRefused();
+    void valueRangesTheChartCannotShowAreRefused();
     void anExportNameWithoutExtensionGetsOne();
 };
 
@@ -102,18 +102,15 @@ void TestPlotAxes::aPixelIsToldApartByTheFewestDigits()
              QStringLiteral("-357"));
 }
 
-void TestPlotAxes::rangesTheChartCannotShowAreRefused()
+void TestPlotAxes::valueRangesTheChartCannotShowAreRefused()
 {
-    const QString what = QStringLiteral("The X");
-    QVERIFY(plotboxes::rangeProblem(-10, 10, 1000, what).isEmpty());
-    QVERIFY(plotboxes::rangeProblem(1, 1 + 1e-9, 1000, what).isEmpty());
-    QVERIFY(plotboxes::rangeProblem(-1e300, 1e300, 1000, what).isEmpty());
-    QVERIFY(plotboxes::rangeProblem(3, 3, 1000, what).contains(QStringLiteral("below")));
-    QVERIFY(
-        plotboxes::rangeProblem(-1e308, 1e308, 1000, what).contains(QStringLiteral("too wide")));
-    QVERIFY(plotboxes::rangeProblem(0, 1e-320, 1000, what).contains(QStringLiteral("too narrow")));
-    QVERIFY(
-        plotboxes::rangeProblem(1, 1 + 1e-14, 1000, what).contains(QStringLiteral("too narrow")));
+    QVERIFY(plotboxes::valueRangeProblem(-10, 10, 400).isEmpty());
+    QVERIFY(plotboxes::valueRangeProblem(1, 1 + 1e-9, 400).isEmpty());
+    QVERIFY(plotboxes::valueRangeProblem(-1e300, 1e300, 400).isEmpty());
+    QVERIFY(plotboxes::valueRangeProblem(3, 3, 400).contains(QStringLiteral("below")));
+    QVERIFY(plotboxes::valueRangeProblem(-1e308, 1e308, 400).contains(QStringLiteral("too wide")));
+    QVERIFY(plotboxes::valueRangeProblem(0, 1e-320, 400).contains(QStringLiteral("too narrow")));
+    QVERIFY(plotboxes::valueRangeProblem(1, 1 + 1e-14, 400).contains(QStringLiteral("too narrow")));
 }
 
 void TestPlotAxes::anExportNameWithoutExtensionGetsOne()
