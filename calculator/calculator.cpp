@@ -1,15 +1,8 @@
 #include "calculator/calculator.h"
 
 #include "engine/driver.h"
-#include "engine/textreplace.h"
 
 namespace calculator {
-
-namespace {
-
-constexpr std::array<const char *, 3> kVariableNames = {"X", "Y", "Z"};
-
-} // namespace
 
 Calculator::Calculator(std::filesystem::path dataFile, engine::Reporter &reporter)
     : Calculator(formulas::DataLocation{std::move(dataFile), std::nullopt}, reporter)
@@ -63,14 +56,6 @@ Evaluation Calculator::run(const std::string &formula, engine::Reporter &reporte
     result.answer = engine::ContinousV2(engine, formula);
     result.cutShort = m_state.CallsStopped;
     return result;
-}
-
-std::string substituteVariables(const std::string &formula, const Variables &values)
-{
-    std::string text = engine::upperCase(formula);
-    for (std::size_t index = 0; index < values.size(); ++index)
-        engine::replaceIn(text, kVariableNames[index], values[index]);
-    return text;
 }
 
 } // namespace calculator

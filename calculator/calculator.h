@@ -4,6 +4,7 @@
 #include "formulas/callexpansion.h"
 #include "formulas/datalocation.h"
 #include "formulas/formulastore.h"
+#include "formulas/substitution.h"
 
 #include <array>
 #include <filesystem>
@@ -12,7 +13,7 @@
 namespace calculator {
 
 // The trial values of X, Y and Z as texts, put into a formula exactly as they stand.
-using Variables = std::array<std::string, 3>;
+using formulas::Variables;
 
 // What one evaluation gave: the answer text (empty when there is none) and whether the bound
 // on stored-formula work stopped it.
@@ -69,7 +70,6 @@ private:
     formulas::FormulaCalls m_calls;
 };
 
-// formula upper-cased, with every X, Y and Z replaced by the texts of values in that order.
-std::string substituteVariables(const std::string &formula, const Variables &values);
+using formulas::substituteVariables;
 
 } // namespace calculator

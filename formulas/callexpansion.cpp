@@ -1,8 +1,10 @@
 #include "formulas/callexpansion.h"
 
+#include "engine/driver.h"
 #include "engine/numbertext.h"
 #include "engine/textreplace.h"
 #include "engine/tokens.h"
+#include "formulas/substitution.h"
 
 #include <array>
 #include <deque>
@@ -196,15 +198,9 @@ FormulaCalls::MaybeFailure FormulaCalls::replaceCalls(std::vector<std::string_vi
         CallValues values;
         if (const MaybeFailure failure = readCallValues(tokens, i, count, values, engine.reporter))
             return failure;
-        const auto &[forno, X, Y, Z] = values.numbers;
-        const std::size_t length = m_store.callTextLength(forno, X, Y, Z);
-        if (length != 0) {
-            if (const MaybeFailure failure = admitRun(length, engine))
-                return failure;
-        }
-        const std::string answer = m_store.GetFormula(forno, X, Y, Z, engine);
-        if (engine.state.CallsStopped)
-            return engine::FailureKind::CallsStopped;
+        std::string answer;
+        if (const MaybeFailure failure = runStoredFormula(values, engine, answer))
+            return failure;
         // Written out so that no minus follows the exponent letter: '1E-07' would be split
         // into '1E- 07' below and refused by the format check.
         tokens[i] = answers.emplace_back(engine::negativeExponentAsDecimal(answer));
@@ -212,6 +208,27 @@ FormulaCalls::MaybeFailure FormulaCalls::replaceCalls(std::vector<std::string_vi
             tokens[k] = {};
         i = close;
     }
+    return std::nullopt;
+}
+
+// An empty slot answers "0" without a run; any other is worked out with its values put in,
+// once the work bound admits its run. A run that gives no answer leaves the empty text.
+FormulaCalls::MaybeFailure FormulaCalls::runStoredFormula(const CallValues &values,
+                                                          engine::Engine &engine,
+                                                          std::string &answer) const
+{
+    const auto &[forno, X, Y, Z] = values.numbers;
+    const std::string &stored = m_store.FormulaSlots[static_cast<std::size_t>(forno)];
+    if (stored.empty()) {
+        answer = "0";
+        return std::nullopt;
+    }
+    const Variables texts = {std::to_string(X), std::to_string(Y), std::to_string(Z)};
+    if (const MaybeFailure failure = admitRun(substitutedLength(stored, texts), engine))
+        return failure;
+    answer = engine::Continous3(engine, substituteVariables(stored, texts));
+    if (engine.state.CallsStopped)
+        return engine::FailureKind::CallsStopped;
     return std::nullopt;
 }
 

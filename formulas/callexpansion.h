@@ -49,6 +49,8 @@ private:
     MaybeFailure admitRun(std::size_t length, engine::Engine &engine) const;
     MaybeFailure replaceCalls(std::vector<std::string_view> &tokens,
                               std::deque<std::string> &answers, engine::Engine &engine);
+    MaybeFailure runStoredFormula(const CallValues &values, engine::Engine &engine,
+                                  std::string &answer) const;
     MaybeFailure readCallValues(const std::vector<std::string_view> &tokens, std::size_t call,
                                 std::size_t count, CallValues &values,
                                 engine::Reporter &reporter) const;

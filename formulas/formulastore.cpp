@@ -1,6 +1,5 @@
 #include "formulas/formulastore.h"
 
-#include "engine/driver.h"
 #include "engine/normaliser.h"
 #include "engine/textreplace.h"
 #include "formulas/datafile.h"
@@ -252,55 +251,6 @@ bool FormulaStore::encodeSlots(const Slots &slots, std::string &bytes,
         bytes += kCrLf;
     }
     return true;
-}
-
-std::string FormulaStore::GetFormula(int16_t forno, int16_t X, int16_t Y, int16_t Z,
-                                     engine::Engine &engine) const
-{
-    // The call stage refuses such numbers itself; this keeps any other caller in bounds too.
-    if (!isSlotNumber(forno)) {
-        reportNoSuchFormula(std::to_string(forno), engine.reporter);
-        return {};
-    }
-    const std::string &stored = FormulaSlots[static_cast<std::size_t>(forno)];
-    if (stored.empty())
-        return "0";
-    std::string text = engine::upperCase(stored);
-    text = engine::replaceAll(text, "X", std::to_string(X));
-    text = engine::replaceAll(text, "Y", std::to_string(Y));
-    text = engine::replaceAll(text, "Z", std::to_string(Z));
-    return engine::Continous3(engine, text);
-}
-
-std::size_t FormulaStore::callTextLength(int16_t forno, int16_t X, int16_t Y, int16_t Z) const
-{
-    if (!isSlotNumber(forno))
-        return 0;
-    const std::string &stored = FormulaSlots[static_cast<std::size_t>(forno)];
-    // Each letter gives way to its value's digits, and no value brings a letter in.
-    const std::size_t xLength = std::to_string(X).size();
-    const std::size_t yLength = std::to_string(Y).size();
-    const std::size_t zLength = std::to_string(Z).size();
-    std::size_t length = 0;
-    for (const char c : stored) {
-        switch (c) {
-        case 'X':
-        case 'x':
-            length += xLength;
-            break;
-        case 'Y':
-        case 'y':
-            length += yLength;
-            break;
-        case 'Z':
-        case 'z':
-            length += zLength;
-            break;
-        default:
-            ++length;
-        }
-    }
-    return length;
 }
 
 std::string earlierCopyNotice(const FormulaStore &store)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/errorcatalogue.h"
+#include "engine/reporter.h"
 
 #include <array>
 #include <cstddef>
@@ -53,14 +54,6 @@ public:
     // written, the store is unchanged and false returned.
     bool saveEdited(const std::array<std::string, kSlotCount> &working, const std::string &ansText,
                     engine::Reporter &reporter);
-
-    // Works out stored formula forno with X, Y and Z put in; "0" for an empty slot.
-    std::string GetFormula(int16_t forno, int16_t X, int16_t Y, int16_t Z,
-                           engine::Engine &engine) const;
-
-    // How many characters the run GetFormula starts works through: the slot's text with X, Y
-    // and Z put in, counted without making it. 0 when nothing is run (an empty slot).
-    std::size_t callTextLength(int16_t forno, int16_t X, int16_t Y, int16_t Z) const;
 
     std::array<std::string, kSlotCount> FormulaSlots;
 
