@@ -48,9 +48,9 @@ std::string ContinousV2(Engine &engine, const std::string &InputStr)
     return run(engine, InputStr).answer();
 }
 
-std::string Continous3(Engine &engine, const std::string &jnputstr)
+Result Continous3(Engine &engine, const std::string &jnputstr)
 {
-    return run(engine, jnputstr).answer();
+    return run(engine, jnputstr);
 }
 
 void InitializeVar(EngineState &state)

@@ -10,8 +10,9 @@ namespace engine {
 // there is no answer (nothing to work out, or a stage has already told the user why).
 std::string ContinousV2(Engine &engine, const std::string &InputStr);
 
-// Same as ContinousV2; the entry a stored formula is worked out through.
-std::string Continous3(Engine &engine, const std::string &jnputstr);
+// The same run, for a stored formula: the caller gets the kind of failure too, so that a
+// call stage can tell a stop of all calls from a formula that merely gave no answer.
+Result Continous3(Engine &engine, const std::string &jnputstr);
 
 // Resets the previous answer to "0", as at start-up.
 void InitializeVar(EngineState &state);

@@ -11,9 +11,9 @@ namespace engine {
 struct Engine;
 
 // The stored-formula stage of a run: replaces every call f(n,X,Y,Z) by its answer. It may run
-// the whole pipeline again (through Continous3) while the calling run waits. Gives the text,
-// or NothingToWorkOut when nothing is left, or the kind of the call's failure after its
-// message.
+// the whole pipeline again (through Continous3, which gives it the nested run's Result) while
+// the calling run waits. Gives the text, or NothingToWorkOut when nothing is left, or the kind
+// of the call's failure after its message.
 class CallStage
 {
 public:

@@ -112,6 +112,14 @@ std::size_t findClosingBracket(const std::vector<std::string_view> &tokens, std:
     return std::string::npos;
 }
 
+// A bound met in a nested run ends the whole formula; any other failure there leaves that
+// call without an answer, and a division by zero leaves the formula without one too.
+bool stopsAllCalls(engine::FailureKind kind)
+{
+    using K = engine::FailureKind;
+    return kind == K::CallsTooDeep || kind == K::CallsTooMuchWork || kind == K::CallsStopped;
+}
+
 } // namespace
 
 struct FormulaCalls::CallValues
@@ -226,9 +234,10 @@ FormulaCalls::MaybeFailure FormulaCalls::runStoredFormula(const CallValues &valu
     const Variables texts = {std::to_string(X), std::to_string(Y), std::to_string(Z)};
     if (const MaybeFailure failure = admitRun(substitutedLength(stored, texts), engine))
         return failure;
-    answer = engine::Continous3(engine, substituteVariables(stored, texts));
-    if (engine.state.CallsStopped)
+    engine::Result result = engine::Continous3(engine, substituteVariables(stored, texts));
+    if (!result.ok() && stopsAllCalls(result.failure()))
         return engine::FailureKind::CallsStopped;
+    answer = std::move(result).answer();
     return std::nullopt;
 }
 

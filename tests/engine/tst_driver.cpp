@@ -35,7 +35,7 @@ public:
     {
         if (InputStr.find('F') == std::string::npos)
             return InputStr;
-        std::string answer = engine::Continous3(engine, m_formula);
+        std::string answer = engine::Continous3(engine, m_formula).answer();
         InputStr.replace(InputStr.find('F'), 1, answer);
         return InputStr;
     }
@@ -189,5 +189,5 @@ TEST(Driver, ANestedRunReadsTheSameAnsAndLeavesItAlone)
     engine::Engine engine{state, reporter, &stored};
     EXPECT_EQ(ContinousV2(engine, "f+1"), "41");
     EXPECT_EQ(state.AnsText, "4");
-    EXPECT_EQ(engine::Continous3(engine, "f+1"), "41");
+    EXPECT_EQ(engine::Continous3(engine, "f+1").answer(), "41");
 }
