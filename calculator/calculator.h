@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "files/datalocation.h"
 #include "formulas/callexpansion.h"
-#include "formulas/datalocation.h"
 #include "formulas/formulastore.h"
 #include "formulas/substitution.h"
 

@@ -3,8 +3,8 @@
 #include "cli/escape.h"
 #include "cli/linereader.h"
 #include "cli/prompt.h"
-#include "formulas/datafile.h"
-#include "formulas/datalocation.h"
+#include "files/datafile.h"
+#include "files/datalocation.h"
 #include "settings/historysettings.h"
 
 #include <chrono>

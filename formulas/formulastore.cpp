@@ -2,17 +2,14 @@
 
 #include "engine/normaliser.h"
 #include "engine/textreplace.h"
-#include "formulas/datafile.h"
-#include "formulas/datalocation.h"
-#include "formulas/filereplacement.h"
+#include "files/datafile.h"
+#include "files/datalocation.h"
+#include "files/filereplacement.h"
 #include "formulas/windows1252.h"
 
-#include <cerrno>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace formulas {
 
@@ -260,17 +257,6 @@ std::string earlierCopyNotice(const FormulaStore &store)
         return {};
     return engine::errorMessage(FailureKind::ReadFromEarlierCopy,
                                 {fileName(source), fileName(store.file())});
-}
-
-bool dataFileExists(const std::filesystem::path &path)
-{
-    struct stat info = {};
-    return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
-}
-
-std::filesystem::path dataFilePath(const std::filesystem::path &programFolder)
-{
-    return programFolder / kDataFileName;
 }
 
 bool isSlotNumber(int number)

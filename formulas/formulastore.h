@@ -2,6 +2,7 @@
 
 #include "engine/errorcatalogue.h"
 #include "engine/reporter.h"
+#include "files/datalocation.h"
 
 #include <array>
 #include <cstddef>
@@ -17,7 +18,6 @@ namespace formulas {
 struct FileContents;
 class FileReplacement;
 
-inline constexpr const char *kDataFileName = "Quorvane-Formula.dat";
 inline constexpr int kSlotCount = 101; // slot 0 exists but is never used
 inline constexpr int kStoredSlots = 100;
 
@@ -75,13 +75,6 @@ private:
 // What the user is told once at start-up when the formulas were loaded from the store's
 // earlier copy: where they are saved from now on. Empty when they came from the data file.
 std::string earlierCopyNotice(const FormulaStore &store);
-
-// True when something is at path, a file or not: reading it then either works or says why.
-// Only nothing at all (or a link to nothing) counts as missing.
-bool dataFileExists(const std::filesystem::path &path);
-
-// The data file in the program's own folder.
-std::filesystem::path dataFilePath(const std::filesystem::path &programFolder);
 
 // Slot numbers a call may name: 0 (always empty) to 100.
 bool isSlotNumber(int number);

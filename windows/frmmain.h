@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calculator/calculator.h"
-#include "calculator/historykeeper.h"
+#include "history/historykeeper.h"
 #include "windows/captionrotation.h"
 #include "windows/messageboxreporter.h"
 

@@ -1,8 +1,8 @@
 // How much later the answer is drawn with history kept than without: Enter in the formula box
 // until the answer box has painted its new text, with the history file on and off, holding 10
 // and 1,000 entries. Prints the median of many Enters of each.
-#include "calculator/historyfile.h"
 #include "formulas/formulastore.h"
+#include "history/historyfile.h"
 #include "windows/frmmain.h"
 
 #include <QApplication>

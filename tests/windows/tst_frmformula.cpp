@@ -3,8 +3,8 @@
 #include "recordingreporter.h"
 
 #include "engine/engine.h"
+#include "files/datafile.h"
 #include "formulas/callexpansion.h"
-#include "formulas/datafile.h"
 #include "formulas/formulastore.h"
 #include "repeated.h"
 #include "windows/frmformula.h"

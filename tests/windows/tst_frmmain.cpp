@@ -11,7 +11,7 @@
 #include "windows/frmhistory.h"
 #include "windows/frmmain.h"
 
-#include "calculator/historyfile.h"
+#include "history/historyfile.h"
 
 #include <QButtonGroup>
 #include <QClipboard>
