@@ -50,11 +50,11 @@ void Calculator::resetAns()
 
 Evaluation Calculator::run(const std::string &formula, engine::Reporter &reporter)
 {
-    engine::Engine engine{m_state, reporter, &m_calls};
-    m_state.startFormula();
+    engine::Run formulaRun(m_state, reporter, &m_calls);
     Evaluation result;
-    result.answer = engine::ContinousV2(engine, formula);
-    result.cutShort = m_state.CallsStopped;
+    result.answer = engine::ContinousV2(formulaRun, formula);
+    result.cutShort = formulaRun.CallsStopped;
+    result.failures = formulaRun.takeFailures();
     return result;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/run.h"
 #include "files/datalocation.h"
 #include "formulas/callexpansion.h"
 #include "formulas/formulastore.h"
@@ -9,18 +9,20 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace calculator {
 
 // The trial values of X, Y and Z as texts, put into a formula exactly as they stand.
 using formulas::Variables;
 
-// What one evaluation gave: the answer text (empty when there is none) and whether the bound
-// on stored-formula work stopped it.
+// What one evaluation gave: the answer text (empty when there is none), whether the bound
+// on stored-formula work stopped it, and every message it showed, in order.
 struct Evaluation
 {
     std::string answer;
     bool cutShort = false;
+    std::vector<engine::Failure> failures;
 };
 
 // One calculator: the engine state with its Ans, the stored formulas, the call stage and the

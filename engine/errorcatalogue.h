@@ -100,6 +100,10 @@ inline std::string errorMessage(FailureKind kind,
     return errorMessage(kind, std::span(arguments.begin(), arguments.size()));
 }
 
+// Shows message, the message of kind: a numbered one as such, so that a front end can offer
+// to explain it.
+void showMessage(Reporter &reporter, FailureKind kind, const std::string &message);
+
 // Shows the message of kind, if it has one: a numbered one as such, so that a front end can
 // offer to explain it. Gives kind back, for the stage to return.
 FailureKind report(Reporter &reporter, FailureKind kind,

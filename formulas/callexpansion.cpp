@@ -127,23 +127,23 @@ struct FormulaCalls::CallValues
     std::array<int16_t, 4> numbers{}; // slot number, then X, Y and Z
 };
 
-// Counts how deep the runs of this stage are nested, in the state they share.
+// Counts how deep the runs of this stage are nested, in the run they share.
 class FormulaCalls::Activation
 {
 public:
-    explicit Activation(engine::EngineState &state) : m_state(state) { ++m_state.CallDepth; }
-    ~Activation() { --m_state.CallDepth; }
+    explicit Activation(engine::Run &run) : m_run(run) { ++m_run.CallDepth; }
+    ~Activation() { --m_run.CallDepth; }
     Activation(const Activation &) = delete;
     Activation &operator=(const Activation &) = delete;
 
 private:
-    engine::EngineState &m_state;
+    engine::Run &m_run;
 };
 
-engine::Result FormulaCalls::CalculateFormula(std::string InputStr, engine::Engine &engine)
+engine::Result FormulaCalls::CalculateFormula(std::string InputStr, engine::Run &run)
 {
-    Activation activation(engine.state);
-    if (engine.state.CallsStopped)
+    Activation activation(run);
+    if (run.CallsStopped)
         return engine::FailureKind::CallsStopped;
     std::string upper = glueMinusToDigits(std::move(InputStr));
     engine::upperCaseIn(upper);
@@ -153,7 +153,7 @@ engine::Result FormulaCalls::CalculateFormula(std::string InputStr, engine::Engi
     } else {
         std::vector<std::string_view> tokens = engine::splitViewsAtSpaces(upper);
         std::deque<std::string> answers; // the tokens that replace calls point into these
-        if (const MaybeFailure failure = replaceCalls(tokens, answers, engine))
+        if (const MaybeFailure failure = replaceCalls(tokens, answers, run))
             return *failure;
         text = engine::joinNonEmpty(tokens);
         engine::replaceUntilStableIn(text, "  ", " ");
@@ -170,29 +170,28 @@ engine::Result FormulaCalls::CalculateFormula(std::string InputStr, engine::Engi
 // answer from any of its runs and no further calls. A run is charged before it starts, for the
 // text it will work through as it really is: blanks and sign runs that the first stages fold
 // away cost their time there.
-FormulaCalls::MaybeFailure FormulaCalls::admitRun(std::size_t length, engine::Engine &engine) const
+FormulaCalls::MaybeFailure FormulaCalls::admitRun(std::size_t length, engine::Run &run) const
 {
-    engine::EngineState &state = engine.state;
-    const int nesting = state.CallDepth; // of the run to come, one below this one
-    state.CallWork += static_cast<long>(length) + kRunCost;
+    const int nesting = run.CallDepth; // of the run to come, one below this one
+    run.CallWork += static_cast<long>(length) + kRunCost;
     engine::FailureKind kind;
     std::string bound;
     if (nesting > m_bounds.maxDepth) {
         kind = engine::FailureKind::CallsTooDeep;
         bound = std::to_string(m_bounds.maxDepth);
-    } else if (state.CallWork > m_bounds.maxWork) {
+    } else if (run.CallWork > m_bounds.maxWork) {
         kind = engine::FailureKind::CallsTooMuchWork;
         bound = std::to_string(m_bounds.maxWork);
     } else {
         return std::nullopt;
     }
-    state.CallsStopped = true;
-    return engine::report(engine.reporter, kind, {bound});
+    run.CallsStopped = true;
+    return run.fail(kind, {bound});
 }
 
 FormulaCalls::MaybeFailure FormulaCalls::replaceCalls(std::vector<std::string_view> &tokens,
                                                       std::deque<std::string> &answers,
-                                                      engine::Engine &engine)
+                                                      engine::Run &run)
 {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i] != "F(")
@@ -201,13 +200,13 @@ FormulaCalls::MaybeFailure FormulaCalls::replaceCalls(std::vector<std::string_vi
         const std::size_t close = findClosingBracket(tokens, i + 2);
         const std::size_t count = close == std::string::npos ? 0 : close - i - 1;
         if (count < 2 || count > 4)
-            return engine::report(engine.reporter, engine::FailureKind::MalformedCall);
+            return run.fail(engine::FailureKind::MalformedCall);
         tokens[close] = {};
         CallValues values;
-        if (const MaybeFailure failure = readCallValues(tokens, i, count, values, engine.reporter))
+        if (const MaybeFailure failure = readCallValues(tokens, i, count, values, run))
             return failure;
         std::string answer;
-        if (const MaybeFailure failure = runStoredFormula(values, engine, answer))
+        if (const MaybeFailure failure = runStoredFormula(values, run, answer))
             return failure;
         // Written out so that no minus follows the exponent letter: '1E-07' would be split
         // into '1E- 07' below and refused by the format check.
@@ -222,7 +221,7 @@ FormulaCalls::MaybeFailure FormulaCalls::replaceCalls(std::vector<std::string_vi
 // An empty slot answers "0" without a run; any other is worked out with its values put in,
 // once the work bound admits its run. A run that gives no answer leaves the empty text.
 FormulaCalls::MaybeFailure FormulaCalls::runStoredFormula(const CallValues &values,
-                                                          engine::Engine &engine,
+                                                          engine::Run &run,
                                                           std::string &answer) const
 {
     const auto &[forno, X, Y, Z] = values.numbers;
@@ -232,9 +231,9 @@ FormulaCalls::MaybeFailure FormulaCalls::runStoredFormula(const CallValues &valu
         return std::nullopt;
     }
     const Variables texts = {std::to_string(X), std::to_string(Y), std::to_string(Z)};
-    if (const MaybeFailure failure = admitRun(substitutedLength(stored, texts), engine))
+    if (const MaybeFailure failure = admitRun(substitutedLength(stored, texts), run))
         return failure;
-    engine::Result result = engine::Continous3(engine, substituteVariables(stored, texts));
+    engine::Result result = engine::Continous3(run, substituteVariables(stored, texts));
     if (!result.ok() && stopsAllCalls(result.failure()))
         return engine::FailureKind::CallsStopped;
     answer = std::move(result).answer();
@@ -245,16 +244,16 @@ FormulaCalls::MaybeFailure FormulaCalls::runStoredFormula(const CallValues &valu
 // malformed call: a message and no answer.
 FormulaCalls::MaybeFailure FormulaCalls::readCallValues(const std::vector<std::string_view> &tokens,
                                                         std::size_t call, std::size_t count,
-                                                        CallValues &values,
-                                                        engine::Reporter &reporter) const
+                                                        CallValues &values, engine::Run &run) const
 {
     for (std::size_t k = 0; k < count; ++k) {
         const std::string_view written = tokens[call + 1 + k];
         const std::optional<int16_t> number = engine::roundToInt16(engine::lenientRead(written));
         if (k == 0 && (!number || !isSlotNumber(*number)))
-            return reportNoSuchFormula(written, reporter);
+            return run.fail(engine::FailureKind::NoSuchFormula,
+                            {written, std::to_string(kStoredSlots)});
         if (!number)
-            return engine::report(reporter, engine::FailureKind::CallValueOutOfRange, {written});
+            return run.fail(engine::FailureKind::CallValueOutOfRange, {written});
         values.numbers[k] = *number;
     }
     return std::nullopt;

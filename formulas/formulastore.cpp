@@ -264,10 +264,4 @@ bool isSlotNumber(int number)
     return number >= 0 && number < kSlotCount;
 }
 
-engine::FailureKind reportNoSuchFormula(std::string_view written, engine::Reporter &reporter)
-{
-    return engine::report(reporter, FailureKind::NoSuchFormula,
-                          {written, std::to_string(kStoredSlots)});
-}
-
 } // namespace formulas

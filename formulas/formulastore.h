@@ -79,8 +79,4 @@ std::string earlierCopyNotice(const FormulaStore &store);
 // Slot numbers a call may name: 0 (always empty) to 100.
 bool isSlotNumber(int number);
 
-// Tells the user of a call of a slot that does not exist; written is the number as the call
-// gave it.
-engine::FailureKind reportNoSuchFormula(std::string_view written, engine::Reporter &reporter);
-
 } // namespace formulas

@@ -21,8 +21,8 @@ protected:
     // The call stage alone, on text in the form sign folding leaves it.
     std::string stage(const std::string &folded)
     {
-        state.startFormula();
-        return m_calls.CalculateFormula(folded, m_engine).answer();
+        engine::Run formula(state, reporter, &m_calls);
+        return m_calls.CalculateFormula(folded, formula).answer();
     }
 
     RecordingReporter reporter;
@@ -36,7 +36,6 @@ protected:
 
 private:
     FormulaCalls m_calls{store};
-    engine::Engine m_engine{state, reporter, &m_calls};
 };
 
 struct Case

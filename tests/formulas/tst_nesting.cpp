@@ -111,12 +111,12 @@ TEST_F(Nesting, TheWorkBoundHoldsAtExactlyItsLimit)
         FormulaCalls bounded(slots, {500, 4 * perRun});
         engine::EngineState fresh;
         RecordingReporter recorded;
-        engine::Engine engine{fresh, recorded, &bounded};
+        engine::Run formulaRun{fresh, recorded, &bounded};
         const std::string formula = repeated("f(1,1)+", calls - 1) + "f(1,1)";
-        const std::string answer = engine::ContinousV2(engine, formula);
+        const std::string answer = engine::ContinousV2(formulaRun, formula);
         EXPECT_EQ(answer, calls == 4 ? "4" : "");
         EXPECT_EQ(recorded.messages.size(), calls == 4 ? 0u : 1u);
-        EXPECT_EQ(fresh.CallWork, calls * perRun);
+        EXPECT_EQ(formulaRun.CallWork, calls * perRun);
     }
 }
 
@@ -143,8 +143,8 @@ TEST_F(Nesting, TheWorkBoundChargesTheTextAsStoredWithItsValues)
         FormulaCalls bounded(slots, {500, 300});
         engine::EngineState fresh;
         RecordingReporter recorded;
-        engine::Engine engine{fresh, recorded, &bounded};
-        EXPECT_EQ(engine::ContinousV2(engine, "f(1,-32768)"), setting.answer);
+        engine::Run formulaRun{fresh, recorded, &bounded};
+        EXPECT_EQ(engine::ContinousV2(formulaRun, "f(1,-32768)"), setting.answer);
         EXPECT_EQ(recorded.messages.size(), *setting.answer ? 0u : 1u);
     }
 }
@@ -165,10 +165,10 @@ TEST_F(Nesting, TheDeepestRunLeavesMostOfTheStackFree)
     };
     StackMeasuringReporter measuring;
     FormulaCalls calls(store);
-    engine::Engine engine{state, measuring, &calls};
+    engine::Run formulaRun{state, measuring, &calls};
     store.FormulaSlots[1] = "f(1,x)";
     char top;
-    EXPECT_EQ(engine::ContinousV2(engine, "f(1,1)"), "");
+    EXPECT_EQ(engine::ContinousV2(formulaRun, "f(1,1)"), "");
     const std::uintptr_t used = reinterpret_cast<std::uintptr_t>(&top) - measuring.deepest;
     RecordProperty("StackBytesAtDepthLimit", std::to_string(used));
     std::printf("stack used at the depth limit: %zu bytes\n", static_cast<std::size_t>(used));
