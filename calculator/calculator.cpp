@@ -4,13 +4,18 @@
 
 namespace calculator {
 
-Calculator::Calculator(std::filesystem::path dataFile, engine::Reporter &reporter)
-    : Calculator(formulas::DataLocation{std::move(dataFile), std::nullopt}, reporter)
+Calculator::Calculator(engine::Reporter &reporter, Bounds bounds)
+    : Calculator(std::filesystem::path(), reporter, bounds)
 {}
 
-Calculator::Calculator(const formulas::DataLocation &location, engine::Reporter &reporter)
+Calculator::Calculator(std::filesystem::path dataFile, engine::Reporter &reporter, Bounds bounds)
+    : Calculator(formulas::DataLocation{std::move(dataFile), std::nullopt}, reporter, bounds)
+{}
+
+Calculator::Calculator(const formulas::DataLocation &location, engine::Reporter &reporter,
+                       Bounds bounds)
     : m_reporter(reporter), m_store(location.file, location.earlierCopyOf(location.file)),
-      m_calls(m_store)
+      m_calls(m_store, bounds)
 {
     engine::InitializeVar(m_state);
 }
@@ -20,6 +25,13 @@ std::string Calculator::enter(const std::string &formula)
     // The answer box shows what came back, and Ans is what the answer box shows.
     m_state.AnsText = run(formula, m_reporter).answer;
     return m_state.AnsText;
+}
+
+Evaluation Calculator::enterFormula(const std::string &formula)
+{
+    Evaluation result = run(formula, m_reporter);
+    m_state.AnsText = result.answer;
+    return result;
 }
 
 Evaluation Calculator::evaluate(const std::string &formula)

@@ -30,17 +30,24 @@ struct Evaluation
 class Calculator
 {
 public:
+    using Bounds = formulas::FormulaCalls::Bounds;
+
+    // Stored formulas in memory only, kept in no file.
+    explicit Calculator(engine::Reporter &reporter, Bounds bounds = {});
     // dataFile: where the stored formulas are kept; nothing is read until the front end loads
     // them through store().
-    Calculator(std::filesystem::path dataFile, engine::Reporter &reporter);
+    Calculator(std::filesystem::path dataFile, engine::Reporter &reporter, Bounds bounds = {});
     // The stored formulas of location, read from its earlier copy while their file is missing.
-    Calculator(const formulas::DataLocation &location, engine::Reporter &reporter);
+    Calculator(const formulas::DataLocation &location, engine::Reporter &reporter,
+               Bounds bounds = {});
     Calculator(const Calculator &) = delete;
     Calculator &operator=(const Calculator &) = delete;
 
     // A formula entered as in the main window's formula box: the answer comes back and becomes
     // Ans, also when it is empty.
     std::string enter(const std::string &formula);
+    // The same, with what happened on the way.
+    Evaluation enterFormula(const std::string &formula);
 
     // Worked out like enter, but Ans stays as it was.
     Evaluation evaluate(const std::string &formula);
@@ -61,7 +68,6 @@ public:
     formulas::FormulaStore &store() { return m_store; }
     const formulas::FormulaStore &store() const { return m_store; }
     engine::Reporter &reporter() { return m_reporter; }
-    engine::EngineState &state() { return m_state; }
 
 private:
     Evaluation run(const std::string &formula, engine::Reporter &reporter);

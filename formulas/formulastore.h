@@ -27,7 +27,8 @@ class FormulaStore
 public:
     // file: where the formulas are saved. earlierCopy: a data file to start from while file
     // does not exist (the one beside a program whose folder the user may not write).
-    explicit FormulaStore(std::filesystem::path file,
+    // Without a file the formulas are kept in memory only, and a save fails.
+    explicit FormulaStore(std::filesystem::path file = {},
                           std::optional<std::filesystem::path> earlierCopy = std::nullopt);
 
     const std::filesystem::path &file() const { return m_file; }

@@ -45,7 +45,8 @@ public:
     // Appends Txt to the formula box.
     void AddText(const QString &Txt);
 
-    engine::EngineState &engineState() { return m_calculator.state(); }
+    const std::string &ans() const { return m_calculator.ans(); }
+    void setAns(const std::string &text) { m_calculator.setAns(text); }
     const formulas::FormulaStore &formulaStore() const { return m_calculator.store(); }
     calculator::HistoryKeeper &history() { return m_history; }
     int captionPhase() const { return m_captions.phase(); }

@@ -319,7 +319,7 @@ void TestFrmFormula::editingMovingTestingAndClosing()
     QFETCH(QString, result);
     QFETCH(Slots, after);
     QFETCH(int, messages);
-    m_rig->state.AnsText = ans.toStdString();
+    m_rig->calculator.setAns(ans.toStdString());
     this->open(before);
     for (const QString &step : steps)
         perform(step);
@@ -330,7 +330,7 @@ void TestFrmFormula::editingMovingTestingAndClosing()
     for (const auto &[slot, text] : after)
         QCOMPARE(stored(slot), text);
     QCOMPARE(int(m_rig->reporter.messages.size()), messages);
-    QCOMPARE(QString::fromStdString(m_rig->state.AnsText), ans); // Test never sets Ans
+    QCOMPARE(QString::fromStdString(m_rig->calculator.ans()), ans); // Test never sets Ans
 }
 
 void TestFrmFormula::okWritesTheDataFile()
