@@ -65,6 +65,9 @@ public:
     // Ans back to "0", as at start-up and after the AC key.
     void resetAns();
 
+    // Reads the stored formulas from their file; each failure is shown and given back.
+    std::vector<engine::Failure> load() { return m_store.load(m_reporter); }
+
     formulas::FormulaStore &store() { return m_store; }
     const formulas::FormulaStore &store() const { return m_store; }
     engine::Reporter &reporter() { return m_reporter; }

@@ -210,6 +210,15 @@ FailureKind report(Reporter &reporter, FailureKind kind,
     return kind;
 }
 
+Failure reportFailure(Reporter &reporter, FailureKind kind,
+                      std::initializer_list<std::string_view> arguments)
+{
+    Failure failure{kind, errorMessage(kind, arguments)};
+    if (!failure.message.empty())
+        showMessage(reporter, kind, failure.message);
+    return failure;
+}
+
 std::string explanationOfCode(int code)
 {
     if (const CatalogueEntry *entry = numberedEntry(code))

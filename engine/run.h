@@ -26,13 +26,6 @@ public:
     virtual Result CalculateFormula(std::string InputStr, Run &run) = 0;
 };
 
-// A failure as the user was told of it.
-struct Failure
-{
-    FailureKind kind;
-    std::string message;
-};
-
 // One formula typed in, with the runs of its stored-formula calls: the state it reads Ans
 // from, the call stage (none: calls pass through untouched), what it has counted so far and
 // the failures it has met. Stages hand their failures here; the run shows each at once and

@@ -32,16 +32,18 @@ bool holdsText(std::string_view line)
 
 // Lines past the last slot cannot be kept. Empty ones are the usual stray blank line at the
 // end of a hand-edited file and pass silently; text there is reported, once.
-void reportLinesPastLastSlot(const std::vector<std::string_view> &lines,
-                             const std::filesystem::path &file, engine::Reporter &reporter)
+std::optional<engine::Failure> reportLinesPastLastSlot(const std::vector<std::string_view> &lines,
+                                                       const std::filesystem::path &file,
+                                                       engine::Reporter &reporter)
 {
     for (std::size_t index = kStoredSlots; index < lines.size(); ++index) {
         if (!holdsText(lines[index]))
             continue;
-        engine::report(reporter, FailureKind::TextPastLastSlot,
-                       {fileName(file), std::to_string(kStoredSlots), std::to_string(index + 1)});
-        return;
+        return engine::reportFailure(
+            reporter, FailureKind::TextPastLastSlot,
+            {fileName(file), std::to_string(kStoredSlots), std::to_string(index + 1)});
     }
+    return std::nullopt;
 }
 
 void reportUnreadable(const std::filesystem::path &file, const std::string &reason,
@@ -128,12 +130,26 @@ std::filesystem::path FormulaStore::fileToLoad() const
     return m_file;
 }
 
+std::vector<engine::Failure> FormulaStore::load(engine::Reporter &reporter)
+{
+    std::vector<engine::Failure> failures;
+    const std::filesystem::path source = fileToLoad();
+    FileContents contents = readDataFile(source);
+    if (contents.status != FileContents::Status::Read) {
+        failures.push_back(engine::reportFailure(reporter, FailureKind::NotLoaded,
+                                                 {fileName(source), contents.reason}));
+        return failures;
+    }
+    if (std::optional<engine::Failure> leftOut = fillSlots(contents.bytes, source, reporter))
+        failures.push_back(std::move(*leftOut));
+    return failures;
+}
+
 bool FormulaStore::LoadFormula(engine::Reporter &reporter)
 {
-    const std::optional<std::string> reason = loadOrGiveReason(reporter);
-    if (reason) {
-        engine::report(reporter, FailureKind::NotLoaded, {fileName(fileToLoad()), *reason});
-        return false;
+    for (const engine::Failure &failure : load(reporter)) {
+        if (failure.kind == FailureKind::NotLoaded)
+            return false;
     }
     return true;
 }
@@ -148,12 +164,13 @@ std::optional<std::string> FormulaStore::loadOrGiveReason(engine::Reporter &repo
     return std::nullopt;
 }
 
-void FormulaStore::fillSlots(const std::string &bytes, const std::filesystem::path &source,
-                             engine::Reporter &reporter)
+std::optional<engine::Failure> FormulaStore::fillSlots(const std::string &bytes,
+                                                       const std::filesystem::path &source,
+                                                       engine::Reporter &reporter)
 {
     const std::vector<std::string_view> lines = splitLines(bytes);
     decodeLinesInto(lines, FormulaSlots);
-    reportLinesPastLastSlot(lines, source, reporter);
+    return reportLinesPastLastSlot(lines, source, reporter);
 }
 
 bool FormulaStore::SaveFormula(engine::Reporter &reporter) const

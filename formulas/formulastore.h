@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace formulas {
 
@@ -35,7 +36,10 @@ public:
     // What LoadFormula reads: the data file or, while it does not exist, the earlier copy.
     std::filesystem::path fileToLoad() const;
 
-    // Fills slots 1 on from fileToLoad(). On failure the user is told and false returned.
+    // Fills slots 1 on from fileToLoad(). Each failure is told to the user and given back:
+    // NotLoaded when the file could not be read, TextPastLastSlot when lines were left out.
+    std::vector<engine::Failure> load(engine::Reporter &reporter);
+    // The same; false when the file could not be read.
     bool LoadFormula(engine::Reporter &reporter);
     // The same, for a caller that tells of a file that cannot be read in words of its own:
     // the reason ("it is a folder, not a file") comes back instead, nothing when it was read.
@@ -61,8 +65,9 @@ public:
 private:
     using Slots = std::array<std::string, kSlotCount>;
 
-    void fillSlots(const std::string &bytes, const std::filesystem::path &source,
-                   engine::Reporter &reporter);
+    std::optional<engine::Failure> fillSlots(const std::string &bytes,
+                                             const std::filesystem::path &source,
+                                             engine::Reporter &reporter);
     bool encodeSlots(const Slots &slots, std::string &bytes, engine::Reporter &reporter) const;
     std::unique_ptr<FileReplacement> beginSave(FileContents &current,
                                                engine::Reporter &reporter) const;
