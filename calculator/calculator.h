@@ -25,8 +25,8 @@ struct Evaluation
     std::vector<engine::Failure> failures;
 };
 
-// One calculator: the engine state with its Ans, the stored formulas, the call stage and the
-// engine on them, and where their messages go. Every front end holds one.
+// One calculator: Ans, the stored formulas, the call stage on them, and where their messages
+// go. Each formula is worked out by a run of its own. Every front end holds one.
 class Calculator
 {
 public:

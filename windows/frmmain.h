@@ -22,8 +22,8 @@ class QPushButton;
 class QTimer;
 
 // The calculator window: a formula box, an answer box and, below them, the keypad that
-// "Brief List" shows and hides. It owns the engine state, the stored formulas and where the
-// engine's messages go for as long as the program runs.
+// "Brief List" shows and hides. It holds the calculator (Ans and the stored formulas), the
+// history, and where their messages go, for as long as the program runs.
 class FrmMain : public QWidget
 {
     Q_OBJECT
