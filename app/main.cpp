@@ -1,4 +1,4 @@
-#include "formulas/datalocation.h"
+#include "files/datalocation.h"
 #include "windows/frmmain.h"
 
 #include <QApplication>

@@ -18,7 +18,7 @@ struct PointsCase
 void BM_Points(benchmark::State &state, PointsCase points)
 {
     CountingReporter reporter;
-    calculator::Calculator calc{"not-used.dat", reporter};
+    calculator::Calculator calc{reporter};
     calc.store().FormulaSlots[1] = points.stored;
     calculator::PointEvaluator evaluator(calc, points.formula, "0", "0");
     const std::vector<calculator::GridPoint> grid = calculator::answersAt(
@@ -53,7 +53,7 @@ BENCHMARK_CAPTURE(BM_Points, Wiggly, PointsCase{"sin(X*3000)", -10, 10, ""})
 void BM_PointGridSampling(benchmark::State &state)
 {
     CountingReporter reporter;
-    calculator::Calculator calc{"not-used.dat", reporter};
+    calculator::Calculator calc{reporter};
     calculator::PointEvaluator evaluator(calc, "sin(X*20)*X^2/10+X", "0", "0");
     const std::vector<double> xs = calculator::pointGrid(-10, 10, int(state.range(0)));
     for (auto _ : state)

@@ -22,7 +22,7 @@ struct PlotCase
 void BM_Plot(benchmark::State &state, PlotCase plot, const char *stored)
 {
     CountingReporter reporter;
-    calculator::Calculator calc{"not-used.dat", reporter};
+    calculator::Calculator calc{reporter};
     calc.store().FormulaSlots[1] = stored;
     calculator::PointEvaluator evaluator(calc, plot.formula, "0", "0");
     calculator::CurveRequest request;
@@ -77,7 +77,7 @@ BENCHMARK_CAPTURE(BM_Plot, SelfCalling, PlotCase{"f(1,X)", -10, 10}, "f(1,x)+1")
 void BM_ConsoleTable(benchmark::State &state)
 {
     CountingReporter reporter;
-    calculator::Calculator calc{"not-used.dat", reporter};
+    calculator::Calculator calc{reporter};
     const calculator::TableRange range{0, double(state.range(0) - 1), 1};
     std::size_t bytes = 0;
     for (auto _ : state)

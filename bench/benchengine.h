@@ -16,5 +16,5 @@ public:
 
 private:
     CountingReporter m_reporter;
-    calculator::Calculator m_calculator{"not-used.dat", m_reporter};
+    calculator::Calculator m_calculator{m_reporter};
 };

@@ -1,23 +1,21 @@
 #include "calculator/calculator.h"
 
 #include "engine/driver.h"
-#include "engine/textreplace.h"
 
 namespace calculator {
 
-namespace {
-
-constexpr std::array<const char *, 3> kVariableNames = {"X", "Y", "Z"};
-
-} // namespace
-
-Calculator::Calculator(std::filesystem::path dataFile, engine::Reporter &reporter)
-    : Calculator(formulas::DataLocation{std::move(dataFile), std::nullopt}, reporter)
+Calculator::Calculator(engine::Reporter &reporter, Bounds bounds)
+    : Calculator(std::filesystem::path(), reporter, bounds)
 {}
 
-Calculator::Calculator(const formulas::DataLocation &location, engine::Reporter &reporter)
+Calculator::Calculator(std::filesystem::path dataFile, engine::Reporter &reporter, Bounds bounds)
+    : Calculator(formulas::DataLocation{std::move(dataFile), std::nullopt}, reporter, bounds)
+{}
+
+Calculator::Calculator(const formulas::DataLocation &location, engine::Reporter &reporter,
+                       Bounds bounds)
     : m_reporter(reporter), m_store(location.file, location.earlierCopyOf(location.file)),
-      m_calls(m_store)
+      m_calls(m_store, bounds)
 {
     engine::InitializeVar(m_state);
 }
@@ -27,6 +25,13 @@ std::string Calculator::enter(const std::string &formula)
     // The answer box shows what came back, and Ans is what the answer box shows.
     m_state.AnsText = run(formula, m_reporter).answer;
     return m_state.AnsText;
+}
+
+Evaluation Calculator::enterFormula(const std::string &formula)
+{
+    Evaluation result = run(formula, m_reporter);
+    m_state.AnsText = result.answer;
+    return result;
 }
 
 Evaluation Calculator::evaluate(const std::string &formula)
@@ -57,20 +62,12 @@ void Calculator::resetAns()
 
 Evaluation Calculator::run(const std::string &formula, engine::Reporter &reporter)
 {
-    engine::Engine engine{m_state, reporter, &m_calls};
-    m_state.startFormula();
+    engine::Run formulaRun(m_state, reporter, &m_calls);
     Evaluation result;
-    result.answer = engine::ContinousV2(engine, formula);
-    result.cutShort = m_state.CallsStopped;
+    result.answer = engine::ContinousV2(formulaRun, formula);
+    result.cutShort = formulaRun.CallsStopped;
+    result.failures = formulaRun.takeFailures();
     return result;
-}
-
-std::string substituteVariables(const std::string &formula, const Variables &values)
-{
-    std::string text = engine::upperCase(formula);
-    for (std::size_t index = 0; index < values.size(); ++index)
-        engine::replaceIn(text, kVariableNames[index], values[index]);
-    return text;
 }
 
 } // namespace calculator

@@ -1,43 +1,53 @@
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/run.h"
+#include "files/datalocation.h"
 #include "formulas/callexpansion.h"
-#include "formulas/datalocation.h"
 #include "formulas/formulastore.h"
+#include "formulas/substitution.h"
 
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace calculator {
 
 // The trial values of X, Y and Z as texts, put into a formula exactly as they stand.
-using Variables = std::array<std::string, 3>;
+using formulas::Variables;
 
-// What one evaluation gave: the answer text (empty when there is none) and whether the bound
-// on stored-formula work stopped it.
+// What one evaluation gave: the answer text (empty when there is none), whether the bound
+// on stored-formula work stopped it, and every message it showed, in order.
 struct Evaluation
 {
     std::string answer;
     bool cutShort = false;
+    std::vector<engine::Failure> failures;
 };
 
-// One calculator: the engine state with its Ans, the stored formulas, the call stage and the
-// engine on them, and where their messages go. Every front end holds one.
+// One calculator: Ans, the stored formulas, the call stage on them, and where their messages
+// go. Each formula is worked out by a run of its own. Every front end holds one.
 class Calculator
 {
 public:
+    using Bounds = formulas::FormulaCalls::Bounds;
+
+    // Stored formulas in memory only, kept in no file.
+    explicit Calculator(engine::Reporter &reporter, Bounds bounds = {});
     // dataFile: where the stored formulas are kept; nothing is read until the front end loads
     // them through store().
-    Calculator(std::filesystem::path dataFile, engine::Reporter &reporter);
+    Calculator(std::filesystem::path dataFile, engine::Reporter &reporter, Bounds bounds = {});
     // The stored formulas of location, read from its earlier copy while their file is missing.
-    Calculator(const formulas::DataLocation &location, engine::Reporter &reporter);
+    Calculator(const formulas::DataLocation &location, engine::Reporter &reporter,
+               Bounds bounds = {});
     Calculator(const Calculator &) = delete;
     Calculator &operator=(const Calculator &) = delete;
 
     // A formula entered as in the main window's formula box: the answer comes back and becomes
     // Ans, also when it is empty.
     std::string enter(const std::string &formula);
+    // The same, with what happened on the way.
+    Evaluation enterFormula(const std::string &formula);
 
     // Worked out like enter, but Ans stays as it was.
     Evaluation evaluate(const std::string &formula);
@@ -55,10 +65,12 @@ public:
     // Ans back to "0", as at start-up and after the AC key.
     void resetAns();
 
+    // Reads the stored formulas from their file; each failure is shown and given back.
+    std::vector<engine::Failure> load() { return m_store.load(m_reporter); }
+
     formulas::FormulaStore &store() { return m_store; }
     const formulas::FormulaStore &store() const { return m_store; }
     engine::Reporter &reporter() { return m_reporter; }
-    engine::EngineState &state() { return m_state; }
 
 private:
     Evaluation run(const std::string &formula, engine::Reporter &reporter);
@@ -69,7 +81,6 @@ private:
     formulas::FormulaCalls m_calls;
 };
 
-// formula upper-cased, with every X, Y and Z replaced by the texts of values in that order.
-std::string substituteVariables(const std::string &formula, const Variables &values);
+using formulas::substituteVariables;
 
 } // namespace calculator

@@ -14,26 +14,12 @@ namespace calculator {
 
 namespace {
 
-// Keeps the first message of one evaluation instead of showing it, with the code of a
-// numbered error.
-class FirstMessage : public engine::Reporter
+// A point's messages are kept with it, never shown: the evaluation's failures say them.
+class Unshown : public engine::Reporter
 {
 public:
-    void show(const std::string &text, bool) override { keep(text, 0); }
-    void showNumberedError(int16_t code, const std::string &text) override { keep(text, code); }
-    std::string first;
-    int code = 0;
-    bool shown = false;
-
-private:
-    void keep(const std::string &text, int number)
-    {
-        if (!shown) {
-            first = text;
-            code = number;
-            shown = true;
-        }
-    }
+    void show(const std::string &, bool) override {}
+    void showNumberedError(int16_t, const std::string &) override {}
 };
 
 // How finely a bend or a jump is followed, and how much extra work that may take.
@@ -95,16 +81,18 @@ PointValue PointEvaluator::at(double x)
 
 PointValue PointEvaluator::evaluate(const std::string &formula, double x)
 {
-    FirstMessage messages;
+    Unshown unshown;
     const Evaluation result =
-        m_calculator.evaluateWith(formula, {variableText(x), m_y, m_z}, messages);
+        m_calculator.evaluateWith(formula, {variableText(x), m_y, m_z}, unshown);
     PointValue point;
     point.cutShort = result.cutShort;
-    point.message = oneLine(messages.first);
-    point.errorCode = messages.code;
     // The answer of 1/0 is 0 after its message; counting it as 0 would draw a false point.
-    if (messages.shown)
+    if (!result.failures.empty()) {
+        const engine::Failure &first = result.failures.front();
+        point.message = oneLine(first.message);
+        point.errorCode = engine::catalogueEntry(first.kind).number;
         return point;
+    }
     const std::optional<double> value = engine::strictRead(result.answer);
     if (value && std::isfinite(*value)) {
         point.value = value;

@@ -8,7 +8,6 @@
 
 void PrintReporter::show(const std::string &text, bool)
 {
-    ++m_shownCount;
     writeMessage(text);
 }
 

@@ -16,13 +16,12 @@ public:
     void show(const std::string &text, bool informationIcon) override;
     // At the terminal prompt a hint naming `quorvane-cli --explain` follows the message.
     void showNumberedError(int16_t code, const std::string &text) override;
-    // A message that tells of no fault: written as show() writes it, but not counted.
+    // A message that tells of no fault, written as show() writes it; it leaves the exit status
+    // alone.
     // Nothing is written for an empty text.
     void note(const std::string &text);
 
     void setExplainHints(bool on) { m_explainHints = on; }
-    // How many messages were shown so far.
-    int shownCount() const { return m_shownCount; }
 
 private:
     void writeMessage(const std::string &text);
@@ -30,7 +29,6 @@ private:
 
     Output &m_answers;
     bool m_explainHints = false;
-    int m_shownCount = 0;
 };
 
 // A message of the console itself ("quorvane-cli: ..."), on standard error.

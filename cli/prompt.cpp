@@ -1,6 +1,6 @@
 #include "cli/prompt.h"
 
-#include "calculator/history.h"
+#include "history/history.h"
 
 #include <histedit.h>
 

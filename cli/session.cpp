@@ -3,8 +3,8 @@
 #include "cli/escape.h"
 #include "cli/linereader.h"
 #include "cli/prompt.h"
-#include "formulas/datafile.h"
-#include "formulas/datalocation.h"
+#include "files/datafile.h"
+#include "files/datalocation.h"
 #include "settings/historysettings.h"
 
 #include <chrono>
@@ -93,12 +93,11 @@ bool Session::loadFormulas(const std::optional<std::filesystem::path> &file)
 
 bool Session::answer(const std::string &formula, const Place &place)
 {
-    const int shownBefore = m_reporter.shownCount();
     try {
-        const std::string answerText = m_calculator.enter(formula);
-        if (answerText.empty() || m_reporter.shownCount() != shownBefore)
+        const calculator::Evaluation entered = m_calculator.enterFormula(formula);
+        if (entered.answer.empty() || !entered.failures.empty())
             m_allAnswered = false;
-        if (!m_output.writeLine(escapeControls(answerText)))
+        if (!m_output.writeLine(escapeControls(entered.answer)))
             return false;
     } catch (const std::bad_alloc &) {
         m_allAnswered = false;
@@ -236,5 +235,5 @@ int Session::exitStatus()
     }
     if (m_inputUnreadable)
         return 2;
-    return m_allAnswered && m_reporter.shownCount() == 0 && m_startupMessages == 0 ? 0 : 1;
+    return m_allAnswered && m_startupMessages == 0 ? 0 : 1;
 }

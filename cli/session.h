@@ -1,11 +1,11 @@
 #pragma once
 
 #include "calculator/calculator.h"
-#include "calculator/historykeeper.h"
 #include "calculator/table.h"
 #include "cli/output.h"
 #include "cli/points.h"
 #include "cli/printreporter.h"
+#include "history/historykeeper.h"
 #include "quorvane/version.h"
 
 #include <cstddef>

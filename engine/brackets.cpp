@@ -36,7 +36,7 @@ private:
 
 } // namespace
 
-Result calculate(const std::string &Opporations, EngineState &state, Reporter &reporter)
+Result calculate(const std::string &Opporations, Run &run)
 {
     std::string_view text = Opporations;
     ReversedTail tail;
@@ -45,24 +45,24 @@ Result calculate(const std::string &Opporations, EngineState &state, Reporter &r
         tail.prepend(text.substr(open + 1));
         text = text.substr(0, open);
         if (!tail.takeUpToClosing(inner))
-            return report(reporter, FailureKind::NoClosingBracket);
-        Result bracket = Cacu(inner, state, reporter);
+            return run.fail(FailureKind::NoClosingBracket);
+        Result bracket = Cacu(inner, run);
         if (!bracket.ok() && bracket.failure() != FailureKind::DividedByZero)
-            return report(reporter, bracket.failure());
-        if (!bracket.ok() || state.CalcAborted)
+            return run.fail(bracket.failure());
+        if (!bracket.ok() || run.CalcAborted)
             return FailureKind::Aborted; // the division by zero has been reported
         tail.prepend(bracket.text());
     }
-    if (state.CalcAborted)
+    if (run.CalcAborted)
         return FailureKind::Aborted;
     // Without brackets the whole text is the last stretch, and is not copied.
     const bool reduced = text.size() != Opporations.size();
     const std::string rest = reduced ? std::string(text) + tail.text() : std::string();
-    Result last = Cacu(reduced ? rest : Opporations, state, reporter);
+    Result last = Cacu(reduced ? rest : Opporations, run);
     if (last.ok())
         return last;
     if (last.failure() != FailureKind::DividedByZero)
-        return report(reporter, last.failure());
+        return run.fail(last.failure());
     return std::string("0"); // a division by zero in the last stretch leaves the answer 0
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/run.h"
 
 #include <string>
 
@@ -8,10 +8,11 @@ namespace engine {
 
 // The way into the engine: a formula as typed in, its answer text out, or the empty text when
 // there is no answer (nothing to work out, or a stage has already told the user why).
-std::string ContinousV2(Engine &engine, const std::string &InputStr);
+std::string ContinousV2(Run &formula, const std::string &InputStr);
 
-// Same as ContinousV2; the entry a stored formula is worked out through.
-std::string Continous3(Engine &engine, const std::string &jnputstr);
+// The same run, for a stored formula: the caller gets the kind of failure too, so that a
+// call stage can tell a stop of all calls from a formula that merely gave no answer.
+Result Continous3(Run &formula, const std::string &jnputstr);
 
 // Resets the previous answer to "0", as at start-up.
 void InitializeVar(EngineState &state);

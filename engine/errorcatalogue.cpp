@@ -192,18 +192,31 @@ std::string errorMessage(FailureKind kind, std::span<const std::string_view> arg
     return fillIn(entry.message, arguments);
 }
 
-FailureKind report(Reporter &reporter, FailureKind kind,
-                   std::span<const std::string_view> arguments)
+void showMessage(Reporter &reporter, FailureKind kind, const std::string &message)
 {
     const CatalogueEntry &entry = catalogueEntry(kind);
-    if (entry.message.empty())
-        return kind;
-    const std::string message = errorMessage(kind, arguments);
     if (entry.number != 0)
         reporter.showNumberedError(entry.number, message);
     else
         reporter.show(message, entry.informationIcon);
+}
+
+FailureKind report(Reporter &reporter, FailureKind kind,
+                   std::span<const std::string_view> arguments)
+{
+    if (catalogueEntry(kind).message.empty())
+        return kind;
+    showMessage(reporter, kind, errorMessage(kind, arguments));
     return kind;
+}
+
+Failure reportFailure(Reporter &reporter, FailureKind kind,
+                      std::initializer_list<std::string_view> arguments)
+{
+    Failure failure{kind, errorMessage(kind, arguments)};
+    if (!failure.message.empty())
+        showMessage(reporter, kind, failure.message);
+    return failure;
 }
 
 std::string explanationOfCode(int code)

@@ -100,8 +100,22 @@ inline std::string errorMessage(FailureKind kind,
     return errorMessage(kind, std::span(arguments.begin(), arguments.size()));
 }
 
+// A failure as the user was told of it.
+struct Failure
+{
+    FailureKind kind;
+    std::string message;
+};
+
+// Shows message, the message of kind: a numbered one as such, so that a front end can offer
+// to explain it.
+void showMessage(Reporter &reporter, FailureKind kind, const std::string &message);
+
 // Shows the message of kind, if it has one: a numbered one as such, so that a front end can
 // offer to explain it. Gives kind back, for the stage to return.
+// (reportFailure gives the failure as shown; its message is empty for a kind that has none.)
+Failure reportFailure(Reporter &reporter, FailureKind kind,
+                      std::initializer_list<std::string_view> arguments);
 FailureKind report(Reporter &reporter, FailureKind kind,
                    std::span<const std::string_view> arguments);
 inline FailureKind report(Reporter &reporter, FailureKind kind,

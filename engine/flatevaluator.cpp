@@ -135,7 +135,7 @@ MaybeError thirdPass(Slots &slots)
 
 } // namespace
 
-Result Cacu(const std::string &Sor, EngineState &state, Reporter &reporter)
+Result Cacu(const std::string &Sor, Run &run)
 {
     Slots slots(Sor);
     if (MaybeError error = firstPass(slots))
@@ -144,8 +144,8 @@ Result Cacu(const std::string &Sor, EngineState &state, Reporter &reporter)
     if (MaybeError error = secondPass(slots, outcome))
         return *error;
     if (outcome == Outcome::DividedByZero) {
-        report(reporter, FailureKind::DividedByZero);
-        state.CalcAborted = true;
+        run.fail(FailureKind::DividedByZero);
+        run.CalcAborted = true;
         return FailureKind::DividedByZero;
     }
     // Written out and split again, the list keeps its filled slots in order with 15

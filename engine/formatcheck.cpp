@@ -187,11 +187,11 @@ private:
 
 } // namespace
 
-Result ThirdCheck(std::string InputStr, Reporter &reporter)
+Result ThirdCheck(std::string InputStr, Run &run)
 {
     Walk walk(InputStr);
     if (std::optional<Refusal> refusal = walk.run())
-        return report(reporter, refusal->kind, {refusal->token});
+        return run.fail(refusal->kind, {refusal->token});
     if (walk.unchanged())
         return InputStr; // no sign joined, nothing to drop: the text is already as validated
     return walk.validated();

@@ -1,8 +1,10 @@
 #include "formulas/callexpansion.h"
 
+#include "engine/driver.h"
 #include "engine/numbertext.h"
 #include "engine/textreplace.h"
 #include "engine/tokens.h"
+#include "formulas/substitution.h"
 
 #include <array>
 #include <deque>
@@ -110,6 +112,14 @@ std::size_t findClosingBracket(const std::vector<std::string_view> &tokens, std:
     return std::string::npos;
 }
 
+// A bound met in a nested run ends the whole formula; any other failure there leaves that
+// call without an answer, and a division by zero leaves the formula without one too.
+bool stopsAllCalls(engine::FailureKind kind)
+{
+    using K = engine::FailureKind;
+    return kind == K::CallsTooDeep || kind == K::CallsTooMuchWork || kind == K::CallsStopped;
+}
+
 } // namespace
 
 struct FormulaCalls::CallValues
@@ -117,23 +127,23 @@ struct FormulaCalls::CallValues
     std::array<int16_t, 4> numbers{}; // slot number, then X, Y and Z
 };
 
-// Counts how deep the runs of this stage are nested, in the state they share.
+// Counts how deep the runs of this stage are nested, in the run they share.
 class FormulaCalls::Activation
 {
 public:
-    explicit Activation(engine::EngineState &state) : m_state(state) { ++m_state.CallDepth; }
-    ~Activation() { --m_state.CallDepth; }
+    explicit Activation(engine::Run &run) : m_run(run) { ++m_run.CallDepth; }
+    ~Activation() { --m_run.CallDepth; }
     Activation(const Activation &) = delete;
     Activation &operator=(const Activation &) = delete;
 
 private:
-    engine::EngineState &m_state;
+    engine::Run &m_run;
 };
 
-engine::Result FormulaCalls::CalculateFormula(std::string InputStr, engine::Engine &engine)
+engine::Result FormulaCalls::CalculateFormula(std::string InputStr, engine::Run &run)
 {
-    Activation activation(engine.state);
-    if (engine.state.CallsStopped)
+    Activation activation(run);
+    if (run.CallsStopped)
         return engine::FailureKind::CallsStopped;
     std::string upper = glueMinusToDigits(std::move(InputStr));
     engine::upperCaseIn(upper);
@@ -143,7 +153,7 @@ engine::Result FormulaCalls::CalculateFormula(std::string InputStr, engine::Engi
     } else {
         std::vector<std::string_view> tokens = engine::splitViewsAtSpaces(upper);
         std::deque<std::string> answers; // the tokens that replace calls point into these
-        if (const MaybeFailure failure = replaceCalls(tokens, answers, engine))
+        if (const MaybeFailure failure = replaceCalls(tokens, answers, run))
             return *failure;
         text = engine::joinNonEmpty(tokens);
         engine::replaceUntilStableIn(text, "  ", " ");
@@ -160,29 +170,28 @@ engine::Result FormulaCalls::CalculateFormula(std::string InputStr, engine::Engi
 // answer from any of its runs and no further calls. A run is charged before it starts, for the
 // text it will work through as it really is: blanks and sign runs that the first stages fold
 // away cost their time there.
-FormulaCalls::MaybeFailure FormulaCalls::admitRun(std::size_t length, engine::Engine &engine) const
+FormulaCalls::MaybeFailure FormulaCalls::admitRun(std::size_t length, engine::Run &run) const
 {
-    engine::EngineState &state = engine.state;
-    const int nesting = state.CallDepth; // of the run to come, one below this one
-    state.CallWork += static_cast<long>(length) + kRunCost;
+    const int nesting = run.CallDepth; // of the run to come, one below this one
+    run.CallWork += static_cast<long>(length) + kRunCost;
     engine::FailureKind kind;
     std::string bound;
     if (nesting > m_bounds.maxDepth) {
         kind = engine::FailureKind::CallsTooDeep;
         bound = std::to_string(m_bounds.maxDepth);
-    } else if (state.CallWork > m_bounds.maxWork) {
+    } else if (run.CallWork > m_bounds.maxWork) {
         kind = engine::FailureKind::CallsTooMuchWork;
         bound = std::to_string(m_bounds.maxWork);
     } else {
         return std::nullopt;
     }
-    state.CallsStopped = true;
-    return engine::report(engine.reporter, kind, {bound});
+    run.CallsStopped = true;
+    return run.fail(kind, {bound});
 }
 
 FormulaCalls::MaybeFailure FormulaCalls::replaceCalls(std::vector<std::string_view> &tokens,
                                                       std::deque<std::string> &answers,
-                                                      engine::Engine &engine)
+                                                      engine::Run &run)
 {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i] != "F(")
@@ -191,20 +200,14 @@ FormulaCalls::MaybeFailure FormulaCalls::replaceCalls(std::vector<std::string_vi
         const std::size_t close = findClosingBracket(tokens, i + 2);
         const std::size_t count = close == std::string::npos ? 0 : close - i - 1;
         if (count < 2 || count > 4)
-            return engine::report(engine.reporter, engine::FailureKind::MalformedCall);
+            return run.fail(engine::FailureKind::MalformedCall);
         tokens[close] = {};
         CallValues values;
-        if (const MaybeFailure failure = readCallValues(tokens, i, count, values, engine.reporter))
+        if (const MaybeFailure failure = readCallValues(tokens, i, count, values, run))
             return failure;
-        const auto &[forno, X, Y, Z] = values.numbers;
-        const std::size_t length = m_store.callTextLength(forno, X, Y, Z);
-        if (length != 0) {
-            if (const MaybeFailure failure = admitRun(length, engine))
-                return failure;
-        }
-        const std::string answer = m_store.GetFormula(forno, X, Y, Z, engine);
-        if (engine.state.CallsStopped)
-            return engine::FailureKind::CallsStopped;
+        std::string answer;
+        if (const MaybeFailure failure = runStoredFormula(values, run, answer))
+            return failure;
         // Written out so that no minus follows the exponent letter: '1E-07' would be split
         // into '1E- 07' below and refused by the format check.
         tokens[i] = answers.emplace_back(engine::negativeExponentAsDecimal(answer));
@@ -215,20 +218,42 @@ FormulaCalls::MaybeFailure FormulaCalls::replaceCalls(std::vector<std::string_vi
     return std::nullopt;
 }
 
+// An empty slot answers "0" without a run; any other is worked out with its values put in,
+// once the work bound admits its run. A run that gives no answer leaves the empty text.
+FormulaCalls::MaybeFailure FormulaCalls::runStoredFormula(const CallValues &values,
+                                                          engine::Run &run,
+                                                          std::string &answer) const
+{
+    const auto &[forno, X, Y, Z] = values.numbers;
+    const std::string &stored = m_store.FormulaSlots[static_cast<std::size_t>(forno)];
+    if (stored.empty()) {
+        answer = "0";
+        return std::nullopt;
+    }
+    const Variables texts = {std::to_string(X), std::to_string(Y), std::to_string(Z)};
+    if (const MaybeFailure failure = admitRun(substitutedLength(stored, texts), run))
+        return failure;
+    engine::Result result = engine::Continous3(run, substituteVariables(stored, texts));
+    if (!result.ok() && stopsAllCalls(result.failure()))
+        return engine::FailureKind::CallsStopped;
+    answer = std::move(result).answer();
+    return std::nullopt;
+}
+
 // A slot number outside 0 to 100 and a value outside 16 bits end the formula like a
 // malformed call: a message and no answer.
 FormulaCalls::MaybeFailure FormulaCalls::readCallValues(const std::vector<std::string_view> &tokens,
                                                         std::size_t call, std::size_t count,
-                                                        CallValues &values,
-                                                        engine::Reporter &reporter) const
+                                                        CallValues &values, engine::Run &run) const
 {
     for (std::size_t k = 0; k < count; ++k) {
         const std::string_view written = tokens[call + 1 + k];
         const std::optional<int16_t> number = engine::roundToInt16(engine::lenientRead(written));
         if (k == 0 && (!number || !isSlotNumber(*number)))
-            return reportNoSuchFormula(written, reporter);
+            return run.fail(engine::FailureKind::NoSuchFormula,
+                            {written, std::to_string(kStoredSlots)});
         if (!number)
-            return engine::report(reporter, engine::FailureKind::CallValueOutOfRange, {written});
+            return run.fail(engine::FailureKind::CallValueOutOfRange, {written});
         values.numbers[k] = *number;
     }
     return std::nullopt;

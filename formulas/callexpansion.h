@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/run.h"
 #include "formulas/formulastore.h"
 
 #include <cstddef>
@@ -37,7 +37,7 @@ public:
     explicit FormulaCalls(const FormulaStore &store) : m_store(store) {}
     FormulaCalls(const FormulaStore &store, Bounds bounds) : m_store(store), m_bounds(bounds) {}
 
-    engine::Result CalculateFormula(std::string InputStr, engine::Engine &engine) override;
+    engine::Result CalculateFormula(std::string InputStr, engine::Run &run) override;
 
 private:
     class Activation;
@@ -46,12 +46,13 @@ private:
     // Nothing, or the kind of failure that ends the formula, after its message.
     using MaybeFailure = std::optional<engine::FailureKind>;
 
-    MaybeFailure admitRun(std::size_t length, engine::Engine &engine) const;
+    MaybeFailure admitRun(std::size_t length, engine::Run &run) const;
     MaybeFailure replaceCalls(std::vector<std::string_view> &tokens,
-                              std::deque<std::string> &answers, engine::Engine &engine);
+                              std::deque<std::string> &answers, engine::Run &run);
+    MaybeFailure runStoredFormula(const CallValues &values, engine::Run &run,
+                                  std::string &answer) const;
     MaybeFailure readCallValues(const std::vector<std::string_view> &tokens, std::size_t call,
-                                std::size_t count, CallValues &values,
-                                engine::Reporter &reporter) const;
+                                std::size_t count, CallValues &values, engine::Run &run) const;
 
     const FormulaStore &m_store;
     Bounds m_bounds;

@@ -1,19 +1,15 @@
 #include "formulas/formulastore.h"
 
-#include "engine/driver.h"
 #include "engine/normaliser.h"
 #include "engine/textreplace.h"
-#include "formulas/datafile.h"
-#include "formulas/datalocation.h"
-#include "formulas/filereplacement.h"
+#include "files/datafile.h"
+#include "files/datalocation.h"
+#include "files/filereplacement.h"
 #include "formulas/windows1252.h"
 
-#include <cerrno>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace formulas {
 
@@ -36,16 +32,18 @@ bool holdsText(std::string_view line)
 
 // Lines past the last slot cannot be kept. Empty ones are the usual stray blank line at the
 // end of a hand-edited file and pass silently; text there is reported, once.
-void reportLinesPastLastSlot(const std::vector<std::string_view> &lines,
-                             const std::filesystem::path &file, engine::Reporter &reporter)
+std::optional<engine::Failure> reportLinesPastLastSlot(const std::vector<std::string_view> &lines,
+                                                       const std::filesystem::path &file,
+                                                       engine::Reporter &reporter)
 {
     for (std::size_t index = kStoredSlots; index < lines.size(); ++index) {
         if (!holdsText(lines[index]))
             continue;
-        engine::report(reporter, FailureKind::TextPastLastSlot,
-                       {fileName(file), std::to_string(kStoredSlots), std::to_string(index + 1)});
-        return;
+        return engine::reportFailure(
+            reporter, FailureKind::TextPastLastSlot,
+            {fileName(file), std::to_string(kStoredSlots), std::to_string(index + 1)});
     }
+    return std::nullopt;
 }
 
 void reportUnreadable(const std::filesystem::path &file, const std::string &reason,
@@ -132,12 +130,26 @@ std::filesystem::path FormulaStore::fileToLoad() const
     return m_file;
 }
 
+std::vector<engine::Failure> FormulaStore::load(engine::Reporter &reporter)
+{
+    std::vector<engine::Failure> failures;
+    const std::filesystem::path source = fileToLoad();
+    FileContents contents = readDataFile(source);
+    if (contents.status != FileContents::Status::Read) {
+        failures.push_back(engine::reportFailure(reporter, FailureKind::NotLoaded,
+                                                 {fileName(source), contents.reason}));
+        return failures;
+    }
+    if (std::optional<engine::Failure> leftOut = fillSlots(contents.bytes, source, reporter))
+        failures.push_back(std::move(*leftOut));
+    return failures;
+}
+
 bool FormulaStore::LoadFormula(engine::Reporter &reporter)
 {
-    const std::optional<std::string> reason = loadOrGiveReason(reporter);
-    if (reason) {
-        engine::report(reporter, FailureKind::NotLoaded, {fileName(fileToLoad()), *reason});
-        return false;
+    for (const engine::Failure &failure : load(reporter)) {
+        if (failure.kind == FailureKind::NotLoaded)
+            return false;
     }
     return true;
 }
@@ -152,12 +164,13 @@ std::optional<std::string> FormulaStore::loadOrGiveReason(engine::Reporter &repo
     return std::nullopt;
 }
 
-void FormulaStore::fillSlots(const std::string &bytes, const std::filesystem::path &source,
-                             engine::Reporter &reporter)
+std::optional<engine::Failure> FormulaStore::fillSlots(const std::string &bytes,
+                                                       const std::filesystem::path &source,
+                                                       engine::Reporter &reporter)
 {
     const std::vector<std::string_view> lines = splitLines(bytes);
     decodeLinesInto(lines, FormulaSlots);
-    reportLinesPastLastSlot(lines, source, reporter);
+    return reportLinesPastLastSlot(lines, source, reporter);
 }
 
 bool FormulaStore::SaveFormula(engine::Reporter &reporter) const
@@ -254,55 +267,6 @@ bool FormulaStore::encodeSlots(const Slots &slots, std::string &bytes,
     return true;
 }
 
-std::string FormulaStore::GetFormula(int16_t forno, int16_t X, int16_t Y, int16_t Z,
-                                     engine::Engine &engine) const
-{
-    // The call stage refuses such numbers itself; this keeps any other caller in bounds too.
-    if (!isSlotNumber(forno)) {
-        reportNoSuchFormula(std::to_string(forno), engine.reporter);
-        return {};
-    }
-    const std::string &stored = FormulaSlots[static_cast<std::size_t>(forno)];
-    if (stored.empty())
-        return "0";
-    std::string text = engine::upperCase(stored);
-    text = engine::replaceAll(text, "X", std::to_string(X));
-    text = engine::replaceAll(text, "Y", std::to_string(Y));
-    text = engine::replaceAll(text, "Z", std::to_string(Z));
-    return engine::Continous3(engine, text);
-}
-
-std::size_t FormulaStore::callTextLength(int16_t forno, int16_t X, int16_t Y, int16_t Z) const
-{
-    if (!isSlotNumber(forno))
-        return 0;
-    const std::string &stored = FormulaSlots[static_cast<std::size_t>(forno)];
-    // Each letter gives way to its value's digits, and no value brings a letter in.
-    const std::size_t xLength = std::to_string(X).size();
-    const std::size_t yLength = std::to_string(Y).size();
-    const std::size_t zLength = std::to_string(Z).size();
-    std::size_t length = 0;
-    for (const char c : stored) {
-        switch (c) {
-        case 'X':
-        case 'x':
-            length += xLength;
-            break;
-        case 'Y':
-        case 'y':
-            length += yLength;
-            break;
-        case 'Z':
-        case 'z':
-            length += zLength;
-            break;
-        default:
-            ++length;
-        }
-    }
-    return length;
-}
-
 std::string earlierCopyNotice(const FormulaStore &store)
 {
     const std::filesystem::path source = store.fileToLoad();
@@ -312,26 +276,9 @@ std::string earlierCopyNotice(const FormulaStore &store)
                                 {fileName(source), fileName(store.file())});
 }
 
-bool dataFileExists(const std::filesystem::path &path)
-{
-    struct stat info = {};
-    return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
-}
-
-std::filesystem::path dataFilePath(const std::filesystem::path &programFolder)
-{
-    return programFolder / kDataFileName;
-}
-
 bool isSlotNumber(int number)
 {
     return number >= 0 && number < kSlotCount;
-}
-
-engine::FailureKind reportNoSuchFormula(std::string_view written, engine::Reporter &reporter)
-{
-    return engine::report(reporter, FailureKind::NoSuchFormula,
-                          {written, std::to_string(kStoredSlots)});
 }
 
 } // namespace formulas

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/errorcatalogue.h"
+#include "engine/reporter.h"
+#include "files/datalocation.h"
 
 #include <array>
 #include <cstddef>
@@ -10,13 +12,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace formulas {
 
 struct FileContents;
 class FileReplacement;
 
-inline constexpr const char *kDataFileName = "Quorvane-Formula.dat";
 inline constexpr int kSlotCount = 101; // slot 0 exists but is never used
 inline constexpr int kStoredSlots = 100;
 
@@ -26,14 +28,18 @@ class FormulaStore
 public:
     // file: where the formulas are saved. earlierCopy: a data file to start from while file
     // does not exist (the one beside a program whose folder the user may not write).
-    explicit FormulaStore(std::filesystem::path file,
+    // Without a file the formulas are kept in memory only, and a save fails.
+    explicit FormulaStore(std::filesystem::path file = {},
                           std::optional<std::filesystem::path> earlierCopy = std::nullopt);
 
     const std::filesystem::path &file() const { return m_file; }
     // What LoadFormula reads: the data file or, while it does not exist, the earlier copy.
     std::filesystem::path fileToLoad() const;
 
-    // Fills slots 1 on from fileToLoad(). On failure the user is told and false returned.
+    // Fills slots 1 on from fileToLoad(). Each failure is told to the user and given back:
+    // NotLoaded when the file could not be read, TextPastLastSlot when lines were left out.
+    std::vector<engine::Failure> load(engine::Reporter &reporter);
+    // The same; false when the file could not be read.
     bool LoadFormula(engine::Reporter &reporter);
     // The same, for a caller that tells of a file that cannot be read in words of its own:
     // the reason ("it is a folder, not a file") comes back instead, nothing when it was read.
@@ -54,21 +60,14 @@ public:
     bool saveEdited(const std::array<std::string, kSlotCount> &working, const std::string &ansText,
                     engine::Reporter &reporter);
 
-    // Works out stored formula forno with X, Y and Z put in; "0" for an empty slot.
-    std::string GetFormula(int16_t forno, int16_t X, int16_t Y, int16_t Z,
-                           engine::Engine &engine) const;
-
-    // How many characters the run GetFormula starts works through: the slot's text with X, Y
-    // and Z put in, counted without making it. 0 when nothing is run (an empty slot).
-    std::size_t callTextLength(int16_t forno, int16_t X, int16_t Y, int16_t Z) const;
-
     std::array<std::string, kSlotCount> FormulaSlots;
 
 private:
     using Slots = std::array<std::string, kSlotCount>;
 
-    void fillSlots(const std::string &bytes, const std::filesystem::path &source,
-                   engine::Reporter &reporter);
+    std::optional<engine::Failure> fillSlots(const std::string &bytes,
+                                             const std::filesystem::path &source,
+                                             engine::Reporter &reporter);
     bool encodeSlots(const Slots &slots, std::string &bytes, engine::Reporter &reporter) const;
     std::unique_ptr<FileReplacement> beginSave(FileContents &current,
                                                engine::Reporter &reporter) const;
@@ -83,18 +82,7 @@ private:
 // earlier copy: where they are saved from now on. Empty when they came from the data file.
 std::string earlierCopyNotice(const FormulaStore &store);
 
-// True when something is at path, a file or not: reading it then either works or says why.
-// Only nothing at all (or a link to nothing) counts as missing.
-bool dataFileExists(const std::filesystem::path &path);
-
-// The data file in the program's own folder.
-std::filesystem::path dataFilePath(const std::filesystem::path &programFolder);
-
 // Slot numbers a call may name: 0 (always empty) to 100.
 bool isSlotNumber(int number);
-
-// Tells the user of a call of a slot that does not exist; written is the number as the call
-// gave it.
-engine::FailureKind reportNoSuchFormula(std::string_view written, engine::Reporter &reporter);
 
 } // namespace formulas

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 {
     const std::string formula(reinterpret_cast<const char *>(data), size);
     RecordingReporter reporter;
-    calculator::Calculator calculator{"not-used.dat", reporter};
+    calculator::Calculator calculator{reporter};
     fillCallingSlots(calculator.store());
     for (int entry = 0; entry < kEntriesPerInput; ++entry) {
         checkRun(calculator.enter(formula), reporter);

@@ -23,18 +23,18 @@ constexpr std::array<const char *, 8> kAnsBefore{
 class Side
 {
 public:
-    Side(bool fastPath, const std::string &ans) : m_calls(m_store)
+    Side(bool fastPath, const std::string &ans) : m_calls(m_store), m_fastPath(fastPath)
     {
         fillCallingSlots(m_store);
-        m_engine.fastPath = fastPath;
         m_state.AnsText = ans;
     }
 
-    // As the main window's Enter: the answer becomes Ans.
+    // As the main window's Enter: a run of its own, and the answer becomes Ans.
     void enter(const std::string &formula)
     {
-        m_state.startFormula();
-        m_state.AnsText = engine::ContinousV2(m_engine, formula);
+        engine::Run formulaRun(m_state, m_reporter, &m_calls);
+        formulaRun.fastPath = m_fastPath;
+        m_state.AnsText = engine::ContinousV2(formulaRun, formula);
     }
 
     const std::string &ans() const { return m_state.AnsText; }
@@ -42,11 +42,11 @@ public:
     void clearMessages() { m_reporter.messages.clear(); }
 
 private:
-    formulas::FormulaStore m_store{"not-used.dat"};
+    formulas::FormulaStore m_store;
     formulas::FormulaCalls m_calls;
+    bool m_fastPath;
     engine::EngineState m_state;
     RecordingReporter m_reporter;
-    engine::Engine m_engine{m_state, m_reporter, &m_calls};
 };
 
 void compare(const std::string &formula, const Side &fast, const Side &stages)

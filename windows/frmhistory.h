@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calculator/historykeeper.h"
+#include "history/historykeeper.h"
 
 #include <QDialog>
 #include <QString>

@@ -33,6 +33,14 @@
 
 namespace {
 
+// Lines past the last slot are told of, but the formulas before them were read.
+bool wasRead(const std::vector<engine::Failure> &loadFailures)
+{
+    return std::none_of(loadFailures.begin(), loadFailures.end(), [](const engine::Failure &f) {
+        return f.kind == engine::FailureKind::NotLoaded;
+    });
+}
+
 constexpr int kClientWidthTwips = 4425;
 constexpr int kCollapsedOuterTwips = 1605;
 constexpr int kExpandedOuterTwips = 5900;
@@ -256,9 +264,8 @@ void FrmMain::Form_Load()
 // where, once.
 void FrmMain::loadStoredFormulas()
 {
-    formulas::FormulaStore &store = m_calculator.store();
-    if (!formulas::dataFileExists(store.fileToLoad()) ||
-        !store.LoadFormula(m_calculator.reporter())) {
+    const formulas::FormulaStore &store = m_calculator.store();
+    if (!formulas::dataFileExists(store.fileToLoad()) || !wasRead(m_calculator.load())) {
         setWindowTitle(windowTitle() + QStringLiteral("Failed"));
         return;
     }

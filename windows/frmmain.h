@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calculator/calculator.h"
-#include "calculator/historykeeper.h"
+#include "history/historykeeper.h"
 #include "windows/captionrotation.h"
 #include "windows/messageboxreporter.h"
 
@@ -22,8 +22,8 @@ class QPushButton;
 class QTimer;
 
 // The calculator window: a formula box, an answer box and, below them, the keypad that
-// "Brief List" shows and hides. It owns the engine state, the stored formulas and where the
-// engine's messages go for as long as the program runs.
+// "Brief List" shows and hides. It holds the calculator (Ans and the stored formulas), the
+// history, and where their messages go, for as long as the program runs.
 class FrmMain : public QWidget
 {
     Q_OBJECT
@@ -45,7 +45,8 @@ public:
     // Appends Txt to the formula box.
     void AddText(const QString &Txt);
 
-    engine::EngineState &engineState() { return m_calculator.state(); }
+    const std::string &ans() const { return m_calculator.ans(); }
+    void setAns(const std::string &text) { m_calculator.setAns(text); }
     const formulas::FormulaStore &formulaStore() const { return m_calculator.store(); }
     calculator::HistoryKeeper &history() { return m_history; }
     int captionPhase() const { return m_captions.phase(); }

@@ -1,6 +1,6 @@
 #include "windows/plotexport.h"
 
-#include "formulas/filereplacement.h"
+#include "files/filereplacement.h"
 #include "windows/plotchart.h"
 
 #include <QBuffer>

@@ -2,8 +2,8 @@
 // until the answer box has painted its new text, with the history file on and off, holding 10
 // and 1,000 entries. Prints the median of many Enters of each, and of the whole Enter with the
 // file work after the paint, with its slowest (a trim of the file).
-#include "calculator/historyfile.h"
 #include "formulas/formulastore.h"
+#include "history/historyfile.h"
 #include "windows/frmmain.h"
 
 #include <QApplication>

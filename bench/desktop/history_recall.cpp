@@ -2,8 +2,8 @@
 // the calculator window's recall (Up and Down in the formula box) and in the History window
 // (opening it, moving through the list, typing into its filter, Enter). Prints the median and
 // the slowest press of each kind and the peak resident memory.
-#include "calculator/historyfile.h"
 #include "formulas/formulastore.h"
+#include "history/historyfile.h"
 #include "windows/frmhistory.h"
 #include "windows/frmmain.h"
 

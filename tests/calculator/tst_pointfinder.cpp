@@ -33,7 +33,7 @@ protected:
     }
 
     RecordingReporter reporter;
-    Calculator calc{"not-used.dat", reporter};
+    Calculator calc{reporter};
 };
 
 // from + k * step, as plain binary sums: grids that miss the decimals a user types.

@@ -27,7 +27,7 @@ protected:
     }
 
     RecordingReporter reporter;
-    Calculator calc{"not-used.dat", reporter};
+    Calculator calc{reporter};
 };
 
 bool pieceCrosses(const CurvePiece &piece, double pole)
@@ -168,7 +168,7 @@ TEST(VariableText, GoesInAsOneNumberTheEngineReads)
     EXPECT_EQ(variableText(1e-05), "0.00001");
     EXPECT_EQ(variableText(1e20), "1E20");
     RecordingReporter reporter;
-    Calculator calc{"not-used.dat", reporter};
+    Calculator calc{reporter};
     PointEvaluator square(calc, "X^2", "0", "0");
     EXPECT_EQ(square.at(1e-05).answer, "1E-10");
     EXPECT_EQ(square.at(-3).answer, "9");

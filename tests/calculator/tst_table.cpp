@@ -23,7 +23,7 @@ protected:
     }
 
     RecordingReporter reporter;
-    Calculator calc{"not-used.dat", reporter};
+    Calculator calc{reporter};
 };
 
 std::vector<double> points(const std::string &text)

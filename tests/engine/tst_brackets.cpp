@@ -26,9 +26,10 @@ struct Reduction
 Reduction run(const std::string &formula, bool abortedBefore = false)
 {
     engine::EngineState state;
-    state.CalcAborted = abortedBefore;
     RecordingReporter reporter;
-    std::string answer = calculate(formula, state, reporter).answer();
+    engine::Run formulaRun{state, reporter};
+    formulaRun.CalcAborted = abortedBefore;
+    std::string answer = calculate(formula, formulaRun).answer();
     return {answer, reporter.messages};
 }
 
@@ -38,6 +39,7 @@ Reduction literalReduction(std::string text)
 {
     engine::EngineState state;
     RecordingReporter reporter;
+    engine::Run formulaRun{state, reporter};
     auto fail = [&](engine::FailureKind error) {
         reporter.show(engine::errorMessage(error), false);
         return Reduction{"", reporter.messages};
@@ -48,14 +50,14 @@ Reduction literalReduction(std::string text)
             reporter.show("Error!\r\nNo \")\"", true);
             return {"", reporter.messages};
         }
-        engine::Result inner = engine::Cacu(text.substr(p + 1, c - p - 1), state, reporter);
+        engine::Result inner = engine::Cacu(text.substr(p + 1, c - p - 1), formulaRun);
         if (!inner.ok() && inner.failure() != engine::FailureKind::DividedByZero)
             return fail(inner.failure());
         if (!inner.ok())
             return {"", reporter.messages};
         text = text.substr(0, p) + inner.text() + text.substr(c + 1);
     }
-    engine::Result last = engine::Cacu(text, state, reporter);
+    engine::Result last = engine::Cacu(text, formulaRun);
     if (!last.ok() && last.failure() != engine::FailureKind::DividedByZero)
         return fail(last.failure());
     return {last.ok() ? last.text() : "0", reporter.messages};

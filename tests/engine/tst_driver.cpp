@@ -8,23 +8,27 @@ using engine::ContinousV2;
 
 namespace {
 
-// The calculator as the main window drives it: every answer becomes the next Ans. Each test
-// runs twice: with well-formed formulas worked out in one scan, and through the stages only.
+// The calculator as the main window drives it: a run for each formula, and every answer
+// becomes the next Ans. Each test runs twice: with well-formed formulas worked out in one
+// scan, and through the stages only.
 class Calculator
 {
 public:
-    explicit Calculator(bool fastPath) { engine.fastPath = fastPath; }
+    explicit Calculator(bool fastPath) : fastPath(fastPath) {}
 
     std::string enter(const std::string &formula)
     {
-        std::string answer = ContinousV2(engine, formula);
+        engine::Run formulaRun{state, reporter, calls};
+        formulaRun.fastPath = fastPath;
+        std::string answer = ContinousV2(formulaRun, formula);
         state.AnsText = answer;
         return answer;
     }
 
     engine::EngineState state;
     RecordingReporter reporter;
-    engine::Engine engine{state, reporter};
+    engine::CallStage *calls = nullptr;
+    bool fastPath;
 };
 
 // Stands in for the stored-formula stage: the token "F" is worked out as a nested run of one
@@ -34,11 +38,11 @@ class OneStoredFormula : public engine::CallStage
 public:
     explicit OneStoredFormula(std::string formula) : m_formula(std::move(formula)) {}
 
-    engine::Result CalculateFormula(std::string InputStr, engine::Engine &engine) override
+    engine::Result CalculateFormula(std::string InputStr, engine::Run &formulaRun) override
     {
         if (InputStr.find('F') == std::string::npos)
             return InputStr;
-        std::string answer = engine::Continous3(engine, m_formula);
+        std::string answer = engine::Continous3(formulaRun, m_formula).answer();
         InputStr.replace(InputStr.find('F'), 1, answer);
         return InputStr;
     }
@@ -180,7 +184,7 @@ TEST_P(Driver, ANestedDivisionByZeroLeavesTheCallingFormulaWithoutAnswer)
 {
     Calculator calculator(GetParam());
     OneStoredFormula stored("1/0");
-    calculator.engine.calls = &stored;
+    calculator.calls = &stored;
     calculator.state.AnsText = "4";
     EXPECT_EQ(calculator.enter("f+1"), "");
     EXPECT_EQ(calculator.reporter.messages,
@@ -193,10 +197,11 @@ TEST_P(Driver, ANestedRunReadsTheSameAnsAndLeavesItAlone)
     state.AnsText = "4";
     RecordingReporter reporter;
     OneStoredFormula stored("ans*10");
-    engine::Engine engine{state, reporter, &stored, GetParam()};
-    EXPECT_EQ(ContinousV2(engine, "f+1"), "41");
+    engine::Run formulaRun{state, reporter, &stored};
+    formulaRun.fastPath = GetParam();
+    EXPECT_EQ(ContinousV2(formulaRun, "f+1"), "41");
     EXPECT_EQ(state.AnsText, "4");
-    EXPECT_EQ(engine::Continous3(engine, "f+1"), "41");
+    EXPECT_EQ(engine::Continous3(formulaRun, "f+1").answer(), "41");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, Driver, ::testing::Values(true, false),

@@ -22,8 +22,9 @@ Outcome throughTheStages(const std::string &formula, const std::string &ans)
     engine::EngineState state;
     state.AnsText = ans;
     RecordingReporter reporter;
-    engine::Engine engine{state, reporter, nullptr, false};
-    std::string answer = engine::ContinousV2(engine, formula);
+    engine::Run formulaRun{state, reporter};
+    formulaRun.fastPath = false;
+    std::string answer = engine::ContinousV2(formulaRun, formula);
     return {answer, reporter.messages};
 }
 
@@ -107,8 +108,8 @@ TEST(FastPath, GivesWhatTheStagesGiveAtTheEdgesOfItsForms)
             engine::EngineState state;
             state.AnsText = ans;
             RecordingReporter reporter;
-            engine::Engine engine{state, reporter};
-            const std::string answer = engine::ContinousV2(engine, formula);
+            engine::Run formulaRun{state, reporter};
+            const std::string answer = engine::ContinousV2(formulaRun, formula);
             const Outcome stages = throughTheStages(formula, ans);
             EXPECT_EQ(answer, stages.answer) << formula << " with Ans " << ans;
             EXPECT_EQ(reporter.messages, stages.messages) << formula << " with Ans " << ans;

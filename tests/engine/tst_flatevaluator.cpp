@@ -27,13 +27,14 @@ Result cacu(const std::string &stretch)
 {
     engine::EngineState state;
     RecordingReporter reporter;
-    engine::Result result = Cacu(stretch, state, reporter);
+    engine::Run formula{state, reporter};
+    engine::Result result = Cacu(stretch, formula);
     const bool divided = !result.ok() && result.failure() == FailureKind::DividedByZero;
     std::optional<FailureKind> error;
     if (!result.ok() && !divided)
         error = result.failure();
     return {error, result.ok() ? result.text() : "untouched", divided, reporter.messages,
-            state.CalcAborted};
+            formula.CalcAborted};
 }
 
 struct Case

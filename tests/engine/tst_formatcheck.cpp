@@ -18,7 +18,9 @@ struct Outcome
 Outcome check(const std::string &input)
 {
     RecordingReporter reporter;
-    engine::Result result = ThirdCheck(input, reporter);
+    engine::EngineState state;
+    engine::Run formula{state, reporter};
+    engine::Result result = ThirdCheck(input, formula);
     return {result.text(), !result.ok(), reporter.messages};
 }
 

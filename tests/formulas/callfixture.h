@@ -21,22 +21,22 @@ protected:
     // The call stage alone, on text in the form sign folding leaves it.
     std::string stage(const std::string &folded)
     {
-        state.startFormula();
-        return m_calls.CalculateFormula(folded, m_engine).answer();
+        engine::EngineState startState;
+        engine::Run formula(startState, reporter, &m_calls);
+        return m_calls.CalculateFormula(folded, formula).answer();
     }
 
     RecordingReporter reporter;
 
 private:
-    calculator::Calculator m_calculator{"not-used.dat", reporter};
+    calculator::Calculator m_calculator{reporter};
 
 protected:
-    engine::EngineState &state = m_calculator.state();
+    calculator::Calculator &calculator = m_calculator;
     FormulaStore &store = m_calculator.store();
 
 private:
     FormulaCalls m_calls{store};
-    engine::Engine m_engine{state, reporter, &m_calls};
 };
 
 struct Case

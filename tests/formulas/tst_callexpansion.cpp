@@ -176,12 +176,43 @@ TEST_F(Calls, ANestedDivisionByZeroLeavesNoAnswerWhereverItStands)
     EXPECT_EQ(run("f(17,3)"), "3"); // the next formula starts afresh
 }
 
+// A formula tells what went wrong in it, nested calls included: each message shown, in the
+// order shown, with its kind; nothing for one that worked.
+TEST_F(Calls, AnEvaluationCarriesEveryMessageItShowedWithItsKind)
+{
+    using K = engine::FailureKind;
+    struct Expected
+    {
+        const char *formula;
+        std::vector<K> kinds;
+    };
+    const Expected cases[] = {
+        {"f(1,2)+f(17,1)", {}},
+        {"f(19,0)+f(18,0)", {K::MisplacedArithmetic, K::DividedByZero}},
+        {"f(18,0)+f(19,0)+f(101,0)", {K::DividedByZero, K::MisplacedArithmetic, K::NoSuchFormula}},
+        {"f(1)", {K::MalformedCall}},
+        {"5/0", {K::DividedByZero}},
+    };
+    for (const Expected &c : cases) {
+        SCOPED_TRACE(c.formula);
+        reporter.messages.clear();
+        const calculator::Evaluation result = calculator.evaluate(c.formula);
+        std::vector<K> kinds;
+        for (const engine::Failure &failure : result.failures)
+            kinds.push_back(failure.kind);
+        EXPECT_EQ(kinds, c.kinds);
+        ASSERT_EQ(reporter.messages.size(), result.failures.size());
+        for (std::size_t i = 0; i < result.failures.size(); ++i)
+            EXPECT_EQ(result.failures[i].message, reporter.messages[i].text);
+    }
+}
+
 TEST_F(Calls, StoredFormulasSeeTheLastAnswerAndLeaveItAlone)
 {
-    state.AnsText = "7";
+    calculator.setAns("7");
     EXPECT_EQ(run("f(17,1)"), "8");
     EXPECT_EQ(run("ans*f(1,2)"), "14");
-    EXPECT_EQ(state.AnsText, "7");
+    EXPECT_EQ(calculator.ans(), "7");
 }
 
 } // namespace

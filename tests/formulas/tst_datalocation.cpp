@@ -1,4 +1,4 @@
-#include "formulas/datalocation.h"
+#include "files/datalocation.h"
 #include "formulas/formulastore.h"
 #include "otheruser.h"
 #include "testsupport.h"

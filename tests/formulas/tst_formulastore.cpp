@@ -1,4 +1,4 @@
-#include "formulas/datafile.h"
+#include "files/datafile.h"
 #include "formulas/formulastore.h"
 #include "formulas/windows1252.h"
 #include "testsupport.h"
@@ -107,6 +107,43 @@ TEST_F(FormulaFile, AFileThatCannotBeReadIsReportedAndChangesNothing)
         ASSERT_EQ(reporter.messages.size(), 1u);
         EXPECT_NE(reporter.messages[0].text.find(displayPath(path)), std::string::npos)
             << reporter.messages[0].text;
+    }
+}
+
+// Loading gives back what it told the user, so that a front end can decide without counting
+// messages: lines left out still leave the formulas before them read.
+TEST_F(FormulaFile, LoadingGivesBackEachFailureItShowed)
+{
+    using K = engine::FailureKind;
+    std::string pastTheEnd;
+    for (int line = 1; line <= kStoredSlots + 1; ++line)
+        pastTheEnd += std::to_string(line) + "\r\n";
+    std::filesystem::create_directory(folder.path() / "folder.dat");
+    struct Case
+    {
+        const char *name;
+        std::filesystem::path path;
+        std::string bytes; // written to path unless it is the folder
+        std::vector<K> kinds;
+    };
+    const Case cases[] = {
+        {"read", file(), "x+1\r\n", {}},
+        {"text past the last slot", file(), pastTheEnd, {K::TextPastLastSlot}},
+        {"a folder in its place", folder.path() / "folder.dat", "", {K::NotLoaded}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.messages.clear();
+        if (c.path == file())
+            writeBytes(file(), c.bytes);
+        FormulaStore store(c.path);
+        const std::vector<engine::Failure> failures = store.load(reporter);
+        ASSERT_EQ(failures.size(), c.kinds.size());
+        ASSERT_EQ(reporter.messages.size(), failures.size());
+        for (std::size_t i = 0; i < failures.size(); ++i) {
+            EXPECT_EQ(failures[i].kind, c.kinds[i]);
+            EXPECT_EQ(failures[i].message, reporter.messages[i].text);
+        }
     }
 }
 

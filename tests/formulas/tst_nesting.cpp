@@ -104,20 +104,35 @@ TEST_F(Nesting, WorkWithoutEndIsStoppedByItsAmount)
 TEST_F(Nesting, TheWorkBoundHoldsAtExactlyItsLimit)
 {
     const long perRun = 1 + FormulaCalls::kRunCost;
-    FormulaStore slots("not-used.dat");
+    FormulaStore slots;
     slots.FormulaSlots[1] = "x";
     for (int calls : {4, 5}) {
         SCOPED_TRACE(calls);
         FormulaCalls bounded(slots, {500, 4 * perRun});
         engine::EngineState fresh;
         RecordingReporter recorded;
-        engine::Engine engine{fresh, recorded, &bounded};
+        engine::Run formulaRun{fresh, recorded, &bounded};
         const std::string formula = repeated("f(1,1)+", calls - 1) + "f(1,1)";
-        const std::string answer = engine::ContinousV2(engine, formula);
+        const std::string answer = engine::ContinousV2(formulaRun, formula);
         EXPECT_EQ(answer, calls == 4 ? "4" : "");
         EXPECT_EQ(recorded.messages.size(), calls == 4 ? 0u : 1u);
-        EXPECT_EQ(fresh.CallWork, calls * perRun);
+        EXPECT_EQ(formulaRun.CallWork, calls * perRun);
     }
+}
+
+// The bounds a calculator is given hold for every formula it works out.
+TEST_F(Nesting, ACalculatorKeepsTheBoundsItIsGiven)
+{
+    RecordingReporter recorded;
+    calculator::Calculator bounded(recorded, {3, 2'000'000});
+    chain(1, 5, false); // f(1,x) calls 2, 3, 4 and 5: four deep
+    bounded.store().FormulaSlots = store.FormulaSlots;
+    EXPECT_EQ(bounded.evaluate("f(3,1)").answer, "3");
+    EXPECT_EQ(bounded.evaluate("f(1,1)").answer, "");
+    EXPECT_EQ(bounded.evaluate("f(1,1)").cutShort, true);
+    ASSERT_EQ(recorded.messages.size(), 2u);
+    EXPECT_NE(recorded.messages[0].text.find("levels deep"), std::string::npos);
+    EXPECT_EQ(run("f(1,1)"), "5"); // the default bounds let it through
 }
 
 // A run is charged for the text it works through: the stored formula with its values put in,
@@ -138,13 +153,13 @@ TEST_F(Nesting, TheWorkBoundChargesTheTextAsStoredWithItsValues)
     };
     for (const Setting &setting : settings) {
         SCOPED_TRACE(setting.name);
-        FormulaStore slots("not-used.dat");
+        FormulaStore slots;
         slots.FormulaSlots[1] = setting.stored;
         FormulaCalls bounded(slots, {500, 300});
         engine::EngineState fresh;
         RecordingReporter recorded;
-        engine::Engine engine{fresh, recorded, &bounded};
-        EXPECT_EQ(engine::ContinousV2(engine, "f(1,-32768)"), setting.answer);
+        engine::Run formulaRun{fresh, recorded, &bounded};
+        EXPECT_EQ(engine::ContinousV2(formulaRun, "f(1,-32768)"), setting.answer);
         EXPECT_EQ(recorded.messages.size(), *setting.answer ? 0u : 1u);
     }
 }
@@ -165,10 +180,11 @@ TEST_F(Nesting, TheDeepestRunLeavesMostOfTheStackFree)
     };
     StackMeasuringReporter measuring;
     FormulaCalls calls(store);
-    engine::Engine engine{state, measuring, &calls};
+    engine::EngineState fresh;
+    engine::Run formulaRun{fresh, measuring, &calls};
     store.FormulaSlots[1] = "f(1,x)";
     char top;
-    EXPECT_EQ(engine::ContinousV2(engine, "f(1,1)"), "");
+    EXPECT_EQ(engine::ContinousV2(formulaRun, "f(1,1)"), "");
     const std::uintptr_t used = reinterpret_cast<std::uintptr_t>(&top) - measuring.deepest;
     RecordProperty("StackBytesAtDepthLimit", std::to_string(used));
     std::printf("stack used at the depth limit: %zu bytes\n", static_cast<std::size_t>(used));

@@ -1,4 +1,4 @@
-#include "formulas/datafile.h"
+#include "files/datafile.h"
 #include "formulas/formulastore.h"
 #include "otheruser.h"
 #include "testsupport.h"

@@ -1,5 +1,5 @@
-#include "formulas/datafile.h"
-#include "formulas/filereplacement.h"
+#include "files/datafile.h"
+#include "files/filereplacement.h"
 #include "formulas/formulastore.h"
 #include "otheruser.h"
 #include "testsupport.h"

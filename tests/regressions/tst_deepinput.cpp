@@ -26,7 +26,7 @@ protected:
     RecordingReporter reporter;
 
 private:
-    calculator::Calculator m_calculator{"not-used.dat", reporter};
+    calculator::Calculator m_calculator{reporter};
 
 protected:
     formulas::FormulaStore &store = m_calculator.store();

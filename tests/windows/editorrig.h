@@ -21,6 +21,5 @@ struct EditorRig
     RecordingReporter reporter;
     calculator::Calculator calculator;
     formulas::FormulaStore &store = calculator.store();
-    engine::EngineState &state = calculator.state();
     FrmFormula editor{calculator};
 };

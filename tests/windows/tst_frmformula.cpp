@@ -2,9 +2,9 @@
 #include "editorrig.h"
 #include "recordingreporter.h"
 
-#include "engine/engine.h"
+#include "engine/run.h"
+#include "files/datafile.h"
 #include "formulas/callexpansion.h"
-#include "formulas/datafile.h"
 #include "formulas/formulastore.h"
 #include "repeated.h"
 #include "windows/frmformula.h"
@@ -319,7 +319,7 @@ void TestFrmFormula::editingMovingTestingAndClosing()
     QFETCH(QString, result);
     QFETCH(Slots, after);
     QFETCH(int, messages);
-    m_rig->state.AnsText = ans.toStdString();
+    m_rig->calculator.setAns(ans.toStdString());
     this->open(before);
     for (const QString &step : steps)
         perform(step);
@@ -330,7 +330,7 @@ void TestFrmFormula::editingMovingTestingAndClosing()
     for (const auto &[slot, text] : after)
         QCOMPARE(stored(slot), text);
     QCOMPARE(int(m_rig->reporter.messages.size()), messages);
-    QCOMPARE(QString::fromStdString(m_rig->state.AnsText), ans); // Test never sets Ans
+    QCOMPARE(QString::fromStdString(m_rig->calculator.ans()), ans); // Test never sets Ans
 }
 
 void TestFrmFormula::okWritesTheDataFile()

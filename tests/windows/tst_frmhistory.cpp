@@ -1,4 +1,4 @@
-#include "calculator/historykeeper.h"
+#include "history/historykeeper.h"
 #include "modalwatch.h"
 #include "settings/historysettings.h"
 #include "windows/frmhistory.h"

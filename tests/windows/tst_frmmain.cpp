@@ -11,7 +11,7 @@
 #include "windows/frmhistory.h"
 #include "windows/frmmain.h"
 
-#include "calculator/historyfile.h"
+#include "history/historyfile.h"
 
 #include <QButtonGroup>
 #include <QClipboard>
@@ -73,7 +73,7 @@ struct Calculator
         return child<QButtonGroup>(QStringLiteral("CmdButton"))->button(index);
     }
     QColor aboutColour() const { return labelAbout()->palette().color(QPalette::WindowText); }
-    std::string ans() { return window.engineState().AnsText; }
+    std::string ans() { return window.ans(); }
 
     void loadAndExpand()
     {
@@ -208,7 +208,7 @@ void TestFrmMain::startUpRunsItsStepsInOrder()
     if (folderInstead)
         QVERIFY(QDir(calc.folder.path()).mkdir(formulas::kDataFileName));
     QCOMPARE(calc.window.windowTitle(), QStringLiteral("Mirabex by Tobrin"));
-    calc.window.engineState().AnsText = "junk";
+    calc.window.setAns("junk");
     QStringList seen;
     QList<bool> shownWhenSeen;
     connect(&calc.window, &QWidget::windowTitleChanged, this, [&](const QString &title) {
@@ -433,7 +433,7 @@ void TestFrmMain::enterAndEqualsShowTheAnswer()
     Calculator calc;
     calc.loadAndExpand();
     calc.textans()->setText(QStringLiteral("9"));
-    calc.window.engineState().AnsText = "9";
+    calc.window.setAns("9");
     calc.text1()->setText(formula);
 
     if (key)
@@ -506,7 +506,7 @@ void TestFrmMain::failingFormulaEmptiesAnswerAndAns()
     Calculator calc;
     calc.window.Form_Load();
     calc.textans()->setText(QStringLiteral("4"));
-    calc.window.engineState().AnsText = "4";
+    calc.window.setAns("4");
     calc.text1()->setText(formula);
 
     QTest::keyClick(calc.text1(), Qt::Key_Return);
@@ -703,7 +703,7 @@ void TestFrmMain::keysActOnTheFormula()
     QFETCH(QString, ans);
     Calculator calc;
     calc.loadAndExpand();
-    calc.window.engineState().AnsText = "7";
+    calc.window.setAns("7");
     calc.text1()->setText(before);
     calc.text1()->setCursorPosition(0);
 

@@ -2,7 +2,7 @@
 #include "editorrig.h"
 #include "recordingreporter.h"
 
-#include "engine/engine.h"
+#include "engine/run.h"
 #include "formulas/callexpansion.h"
 #include "formulas/formulastore.h"
 #include "windows/frmabout.h"

@@ -1,6 +1,6 @@
-#include "calculator/historykeeper.h"
+#include "history/historykeeper.h"
 
-#include "formulas/datafile.h"
+#include "files/datafile.h"
 
 #include <algorithm>
 

@@ -13,6 +13,15 @@
 // are read until the user's own copies exist; saving never goes back to them.
 namespace formulas {
 
+inline constexpr const char *kDataFileName = "Quorvane-Formula.dat";
+
+// The data file in the program's own folder.
+std::filesystem::path dataFilePath(const std::filesystem::path &programFolder);
+
+// True when something is at path, a file or not: reading it then either works or says why.
+// Only nothing at all (or a link to nothing) counts as missing.
+bool dataFileExists(const std::filesystem::path &path);
+
 // Reads one environment variable; nothing when it is not set.
 using EnvironmentLookup = std::function<std::optional<std::string>(const std::string &name)>;
 

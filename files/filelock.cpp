@@ -1,4 +1,4 @@
-#include "formulas/filelock.h"
+#include "files/filelock.h"
 
 #include <sys/file.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calculator/history.h"
-#include "calculator/historyfile.h"
+#include "history/history.h"
+#include "history/historyfile.h"
 
 #include <cstddef>
 #include <filesystem>

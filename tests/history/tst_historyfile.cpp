@@ -1,4 +1,4 @@
-#include "calculator/historyfile.h"
+#include "history/historyfile.h"
 #include "testsupport.h"
 
 #include "historyprinting.h"

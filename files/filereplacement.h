@@ -1,7 +1,7 @@
 #pragma once
 
-#include "formulas/datafile.h"
-#include "formulas/uniquefd.h"
+#include "files/datafile.h"
+#include "files/uniquefd.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "formulas/filereplacement.h"
+#include "files/filereplacement.h"
 
-#include "formulas/fileattributes.h"
-#include "formulas/filelock.h"
+#include "files/fileattributes.h"
+#include "files/filelock.h"
 
 #include <cerrno>
 #include <chrono>

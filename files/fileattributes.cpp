@@ -1,6 +1,6 @@
-#include "formulas/fileattributes.h"
+#include "files/fileattributes.h"
 
-#include "formulas/datafile.h"
+#include "files/datafile.h"
 
 #include <acl/libacl.h>
 #include <sys/acl.h>

@@ -1,4 +1,4 @@
-#include "calculator/historykeeper.h"
+#include "history/historykeeper.h"
 #include "testsupport.h"
 
 #include "historyprinting.h"

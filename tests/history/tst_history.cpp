@@ -1,4 +1,4 @@
-#include "calculator/history.h"
+#include "history/history.h"
 
 #include "historyprinting.h"
 

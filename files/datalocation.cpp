@@ -1,12 +1,12 @@
-#include "formulas/datalocation.h"
+#include "files/datalocation.h"
 
-#include "formulas/formulastore.h"
-
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace formulas {
@@ -46,6 +46,17 @@ void createPrivateFolders(const std::filesystem::path &folder)
 }
 
 } // namespace
+
+std::filesystem::path dataFilePath(const std::filesystem::path &programFolder)
+{
+    return programFolder / kDataFileName;
+}
+
+bool dataFileExists(const std::filesystem::path &path)
+{
+    struct stat info = {};
+    return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
 
 EnvironmentLookup processEnvironment()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calculator/history.h"
+#include "history/history.h"
 
 #include <ostream>
 

@@ -1,11 +1,10 @@
-#include "calculator/historyfile.h"
+#include "history/historyfile.h"
 
-#include "formulas/datafile.h"
-#include "formulas/datalocation.h"
-#include "formulas/filelock.h"
-#include "formulas/filereplacement.h"
-#include "formulas/formulastore.h"
-#include "formulas/uniquefd.h"
+#include "files/datafile.h"
+#include "files/datalocation.h"
+#include "files/filelock.h"
+#include "files/filereplacement.h"
+#include "files/uniquefd.h"
 
 #include <cerrno>
 #include <functional>

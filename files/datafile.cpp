@@ -1,6 +1,6 @@
-#include "formulas/datafile.h"
+#include "files/datafile.h"
 
-#include "formulas/uniquefd.h"
+#include "files/uniquefd.h"
 
 #include <cerrno>
 #include <system_error>

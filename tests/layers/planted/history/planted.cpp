@@ -1,0 +1,2 @@
+// The history stands beside the calculator, not above it.
+#include "calculator/calculator.h"
