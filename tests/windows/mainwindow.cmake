@@ -16,5 +16,6 @@ if(XVFB_RUN)
     add_test(NAME tst_frmmain_x11_keys
              COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
                      $<TARGET_FILE:tst_frmmain> -platform xcb keysOpenHelpAndHistory)
-    set_tests_properties(tst_frmmain_x11_keys PROPERTIES TIMEOUT 120 LABELS ui)
+    set_tests_properties(tst_frmmain_x11_keys PROPERTIES TIMEOUT 120 LABELS ui
+        ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/x11-leaks.supp")
 endif()
