@@ -11,12 +11,6 @@ void PrintReporter::show(const std::string &text, bool)
     writeMessage(text);
 }
 
-void PrintReporter::note(const std::string &text)
-{
-    if (!text.empty())
-        writeMessage(text);
-}
-
 void PrintReporter::writeMessage(const std::string &text)
 {
     std::string line;

@@ -16,10 +16,6 @@ public:
     void show(const std::string &text, bool informationIcon) override;
     // At the terminal prompt a hint naming `quorvane-cli --explain` follows the message.
     void showNumberedError(int16_t code, const std::string &text) override;
-    // A message that tells of no fault, written as show() writes it; it leaves the exit status
-    // alone.
-    // Nothing is written for an empty text.
-    void note(const std::string &text);
 
     void setExplainHints(bool on) { m_explainHints = on; }
 

@@ -73,8 +73,8 @@ bool Session::loadFormulas(const std::optional<std::filesystem::path> &file)
                 startup.show(cannotReadMessage(store.fileToLoad(), *reason) +
                                  "; the stored formulas are empty for this run",
                              false);
-            else
-                m_reporter.note(formulas::earlierCopyNotice(store));
+            else if (const std::string notice = formulas::earlierCopyNotice(store); !notice.empty())
+                printProblem(notice);
         }
         m_startupMessages = startup.shown;
         return true;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -41,6 +42,12 @@ QString shortened(const std::string &text, std::size_t maxCharacters)
     if (start.size() == text.size())
         return fromStd(text);
     return fromStd(start) + QChar(0x2026);
+}
+
+// A tooltip takes markup; a formula or answer that looks like it is shown as typed.
+QString tooltipOf(const std::string &text)
+{
+    return text.empty() ? QString() : Qt::convertFromPlainText(shortened(text, kTooltipCharacters));
 }
 
 bool isCopyFormulaKey(const QKeyEvent &event)
@@ -156,8 +163,8 @@ void FrmHistory::fillList()
         auto *item =
             new QTreeWidgetItem(LstHistory, {shortened(entry.formula, kShownCharacters), answer});
         item->setData(0, kIndexRole, static_cast<qulonglong>(index));
-        item->setToolTip(0, shortened(entry.formula, kTooltipCharacters));
-        item->setToolTip(1, shortened(entry.answer, kTooltipCharacters));
+        item->setToolTip(0, tooltipOf(entry.formula));
+        item->setToolTip(1, tooltipOf(entry.answer));
         if (entry.answer.empty())
             item->setForeground(1, palette().brush(QPalette::Disabled, QPalette::Text));
     }

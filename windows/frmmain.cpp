@@ -387,6 +387,8 @@ void FrmMain::onCmdExtendClick()
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        return giveWayToWindowKey(*static_cast<QKeyEvent *>(event));
     case QEvent::KeyPress:
         if (isMenuKey(*static_cast<QKeyEvent *>(event)))
             return onTextBoxMenuKey(watched);
@@ -404,6 +406,19 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+// The window's own keys come before a text box's: under X11 a line edit takes Ctrl+E as End,
+// which would leave the formula editor's key dead in the boxes.
+bool FrmMain::giveWayToWindowKey(QKeyEvent &event) const
+{
+    const QKeySequence pressed(event.keyCombination());
+    for (const QAction *action : actions())
+        if (action->shortcut() == pressed) {
+            event.ignore();
+            return true;
+        }
+    return false;
 }
 
 // Enter and Return calculate whatever Shift, Ctrl and Alt are held; every other key is the

@@ -82,6 +82,7 @@ private:
     int clientHeightFor(int outerTwips) const;
     void loadStoredFormulas();
 
+    bool giveWayToWindowKey(QKeyEvent &event) const;
     bool onText1KeyPress(const QKeyEvent &event);
     bool onTextBoxMenuKey(QObject *box);
     bool onControlMouseMove(QObject *control, const QMouseEvent &event);

@@ -112,7 +112,7 @@ if [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null; then
     chown 65534:65534 "$installed/home"
     as_nobody() { env -u XDG_DATA_HOME HOME="$installed/home" setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
     user_file="$installed/home/.local/share/Quorvane/Quorvane-Formula.dat"
-    check "a data file beside a read-only program" 0 $'23\n' 'The stored formulas were read from "'"$installed"'/bin/Quorvane-Formula.dat", beside the program, whose folder you may not write. From now on they are saved to "'"$user_file"'"; the file beside the program is left as it is.'$'\n' -- as_nobody "$installed/bin/quorvane-cli" 'f(1,2,3)'
+    check "a data file beside a read-only program" 0 $'23\n' 'quorvane-cli: The stored formulas were read from "'"$installed"'/bin/Quorvane-Formula.dat", beside the program, whose folder you may not write. From now on they are saved to "'"$user_file"'"; the file beside the program is left as it is.'$'\n' -- as_nobody "$installed/bin/quorvane-cli" 'f(1,2,3)'
     check "the user's data file comes first" 0 $'6\n' '' -- eval 'mkdir -p "${user_file%/*}" && printf "x*2\r\n" >"$user_file" && as_nobody "$installed/bin/quorvane-cli" "f(1,3)"'
 else
     echo "note: not root, so a program folder the user may not write is not tried"

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 #include <memory>
@@ -95,6 +96,7 @@ private slots:
     void keyboardReachesEveryControl();
     void aMinimisedHistoryComesBack();
     void aFormulaTooLongForTheBoxIsListedShortened();
+    void tooltipsShowMarkupAsTyped();
 
 private:
     std::unique_ptr<ModalWatch> m_watch;
@@ -344,6 +346,26 @@ void TestFrmHistory::aFormulaTooLongForTheBoxIsListedShortened()
     QVERIFY(rig.shownFormulas().isEmpty()); // the filter searches the whole formula
     rig.filter()->setText(QStringLiteral("1111"));
     QCOMPARE(rig.shownFormulas().size(), 1);
+}
+
+// What a tooltip shows: Qt renders a text that looks like markup as markup.
+QString shownTooltip(const QString &tip)
+{
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
+void TestFrmHistory::tooltipsShowMarkupAsTyped()
+{
+    HistoryRig rig;
+    rig.keeper.record("x+<h1>BIG<hr>", "<b>7</b>");
+    rig.open();
+    const QTreeWidgetItem *row = rig.list()->currentItem();
+    QCOMPARE(shownTooltip(row->toolTip(0)), QStringLiteral("x+<h1>BIG<hr>"));
+    QCOMPARE(shownTooltip(row->toolTip(1)), QStringLiteral("<b>7</b>"));
 }
 
 QTEST_MAIN(TestFrmHistory)

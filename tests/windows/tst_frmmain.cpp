@@ -1150,6 +1150,9 @@ void TestFrmMain::keysOpenHelpAndHistory()
     QFETCH(QString, windowClass);
     Calculator calc;
     calc.loadAndExpand();
+    // Also run under a bare X server, where no window manager activates the window.
+    QVERIFY(QTest::qWaitForWindowExposed(&calc.window));
+    calc.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&calc.window));
     calc.text1()->setText(QStringLiteral("12"));
     QString opened;
