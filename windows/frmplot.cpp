@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -629,8 +628,7 @@ void FrmPlot::exportAsked(bool svg)
     path = plotexport::withExtension(path, svg ? QStringLiteral("svg") : QStringLiteral("png"));
     QString reason;
     if (!(svg ? exportSvg(path, reason) : exportPng(path, reason)))
-        QMessageBox::warning(this, QStringLiteral("Quorvane"),
-                             QStringLiteral("The plot was not saved: ") + reason);
+        plotexport::warnNotSaved(this, QStringLiteral("The plot was not saved: ") + reason);
 }
 
 void FrmPlot::keyPressEvent(QKeyEvent *event)

@@ -133,8 +133,15 @@ void saveCsvAsked(QWidget *parent, const QString &title, const QString &name, co
     path = withExtension(path, QStringLiteral("csv"));
     QString reason;
     if (!writeFile(path, bytes, reason))
-        QMessageBox::warning(parent, QStringLiteral("Quorvane"),
-                             QStringLiteral("%1 was not saved: ").arg(what) + reason);
+        warnNotSaved(parent, QStringLiteral("%1 was not saved: ").arg(what) + reason);
+}
+
+void warnNotSaved(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvane"), text, QMessageBox::Ok,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 QString withExtension(const QString &path, const QString &extension)

@@ -18,6 +18,10 @@ QByteArray svgOf(QWidget &view, PlotChart &chart, const QString &title);
 // path with .extension added when its name has no extension of its own.
 QString withExtension(const QString &path, const QString &extension);
 
+// Says why an export was not saved. The reason may hold the path the user chose, so it is
+// shown as plain text.
+void warnNotSaved(QWidget *parent, const QString &text);
+
 // Writes bytes to path the safe way; false with why in reason.
 bool writeFile(const QString &path, const QByteArray &bytes, QString &reason);
 

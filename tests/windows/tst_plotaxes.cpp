@@ -2,7 +2,10 @@
 #include "windows/plotboxes.h"
 #include "windows/plotexport.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 // The axis rule of the plot: where lines fall and what their labels say.
 class TestPlotAxes : public QObject
@@ -16,6 +19,7 @@ private slots:
     void aPixelIsToldApartByTheFewestDigits();
     void valueRangesTheChartCannotShowAreRefused();
     void anExportNameWithoutExtensionGetsOne();
+    void aFailedExportIsToldInPlainText();
 };
 
 namespace {
@@ -124,5 +128,24 @@ void TestPlotAxes::anExportNameWithoutExtensionGetsOne()
              QStringLiteral("/tmp/a.b/curve.png"));
 }
 
-QTEST_APPLESS_MAIN(TestPlotAxes)
+QTEST_MAIN(TestPlotAxes)
+// The reason of a failed export may hold the path the user chose: markup in it is shown as
+// typed.
+void TestPlotAxes::aFailedExportIsToldInPlainText()
+{
+    const QString text = QStringLiteral("The plot was not saved: /tmp/<h1>BIG<hr>.png: no room");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            format = box->textFormat();
+            box->accept();
+        }
+    });
+    plotexport::warnNotSaved(nullptr, text);
+    QCOMPARE(shown, text);
+    QCOMPARE(format, Qt::PlainText);
+}
+
 #include "tst_plotaxes.moc"
