@@ -5,6 +5,10 @@
 
 namespace longlineshaping {
 
+namespace {
+constexpr char kInstalled[] = "longlineshaping";
+}
+
 void matchShapingTo(QLineEdit *box, qsizetype length)
 {
     const QFont::StyleStrategy wanted =
@@ -20,9 +24,16 @@ void matchShapingTo(QLineEdit *box, qsizetype length)
 
 void install(QLineEdit *box)
 {
+    box->setProperty(kInstalled, true);
     matchShapingTo(box, box->text().size());
     QObject::connect(box, &QLineEdit::textChanged, box,
                      [box](const QString &text) { matchShapingTo(box, text.size()); });
+}
+
+void beforeInsert(QLineEdit *box, qsizetype insertedLength)
+{
+    if (box->property(kInstalled).toBool())
+        matchShapingTo(box, box->text().size() - box->selectionLength() + insertedLength);
 }
 
 } // namespace longlineshaping

@@ -20,4 +20,9 @@ void matchShapingTo(QLineEdit *box, qsizetype length);
 // Keeps box's shaping matched to its text whenever the text changes.
 void install(QLineEdit *box);
 
+// For a box install was called on: matches its shaping to the text that inserting
+// insertedLength characters in place of the selection will give, so that a long paste is laid
+// out once, not twice. Other boxes are left as they are.
+void beforeInsert(QLineEdit *box, qsizetype insertedLength);
+
 } // namespace longlineshaping
