@@ -8,6 +8,7 @@
 #include "windows/frmhelp.h"
 #include "windows/frmhistory.h"
 #include "windows/keypad.h"
+#include "windows/longlineshaping.h"
 #include "windows/singlelinepaste.h"
 #include "windows/twips.h"
 #include "windows/windowimages.h"
@@ -137,6 +138,7 @@ void FrmMain::createControls()
         "list is just a brief list, for the entire operator list please view help"));
     Text1->setMouseTracking(true);
     singlelinepaste::install(Text1, true);
+    longlineshaping::install(Text1);
     Label2 = createLabel(QStringLiteral("Label2"), QStringLiteral("Answer"),
                          twips::toRect(120, 600, 615, 255));
     createBriefListButton();
@@ -638,6 +640,8 @@ bool FrmMain::onText1RecallKey(const QKeyEvent &event)
 
 void FrmMain::showInText1(const QString &formula)
 {
+    // Chosen before the text goes in, so that a long formula is laid out once, not twice.
+    longlineshaping::matchShapingTo(Text1, formula.size());
     Text1->setText(formula);
     Text1->setCursorPosition(Text1->text().size());
 }

@@ -5,6 +5,7 @@ target_sources(windows PRIVATE
     frmhistory.cpp
     frmmain.cpp
     keypad.cpp
+    longlineshaping.cpp
     messageboxreporter.cpp
     singlelinepaste.cpp
     slotscrollbar.cpp

@@ -1,5 +1,7 @@
 #include "windows/singlelinepaste.h"
 
+#include "windows/longlineshaping.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -87,8 +89,10 @@ private:
     void paste(QClipboard::Mode mode)
     {
         const QString text = pastedText(QGuiApplication::clipboard()->text(mode), m_formula);
-        if (!text.isEmpty() || m_box->hasSelectedText())
+        if (!text.isEmpty() || m_box->hasSelectedText()) {
+            longlineshaping::beforeInsert(m_box, text.size());
             m_box->insert(text);
+        }
     }
 
     QLineEdit *m_box;

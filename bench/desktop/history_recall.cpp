@@ -114,11 +114,18 @@ int main(int argc, char *argv[])
         window.history().record(longFormula(i), std::to_string(i));
     std::printf("history of %zu entries, %zu entries of %zu characters\n",
                 window.history().history().size(), kEntries, kLength);
+    // Shown, so that each press is laid out and painted as the user would see it.
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
     auto *text1 = window.findChild<QLineEdit *>(QStringLiteral("Text1"));
     text1->setFocus();
     report("formula box, Up", presses(text1, Qt::Key_Up));
-    report("formula box, Down", presses(text1, Qt::Key_Down));
     report("formula box, a letter typed", presses(text1, Qt::Key_A, 5));
+    report("formula box, Backspace", presses(text1, Qt::Key_Backspace, 5));
+    report("formula box, Left", presses(text1, Qt::Key_Left, 5));
+    report("formula box, Down", presses(text1, Qt::Key_Down));
+    report("formula box, a letter in a short one", presses(text1, Qt::Key_A, 5));
 
     FrmHistory *history = openHistoryWindow(window);
     auto *list = history->findChild<QTreeWidget *>(QStringLiteral("LstHistory"));

@@ -142,6 +142,7 @@ private slots:
     void failingFormulaEmptiesAnswerAndAns();
     void engineMessagesOpenARealBoxByDefault();
     void formulaBoxTakesVeryLongFormulas();
+    void onlyLongFormulasAreShapedTheCheapWay();
     void answerBoxIsReadOnly();
 
     void keysHaveTheirCaptionsTooltipsAndPlaces_data();
@@ -553,6 +554,40 @@ void TestFrmMain::formulaBoxTakesVeryLongFormulas()
     QCOMPARE(calc.text1()->text().size(), formula.size());
     calc.textans()->setText(formula);
     QCOMPARE(calc.textans()->text().size(), formula.size());
+}
+
+// A long formula is shaped without the font's typographic features (each key press would
+// otherwise shape all of it twice); shorter ones keep them, however the text came or went, and
+// the box follows the window's font either way.
+void TestFrmMain::onlyLongFormulasAreShapedTheCheapWay()
+{
+    Calculator calc;
+    calc.window.Form_Load();
+    calc.window.history().setKeepBetweenRuns(false);
+    QLineEdit *box = calc.text1();
+    const auto cheap = [box] { return box->font().styleStrategy() == QFont::PreferNoShaping; };
+    const QString justShort = QStringLiteral("1").repeated(9999);
+    calc.window.history().record(justShort.toStdString() + "1", "x");
+    QVERIFY(!cheap());
+    box->insert(justShort);
+    QVERIFY(!cheap());
+    QTest::keyClick(box, Qt::Key_1);
+    QVERIFY(cheap());
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QVERIFY(!cheap());
+    box->clear();
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->text().size(), justShort.size() + 1);
+    QVERIFY(cheap());
+    QFont larger = calc.window.font();
+    larger.setPointSizeF(larger.pointSizeF() + 3);
+    calc.window.setFont(larger);
+    QCOMPARE(box->font().family(), larger.family());
+    QCOMPARE(box->font().pointSizeF(), larger.pointSizeF());
+    QTest::keyClick(box, Qt::Key_Down);
+    QVERIFY(box->text().isEmpty());
+    QVERIFY(!cheap());
+    QCOMPARE(box->font().pointSizeF(), larger.pointSizeF());
 }
 
 void TestFrmMain::answerBoxIsReadOnly()
