@@ -32,8 +32,8 @@ void reportOutOfMemory(const char *kind, std::size_t number)
     std::fflush(stderr);
 }
 
-// Gathers the messages of loading the data file, so that the console can word a file it could
-// not read its own way.
+// Shows nothing: the failures of loading come back from the load, and the console tells them
+// itself, a file it could not read in words of its own.
 class SilentReporter : public engine::Reporter
 {
 public:
@@ -67,12 +67,11 @@ bool Session::loadFormulas(const std::optional<std::filesystem::path> &file)
         const std::filesystem::path source = m_calculator.store().fileToLoad();
         if (!formulas::dataFileExists(source))
             return true;
-        const bool read = reportLoad(source, "; the stored formulas are empty for this run");
-        if (read) {
-            if (const std::string notice = formulas::earlierCopyNotice(m_calculator.store());
-                !notice.empty())
-                printProblem(notice);
-        }
+        if (!reportLoad(source, "; the stored formulas are empty for this run"))
+            return true;
+        if (const std::string notice = formulas::earlierCopyNotice(m_calculator.store());
+            !notice.empty())
+            printProblem(notice);
         return true;
     }
     if (!formulas::dataFileExists(*file)) {

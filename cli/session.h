@@ -37,8 +37,9 @@ public:
     // One line per point found over range, in X order.
     void runPoints(const PointsRange &range, const std::string &formula);
 
-    // 0 when every formula answered without a message; 1 when one did not, a message was
-    // shown or the answers could not be written; 2 when standard input could not be read.
+    // 0 when every formula answered without a message; 1 when one did not, loading the stored
+    // formulas failed or the answers could not be written; 2 when standard input could not be
+    // read.
     int exitStatus();
 
 private:
