@@ -55,6 +55,12 @@ Evaluation Calculator::evaluateWith(const std::string &formula, const Variables 
     return run(substituteVariables(formula, values), reporter);
 }
 
+void Calculator::useDataFile(std::filesystem::path file)
+{
+    // The call stage holds the store by reference, so the store is refilled in place.
+    m_store = formulas::FormulaStore(std::move(file));
+}
+
 void Calculator::resetAns()
 {
     engine::InitializeVar(m_state);

@@ -67,6 +67,10 @@ public:
 
     // Reads the stored formulas from their file; each failure is shown and given back.
     std::vector<engine::Failure> load() { return m_store.load(m_reporter); }
+    // The same, with the messages going to reporter instead.
+    std::vector<engine::Failure> load(engine::Reporter &reporter) { return m_store.load(reporter); }
+    // The stored formulas are kept in file from now on, and start empty until loaded from it.
+    void useDataFile(std::filesystem::path file);
 
     formulas::FormulaStore &store() { return m_store; }
     const formulas::FormulaStore &store() const { return m_store; }

@@ -32,17 +32,12 @@ void reportOutOfMemory(const char *kind, std::size_t number)
     std::fflush(stderr);
 }
 
-// Messages about the program's own start, such as its data file: they come from the
-// program, not from a formula, so they carry its name as every other such message does.
-class StartupReporter : public engine::Reporter
+// Shows nothing: the failures of loading come back from the load, and the console tells them
+// itself, a file it could not read in words of its own.
+class SilentReporter : public engine::Reporter
 {
 public:
-    void show(const std::string &text, bool) override
-    {
-        printProblem(text);
-        ++shown;
-    }
-    int shown = 0;
+    void show(const std::string &, bool) override {}
 };
 
 std::string cannotReadMessage(const std::filesystem::path &file, const std::string &reason)
@@ -59,36 +54,49 @@ Session::Session()
     m_flushEachLine = isatty(STDOUT_FILENO) || isatty(STDIN_FILENO);
 }
 
+// Messages about the program's own start, such as its data file, come from the program, not
+// from a formula, so they carry its name as every other such message does. Any of them makes
+// the run end with status 1.
 bool Session::loadFormulas(const std::optional<std::filesystem::path> &file)
 {
-    formulas::FormulaStore &store = m_calculator.store();
-    StartupReporter startup;
     if (!file) {
         // The console program reads the desktop program's formulas but never writes them.
         // A file that cannot be read is reported, and the formulas are still answered.
         // Where they were read from the copy beside the program, the user learns where the
         // window saves them; that is no fault of the run.
-        if (formulas::dataFileExists(store.fileToLoad())) {
-            if (std::optional<std::string> reason = store.loadOrGiveReason(startup))
-                startup.show(cannotReadMessage(store.fileToLoad(), *reason) +
-                                 "; the stored formulas are empty for this run",
-                             false);
-            else if (const std::string notice = formulas::earlierCopyNotice(store); !notice.empty())
-                printProblem(notice);
-        }
-        m_startupMessages = startup.shown;
+        const std::filesystem::path source = m_calculator.store().fileToLoad();
+        if (!formulas::dataFileExists(source))
+            return true;
+        if (!reportLoad(source, "; the stored formulas are empty for this run"))
+            return true;
+        if (const std::string notice = formulas::earlierCopyNotice(m_calculator.store());
+            !notice.empty())
+            printProblem(notice);
         return true;
     }
     if (!formulas::dataFileExists(*file)) {
         printProblem(cannotReadMessage(*file, "no such file"));
         return false;
     }
-    store = formulas::FormulaStore(*file);
-    const std::optional<std::string> reason = store.loadOrGiveReason(startup);
-    m_startupMessages = startup.shown;
-    if (reason)
-        printProblem(cannotReadMessage(*file, *reason));
-    return !reason;
+    m_calculator.useDataFile(*file);
+    return reportLoad(*file, "");
+}
+
+// False when source could not be read.
+bool Session::reportLoad(const std::filesystem::path &source, const std::string &consequence)
+{
+    SilentReporter silent;
+    bool read = true;
+    for (const engine::Failure &failure : m_calculator.load(silent)) {
+        m_startFailed = true;
+        if (failure.kind == engine::FailureKind::NotLoaded) {
+            read = false;
+            printProblem(cannotReadMessage(source, failure.arguments.at(1)) + consequence);
+        } else {
+            printProblem(failure.message);
+        }
+    }
+    return read;
 }
 
 bool Session::answer(const std::string &formula, const Place &place)
@@ -235,5 +243,5 @@ int Session::exitStatus()
     }
     if (m_inputUnreadable)
         return 2;
-    return m_allAnswered && m_startupMessages == 0 ? 0 : 1;
+    return m_allAnswered && !m_startFailed ? 0 : 1;
 }

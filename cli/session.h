@@ -37,8 +37,9 @@ public:
     // One line per point found over range, in X order.
     void runPoints(const PointsRange &range, const std::string &formula);
 
-    // 0 when every formula answered without a message; 1 when one did not, a message was
-    // shown or the answers could not be written; 2 when standard input could not be read.
+    // 0 when every formula answered without a message; 1 when one did not, loading the stored
+    // formulas failed or the answers could not be written; 2 when standard input could not be
+    // read.
     int exitStatus();
 
 private:
@@ -52,6 +53,9 @@ private:
     // False once the run must stop.
     bool answer(const std::string &formula, const Place &place);
     bool refuseLongLine(const Place &place);
+    // Loads the stored formulas and tells of each failure; false when source could not be read.
+    // consequence follows the message of a file that could not be read.
+    bool reportLoad(const std::filesystem::path &source, const std::string &consequence);
     void runTerminal(bool useHistory);
     void runPipe();
 
@@ -62,5 +66,5 @@ private:
     bool m_flushEachLine = false;
     bool m_allAnswered = true;
     bool m_inputUnreadable = false;
-    int m_startupMessages = 0; // about the data file, before any formula
+    bool m_startFailed = false; // the data file gave a failure, before any formula
 };

@@ -213,7 +213,8 @@ FailureKind report(Reporter &reporter, FailureKind kind,
 Failure reportFailure(Reporter &reporter, FailureKind kind,
                       std::initializer_list<std::string_view> arguments)
 {
-    Failure failure{kind, errorMessage(kind, arguments)};
+    Failure failure{kind, errorMessage(kind, arguments),
+                    std::vector<std::string>(arguments.begin(), arguments.end())};
     if (!failure.message.empty())
         showMessage(reporter, kind, failure.message);
     return failure;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -105,6 +106,8 @@ struct Failure
 {
     FailureKind kind;
     std::string message;
+    // What was put into the message (%1, %2, ...), for a front end that words it its own way.
+    std::vector<std::string> arguments;
 };
 
 // Shows message, the message of kind: a numbered one as such, so that a front end can offer

@@ -8,7 +8,8 @@ FailureKind Run::fail(FailureKind kind, std::span<const std::string_view> argume
     if (message.empty())
         return kind;
     showMessage(m_reporter, kind, message);
-    m_failures.push_back({kind, std::move(message)});
+    m_failures.push_back(
+        {kind, std::move(message), std::vector<std::string>(arguments.begin(), arguments.end())});
     return kind;
 }
 

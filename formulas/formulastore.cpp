@@ -154,16 +154,6 @@ bool FormulaStore::LoadFormula(engine::Reporter &reporter)
     return true;
 }
 
-std::optional<std::string> FormulaStore::loadOrGiveReason(engine::Reporter &reporter)
-{
-    const std::filesystem::path source = fileToLoad();
-    FileContents contents = readDataFile(source);
-    if (contents.status != FileContents::Status::Read)
-        return std::move(contents.reason);
-    fillSlots(contents.bytes, source, reporter);
-    return std::nullopt;
-}
-
 std::optional<engine::Failure> FormulaStore::fillSlots(const std::string &bytes,
                                                        const std::filesystem::path &source,
                                                        engine::Reporter &reporter)

@@ -41,9 +41,6 @@ public:
     std::vector<engine::Failure> load(engine::Reporter &reporter);
     // The same; false when the file could not be read.
     bool LoadFormula(engine::Reporter &reporter);
-    // The same, for a caller that tells of a file that cannot be read in words of its own:
-    // the reason ("it is a folder, not a file") comes back instead, nothing when it was read.
-    std::optional<std::string> loadOrGiveReason(engine::Reporter &reporter);
 
     // Writes slots 1 to 100 to the data file; the old file stays whole until the new one is.
     // A data file that is there but cannot be read is never replaced. On failure the user is

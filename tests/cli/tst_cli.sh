@@ -97,6 +97,8 @@ check "an overlarge default data file" 1 $'0\n4\n' 'quorvane-cli: cannot read th
 rm "$default"
 printf 'x*2\r\n' >"$default"
 check "the default data file" 0 $'6\n' '' -- "$own" 'f(1,3)'
+{ printf 'x*2\r\n'; for ((line = 2; line <= 101; ++line)); do printf '%d\r\n' "$line"; done; } >"$default"
+check "text past the last slot of the default data file" 1 $'6\n' 'quorvane-cli: "'"$default"'" has text after its line 100 (first on line 101). Only lines 1 to 100 were loaded; the rest will not be kept when the formulas are next saved.'$'\n' -- "$own" 'f(1,3)'
 rm "$default"
 check "nothing is created beside the program" 0 $'quorvane-cli\n' '' -- eval '"$own" 1 >/dev/null; ls -A "$work/bin"'
 

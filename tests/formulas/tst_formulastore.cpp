@@ -125,11 +125,16 @@ TEST_F(FormulaFile, LoadingGivesBackEachFailureItShowed)
         std::filesystem::path path;
         std::string bytes; // written to path unless it is the folder
         std::vector<K> kinds;
+        const char *lastArgument; // of the last failure, which a front end may word itself
     };
     const Case cases[] = {
-        {"read", file(), "x+1\r\n", {}},
-        {"text past the last slot", file(), pastTheEnd, {K::TextPastLastSlot}},
-        {"a folder in its place", folder.path() / "folder.dat", "", {K::NotLoaded}},
+        {"read", file(), "x+1\r\n", {}, ""},
+        {"text past the last slot", file(), pastTheEnd, {K::TextPastLastSlot}, "101"},
+        {"a folder in its place",
+         folder.path() / "folder.dat",
+         "",
+         {K::NotLoaded},
+         "it is a folder, not a file"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,6 +148,10 @@ TEST_F(FormulaFile, LoadingGivesBackEachFailureItShowed)
         for (std::size_t i = 0; i < failures.size(); ++i) {
             EXPECT_EQ(failures[i].kind, c.kinds[i]);
             EXPECT_EQ(failures[i].message, reporter.messages[i].text);
+        }
+        if (!failures.empty()) {
+            ASSERT_FALSE(failures.back().arguments.empty());
+            EXPECT_EQ(failures.back().arguments.back(), c.lastArgument);
         }
     }
 }

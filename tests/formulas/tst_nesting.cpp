@@ -153,13 +153,12 @@ TEST_F(Nesting, TheWorkBoundChargesTheTextAsStoredWithItsValues)
     };
     for (const Setting &setting : settings) {
         SCOPED_TRACE(setting.name);
-        FormulaStore slots;
-        slots.FormulaSlots[1] = setting.stored;
-        FormulaCalls bounded(slots, {500, 300});
-        engine::EngineState fresh;
         RecordingReporter recorded;
-        engine::Run formulaRun{fresh, recorded, &bounded};
-        EXPECT_EQ(engine::ContinousV2(formulaRun, "f(1,-32768)"), setting.answer);
+        calculator::Calculator bounded(recorded, {500, 300});
+        bounded.store().FormulaSlots[1] = setting.stored;
+        const calculator::Evaluation result = bounded.evaluate("f(1,-32768)");
+        EXPECT_EQ(result.answer, setting.answer);
+        EXPECT_EQ(result.cutShort, !*setting.answer);
         EXPECT_EQ(recorded.messages.size(), *setting.answer ? 0u : 1u);
     }
 }
@@ -179,12 +178,10 @@ TEST_F(Nesting, TheDeepestRunLeavesMostOfTheStackFree)
         std::uintptr_t deepest = 0;
     };
     StackMeasuringReporter measuring;
-    FormulaCalls calls(store);
-    engine::EngineState fresh;
-    engine::Run formulaRun{fresh, measuring, &calls};
-    store.FormulaSlots[1] = "f(1,x)";
+    calculator::Calculator deep(measuring);
+    deep.store().FormulaSlots[1] = "f(1,x)";
     char top;
-    EXPECT_EQ(engine::ContinousV2(formulaRun, "f(1,1)"), "");
+    EXPECT_EQ(deep.evaluate("f(1,1)").answer, "");
     const std::uintptr_t used = reinterpret_cast<std::uintptr_t>(&top) - measuring.deepest;
     RecordProperty("StackBytesAtDepthLimit", std::to_string(used));
     std::printf("stack used at the depth limit: %zu bytes\n", static_cast<std::size_t>(used));
