@@ -2,9 +2,9 @@
 
 #include "calculator/decimalgrid.h"
 #include "calculator/readingcheck.h"
+#include "calculator/silentreporter.h"
 #include "engine/errorcatalogue.h"
 #include "engine/numbertext.h"
-#include "engine/reporter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +13,6 @@
 namespace calculator {
 
 namespace {
-
-// A point's messages are kept with it, never shown: the evaluation's failures say them.
-class Unshown : public engine::Reporter
-{
-public:
-    void show(const std::string &, bool) override {}
-    void showNumberedError(int16_t, const std::string &) override {}
-};
 
 // How finely a bend or a jump is followed, and how much extra work that may take.
 constexpr int kDeepestSplit = 12;
@@ -81,9 +73,10 @@ PointValue PointEvaluator::at(double x)
 
 PointValue PointEvaluator::evaluate(const std::string &formula, double x)
 {
-    Unshown unshown;
+    // A point's messages are kept with it, never shown: the evaluation's failures say them.
+    SilentReporter silent;
     const Evaluation result =
-        m_calculator.evaluateWith(formula, {variableText(x), m_y, m_z}, unshown);
+        m_calculator.evaluateWith(formula, {variableText(x), m_y, m_z}, silent);
     PointValue point;
     point.cutShort = result.cutShort;
     // The answer of 1/0 is 0 after its message; counting it as 0 would draw a false point.

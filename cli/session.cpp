@@ -1,5 +1,6 @@
 #include "cli/session.h"
 
+#include "calculator/silentreporter.h"
 #include "cli/escape.h"
 #include "cli/linereader.h"
 #include "cli/prompt.h"
@@ -31,14 +32,6 @@ void reportOutOfMemory(const char *kind, std::size_t number)
                  number);
     std::fflush(stderr);
 }
-
-// Shows nothing: the failures of loading come back from the load, and the console tells them
-// itself, a file it could not read in words of its own.
-class SilentReporter : public engine::Reporter
-{
-public:
-    void show(const std::string &, bool) override {}
-};
 
 std::string cannotReadMessage(const std::filesystem::path &file, const std::string &reason)
 {
@@ -85,7 +78,8 @@ bool Session::loadFormulas(const std::optional<std::filesystem::path> &file)
 // False when source could not be read.
 bool Session::reportLoad(const std::filesystem::path &source, const std::string &consequence)
 {
-    SilentReporter silent;
+    // The load's failures come back from it, and the console words them itself.
+    calculator::SilentReporter silent;
     bool read = true;
     for (const engine::Failure &failure : m_calculator.load(silent)) {
         m_startFailed = true;

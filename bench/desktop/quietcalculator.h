@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calculator/calculator.h"
-#include "engine/reporter.h"
+#include "calculator/silentreporter.h"
 
 #include <QTemporaryDir>
 
@@ -10,13 +10,7 @@
 // A calculator whose messages go nowhere, its stored formulas kept in a folder of its own.
 struct QuietCalculator
 {
-    class Quiet : public engine::Reporter
-    {
-    public:
-        void show(const std::string &, bool) override {}
-    };
-
-    Quiet quiet;
+    calculator::SilentReporter quiet;
     QTemporaryDir folder;
     calculator::Calculator calculator{folder.filePath(QStringLiteral("f.dat")).toStdString(),
                                       quiet};
