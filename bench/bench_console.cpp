@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include <stdlib.h>
@@ -65,34 +66,58 @@ double timedRun(const std::string &command)
     return status == 0 ? took.count() : -1.0;
 }
 
+// The command that runs program reading in on standard input and writing out.
+std::string filterCommand(const std::string &program, const std::filesystem::path &in,
+                          const std::filesystem::path &out)
+{
+    return program + " <" + in.string() + " >" + out.string();
+}
+
+struct TurnTimes
+{
+    double cliTotal = 0, otherTotal = 0;
+    double cliBest = 1e9, otherBest = 1e9;
+};
+
+// The console and the program it is set beside, run in turns so that a busy machine slows both
+// alike; nothing, the benchmark skipped with failure, when either run failed.
+std::optional<TurnTimes> timeInTurns(benchmark::State &state, const std::string &cli,
+                                     const std::string &other, const char *failure)
+{
+    TurnTimes times;
+    for (auto _ : state) {
+        const double cliSeconds = timedRun(cli);
+        const double otherSeconds = timedRun(other);
+        if (cliSeconds < 0 || otherSeconds < 0) {
+            state.SkipWithError(failure);
+            return std::nullopt;
+        }
+        state.SetIterationTime(cliSeconds);
+        times.cliTotal += cliSeconds;
+        times.otherTotal += otherSeconds;
+        times.cliBest = std::min(times.cliBest, cliSeconds);
+        times.otherBest = std::min(times.otherBest, otherSeconds);
+    }
+    return times;
+}
+
 void BM_ConsoleVersusBc(benchmark::State &state)
 {
     const ScratchFolder folder;
     writeFormulas(folder / "quorvane.txt", &SameFormula::quorvane);
     writeFormulas(folder / "bc.txt", &SameFormula::bc);
-    const std::string cli = std::string(QUORVANE_CLI_PATH) + " <" +
-                            (folder / "quorvane.txt").string() + " >" +
-                            (folder / "quorvane.out").string();
-    const std::string bc =
-        "bc -l <" + (folder / "bc.txt").string() + " >" + (folder / "bc.out").string();
-    double cliTotal = 0, bcTotal = 0;
-    for (auto _ : state) {
-        const double cliSeconds = timedRun(cli);
-        const double bcSeconds = timedRun(bc);
-        if (cliSeconds < 0 || bcSeconds < 0) {
-            state.SkipWithError("a formula gave no answer, or bc failed");
-            return;
-        }
-        state.SetIterationTime(cliSeconds);
-        cliTotal += cliSeconds;
-        bcTotal += bcSeconds;
-    }
+    const std::optional<TurnTimes> times = timeInTurns(
+        state, filterCommand(QUORVANE_CLI_PATH, folder / "quorvane.txt", folder / "quorvane.out"),
+        filterCommand("bc -l", folder / "bc.txt", folder / "bc.out"),
+        "a formula gave no answer, or bc failed");
+    if (!times)
+        return;
     if (countLines(folder / "quorvane.out") != kFormulas ||
         countLines(folder / "bc.out") != kFormulas)
         state.SkipWithError("not every formula gave one line of output");
-    state.counters["cli_s"] = cliTotal / state.iterations();
-    state.counters["bc_s"] = bcTotal / state.iterations();
-    state.counters["times_faster"] = bcTotal / cliTotal;
+    state.counters["cli_s"] = times->cliTotal / state.iterations();
+    state.counters["bc_s"] = times->otherTotal / state.iterations();
+    state.counters["times_faster"] = times->otherTotal / times->cliTotal;
 }
 BENCHMARK(BM_ConsoleVersusBc)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
@@ -102,34 +127,22 @@ std::string fileText(const std::filesystem::path &file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The best of several runs each, taken in turns, so that a busy machine slows both alike.
+// The best of several runs each.
 void BM_ConsoleVersusFloor(benchmark::State &state)
 {
     const ScratchFolder folder;
     writeFormulas(folder / "formulas.txt", &SameFormula::quorvane);
-    auto command = [&](const char *program, const char *out) {
-        return std::string(program) + " <" + (folder / "formulas.txt").string() + " >" +
-               (folder / out).string();
-    };
-    const std::string cli = command(QUORVANE_CLI_PATH, "cli.out");
-    const std::string floor = command(QUORVANE_FLOOR_PATH, "floor.out");
-    double cliBest = 1e9, floorBest = 1e9;
-    for (auto _ : state) {
-        const double cliSeconds = timedRun(cli);
-        const double floorSeconds = timedRun(floor);
-        if (cliSeconds < 0 || floorSeconds < 0) {
-            state.SkipWithError("quorvane-cli or the floor failed");
-            return;
-        }
-        state.SetIterationTime(cliSeconds);
-        cliBest = std::min(cliBest, cliSeconds);
-        floorBest = std::min(floorBest, floorSeconds);
-    }
+    const std::optional<TurnTimes> times = timeInTurns(
+        state, filterCommand(QUORVANE_CLI_PATH, folder / "formulas.txt", folder / "cli.out"),
+        filterCommand(QUORVANE_FLOOR_PATH, folder / "formulas.txt", folder / "floor.out"),
+        "quorvane-cli or the floor failed");
+    if (!times)
+        return;
     if (fileText(folder / "cli.out") != fileText(folder / "floor.out"))
         state.SkipWithError("the floor's answers differ from the console's");
-    state.counters["cli_s"] = cliBest;
-    state.counters["floor_s"] = floorBest;
-    state.counters["times_floor"] = cliBest / floorBest;
+    state.counters["cli_s"] = times->cliBest;
+    state.counters["floor_s"] = times->otherBest;
+    state.counters["times_floor"] = times->cliBest / times->otherBest;
 }
 BENCHMARK(BM_ConsoleVersusFloor)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
