@@ -22,13 +22,12 @@ Calculator::Calculator(const formulas::DataLocation &location, engine::Reporter 
 
 std::string Calculator::enter(const std::string &formula)
 {
-    // The answer box shows what came back, and Ans is what the answer box shows.
-    m_state.AnsText = run(formula, m_reporter).answer;
-    return m_state.AnsText;
+    return enterFormula(formula).answer;
 }
 
 Evaluation Calculator::enterFormula(const std::string &formula)
 {
+    // The answer box shows what came back, and Ans is what the answer box shows.
     Evaluation result = run(formula, m_reporter);
     m_state.AnsText = result.answer;
     return result;
