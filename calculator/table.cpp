@@ -124,6 +124,19 @@ std::string tableRangeProblem(const TableRange &range)
     return {};
 }
 
+namespace {
+
+// tableGrid, unless it holds more points than a table may have.
+std::optional<DecimalGrid> gridWithinLimit(const TableRange &range)
+{
+    std::optional<DecimalGrid> grid = tableGrid(range);
+    if (grid && grid->count > kMostTablePoints)
+        return std::nullopt;
+    return grid;
+}
+
+} // namespace
+
 std::size_t tablePointCount(const TableRange &range)
 {
     const std::optional<DecimalGrid> grid = tableGrid(range);
@@ -132,9 +145,9 @@ std::size_t tablePointCount(const TableRange &range)
 
 std::vector<double> tablePoints(const TableRange &range)
 {
-    const std::optional<DecimalGrid> grid = tableGrid(range);
+    const std::optional<DecimalGrid> grid = gridWithinLimit(range);
     std::vector<double> xs;
-    if (!grid || grid->count > kMostTablePoints)
+    if (!grid)
         return xs;
     xs.reserve(grid->count);
     for (std::size_t k = 0; k < grid->count; ++k)
@@ -190,8 +203,8 @@ TableTally writeTable(Calculator &calculator, const std::string &formula, const 
                       const std::function<bool(const std::string &line)> &write)
 {
     TableTally tally;
-    const std::optional<DecimalGrid> grid = tableGrid(range);
-    if (!grid || grid->count > kMostTablePoints)
+    const std::optional<DecimalGrid> grid = gridWithinLimit(range);
+    if (!grid)
         return tally;
     PointEvaluator evaluator(calculator, formula, "0", "0");
     for (std::size_t k = 0; k < grid->count; ++k) {
