@@ -537,7 +537,7 @@ bool Scan::apply(const Waiting &waiting, Operand &value)
         const double nFactorial = engine::factorial(n);
         if (std::isinf(nFactorial))
             return false;
-        return store(nFactorial / engine::factorial(x) / engine::factorial(n - x), value);
+        return store(choose(nFactorial, n, x), value);
     }
     case Waiting::Apply:
         break;
@@ -546,39 +546,39 @@ bool Scan::apply(const Waiting &waiting, Operand &value)
     case Function::Sec:
         if (x == 90)
             return false;
-        result = 1 / std::cos(lenient(value) * kCosineDegree);
+        result = secant(lenient(value));
         break;
     case Function::Csc:
         if (x == 0)
             return false;
-        result = 1 / std::sin(lenient(value) * kCosineDegree);
+        result = cosecant(lenient(value));
         break;
     case Function::Cot:
         if (x == 0)
             return false;
-        result = 1 / std::tan(lenient(value) * kCosineDegree);
+        result = cotangent(lenient(value));
         break;
     case Function::Log:
         if (x <= 0)
             return false;
-        result = std::log(x) / std::log(10.0);
+        result = commonLogarithm(x);
         break;
     case Function::Sqrt:
         if (x < 0)
             return false;
-        result = std::pow(x, 0.5);
+        result = squareRoot(x);
         break;
     case Function::Cos:
-        result = std::cos(lenient(value) * kCosineDegree);
+        result = cosine(lenient(value));
         break;
     case Function::Sin:
-        result = std::sin(x * kDegree);
+        result = sine(x);
         break;
     case Function::Tan:
-        result = std::tan(x * kDegree);
+        result = tangent(x);
         break;
     case Function::TanInverse:
-        result = std::atan(lenient(value)) * kTanInverseFactor;
+        result = inverseTangent(lenient(value));
         break;
     case Function::CosInverse:
         if (x > 1)
