@@ -24,11 +24,6 @@ namespace {
 constexpr const char *kAccessListAttributes[] = {"system.posix_acl_access",
                                                  "system.posix_acl_default"};
 
-std::string failure(const std::string &what, int error)
-{
-    return what + ": " + systemReason(error);
-}
-
 bool unsupported(int error)
 {
     return error == ENOTSUP || error == EOPNOTSUPP;
@@ -75,7 +70,7 @@ std::optional<bool> hasAccessList(int fd, std::string &reason)
         return extended == 1;
     if (unsupported(errno))
         return false;
-    reason = failure("its access list cannot be read", errno);
+    reason = systemFailure("its access list cannot be read", errno);
     return std::nullopt;
 }
 
@@ -136,7 +131,7 @@ bool copyAttribute(int oldFile, int newFile, const std::string &name, std::strin
     if (!value) {
         if (error == ENODATA) // removed since it was listed
             return true;
-        reason = failure("its extended attribute " + name + " cannot be read", error);
+        reason = systemFailure("its extended attribute " + name + " cannot be read", error);
         return false;
     }
     // A label the system gave the new file itself (a security context, say) may be one the
@@ -144,7 +139,7 @@ bool copyAttribute(int oldFile, int newFile, const std::string &name, std::strin
     if (attributeValue(newFile, name.c_str(), error) == value)
         return true;
     if (::fsetxattr(newFile, name.c_str(), value->data(), value->size(), 0) != 0) {
-        reason = failure("its extended attribute " + name + " cannot be kept", errno);
+        reason = systemFailure("its extended attribute " + name + " cannot be kept", errno);
         return false;
     }
     return true;
@@ -172,7 +167,7 @@ std::string whyNotWritable(int folder, const std::string &name, const struct sta
         return "you may not write it (its permissions are " + permissionText(info.st_mode) + ")";
     if (errno == EROFS)
         return "it is on a read-only file system";
-    return failure("whether you may write it cannot be found out", errno);
+    return systemFailure("whether you may write it cannot be found out", errno);
 }
 
 bool keepOwner(int newFile, const struct stat &old, std::string &reason)
@@ -214,11 +209,11 @@ bool copyAccessList(int oldFile, int newFile, mode_t oldMode, std::string &reaso
         acl.reset(::acl_from_mode(oldMode));
     }
     if (!acl) {
-        reason = failure("its access list cannot be read", errno);
+        reason = systemFailure("its access list cannot be read", errno);
         return false;
     }
     if (::acl_set_fd(newFile, acl.get()) != 0) {
-        reason = failure("its access list cannot be kept", errno);
+        reason = systemFailure("its access list cannot be kept", errno);
         return false;
     }
     return true;
@@ -231,7 +226,7 @@ bool copyExtendedAttributes(int oldFile, int newFile, std::string &reason)
     if (!names) {
         if (unsupported(error))
             return true;
-        reason = failure("its extended attributes cannot be read", error);
+        reason = systemFailure("its extended attributes cannot be read", error);
         return false;
     }
     for (std::size_t start = 0; start < names->size();) {
