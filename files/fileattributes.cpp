@@ -74,46 +74,42 @@ std::optional<bool> hasAccessList(int fd, std::string &reason)
     return std::nullopt;
 }
 
-// The value of attribute name of fd; nothing, with why in error, when it cannot be read.
-std::optional<std::string> attributeValue(int fd, const char *name, int &error)
+// What read gives, read as the system hands out such lists: measured first (read(nullptr, 0)),
+// then read into a buffer of that size, measured again when it grew in between. Nothing, with
+// why in error, when it cannot be read.
+template <typename Read> std::optional<std::string> measuredRead(Read read, int &error)
 {
-    std::string value;
+    std::string bytes;
     while (true) {
-        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
+        const ssize_t size = read(nullptr, 0);
         if (size < 0)
             break;
-        value.resize(std::size_t(size));
-        const ssize_t got = ::fgetxattr(fd, name, value.data(), value.size());
+        bytes.resize(std::size_t(size));
+        const ssize_t got = read(bytes.data(), bytes.size());
         if (got >= 0) {
-            value.resize(std::size_t(got));
-            return value;
-        }
-        if (errno != ERANGE) // grew since it was measured: measure again
-            break;
-    }
-    error = errno;
-    return std::nullopt;
-}
-
-// The names of fd's extended attributes, NUL-separated as the system lists them.
-std::optional<std::string> attributeNames(int fd, int &error)
-{
-    std::string names;
-    while (true) {
-        const ssize_t size = ::flistxattr(fd, nullptr, 0);
-        if (size < 0)
-            break;
-        names.resize(std::size_t(size));
-        const ssize_t got = ::flistxattr(fd, names.data(), names.size());
-        if (got >= 0) {
-            names.resize(std::size_t(got));
-            return names;
+            bytes.resize(std::size_t(got));
+            return bytes;
         }
         if (errno != ERANGE)
             break;
     }
     error = errno;
     return std::nullopt;
+}
+
+// The value of attribute name of fd.
+std::optional<std::string> attributeValue(int fd, const char *name, int &error)
+{
+    return measuredRead(
+        [fd, name](char *buffer, std::size_t size) { return ::fgetxattr(fd, name, buffer, size); },
+        error);
+}
+
+// The names of fd's extended attributes, NUL-separated as the system lists them.
+std::optional<std::string> attributeNames(int fd, int &error)
+{
+    return measuredRead(
+        [fd](char *buffer, std::size_t size) { return ::flistxattr(fd, buffer, size); }, error);
 }
 
 bool isAccessList(std::string_view name)
