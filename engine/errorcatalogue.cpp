@@ -201,17 +201,8 @@ void showMessage(Reporter &reporter, FailureKind kind, const std::string &messag
         reporter.show(message, entry.informationIcon);
 }
 
-FailureKind report(Reporter &reporter, FailureKind kind,
-                   std::span<const std::string_view> arguments)
-{
-    if (catalogueEntry(kind).message.empty())
-        return kind;
-    showMessage(reporter, kind, errorMessage(kind, arguments));
-    return kind;
-}
-
 Failure reportFailure(Reporter &reporter, FailureKind kind,
-                      std::initializer_list<std::string_view> arguments)
+                      std::span<const std::string_view> arguments)
 {
     Failure failure{kind, errorMessage(kind, arguments),
                     std::vector<std::string>(arguments.begin(), arguments.end())};

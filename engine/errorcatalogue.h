@@ -118,9 +118,17 @@ void showMessage(Reporter &reporter, FailureKind kind, const std::string &messag
 // offer to explain it. Gives kind back, for the stage to return.
 // (reportFailure gives the failure as shown; its message is empty for a kind that has none.)
 Failure reportFailure(Reporter &reporter, FailureKind kind,
-                      std::initializer_list<std::string_view> arguments);
-FailureKind report(Reporter &reporter, FailureKind kind,
-                   std::span<const std::string_view> arguments);
+                      std::span<const std::string_view> arguments);
+inline Failure reportFailure(Reporter &reporter, FailureKind kind,
+                             std::initializer_list<std::string_view> arguments)
+{
+    return reportFailure(reporter, kind, std::span(arguments.begin(), arguments.size()));
+}
+inline FailureKind report(Reporter &reporter, FailureKind kind,
+                          std::span<const std::string_view> arguments)
+{
+    return reportFailure(reporter, kind, arguments).kind;
+}
 inline FailureKind report(Reporter &reporter, FailureKind kind,
                           std::initializer_list<std::string_view> arguments = {})
 {

@@ -166,6 +166,7 @@ private:
     bool word();
     bool ans();
     bool readAns();
+    bool takeNumberName(std::size_t length);
     bool function(Function function);
     bool open();
     bool close();
@@ -346,10 +347,7 @@ bool Scan::word()
     if (is("ans"))
         return ans();
     if (is("pi")) {
-        if (m_at > 0 && (isDigit(m_text[m_at - 1]) || m_text[m_at - 1] == '.'))
-            return false;
-        m_at += 2;
-        if (m_at < m_text.size() && !mayFollowOperand(m_text[m_at]))
+        if (!takeNumberName(2))
             return false;
         return operand(kPi, kPiDigits, false);
     }
@@ -388,14 +386,21 @@ bool Scan::ans()
 {
     if (m_afterTrigonometric || !readAns())
         return false;
-    if (m_at > 0 && (isDigit(m_text[m_at - 1]) || m_text[m_at - 1] == '.'))
-        return false;
-    m_at += 3;
-    if (m_at < m_text.size() && !mayFollowOperand(m_text[m_at]))
+    if (!takeNumberName(3))
         return false;
     if (m_ansMinus)
         sign(true);
     return operand(m_ansValue, m_ansDigits, false);
+}
+
+// "pi" and "ans", length letters at m_at, stand for a number only where no digit or point
+// before them and nothing after them glues to them. Steps over the name.
+bool Scan::takeNumberName(std::size_t length)
+{
+    if (m_at > 0 && (isDigit(m_text[m_at - 1]) || m_text[m_at - 1] == '.'))
+        return false;
+    m_at += length;
+    return m_at == m_text.size() || mayFollowOperand(m_text[m_at]);
 }
 
 bool Scan::readAns()
@@ -449,7 +454,7 @@ bool Scan::close()
     --m_depth;
     // The bracket's answer goes back into the text, and is read from there.
     if (answer.stored || answer.size == 0) {
-        const double value = answer.stored ? roundedAsWritten(answer.value) : answer.value;
+        const double value = lenient(answer);
         if (!std::isfinite(value))
             return false;
         answer = Operand{value, false, nullptr, 0, false};
@@ -537,7 +542,7 @@ bool Scan::apply(const Waiting &waiting, Operand &value)
         const double nFactorial = engine::factorial(n);
         if (std::isinf(nFactorial))
             return false;
-        return store(nFactorial / engine::factorial(x) / engine::factorial(n - x), value);
+        return store(choose(nFactorial, n, x), value);
     }
     case Waiting::Apply:
         break;
@@ -546,39 +551,39 @@ bool Scan::apply(const Waiting &waiting, Operand &value)
     case Function::Sec:
         if (x == 90)
             return false;
-        result = 1 / std::cos(lenient(value) * kCosineDegree);
+        result = secant(lenient(value));
         break;
     case Function::Csc:
         if (x == 0)
             return false;
-        result = 1 / std::sin(lenient(value) * kCosineDegree);
+        result = cosecant(lenient(value));
         break;
     case Function::Cot:
         if (x == 0)
             return false;
-        result = 1 / std::tan(lenient(value) * kCosineDegree);
+        result = cotangent(lenient(value));
         break;
     case Function::Log:
         if (x <= 0)
             return false;
-        result = std::log(x) / std::log(10.0);
+        result = commonLogarithm(x);
         break;
     case Function::Sqrt:
         if (x < 0)
             return false;
-        result = std::pow(x, 0.5);
+        result = squareRoot(x);
         break;
     case Function::Cos:
-        result = std::cos(lenient(value) * kCosineDegree);
+        result = cosine(lenient(value));
         break;
     case Function::Sin:
-        result = std::sin(x * kDegree);
+        result = sine(x);
         break;
     case Function::Tan:
-        result = std::tan(x * kDegree);
+        result = tangent(x);
         break;
     case Function::TanInverse:
-        result = std::atan(lenient(value)) * kTanInverseFactor;
+        result = inverseTangent(lenient(value));
         break;
     case Function::CosInverse:
         if (x > 1)

@@ -22,23 +22,23 @@ MaybeError fixedRight(Slots &slots, size_t i, std::string_view upper)
     if (upper == "SEC") {
         if (*x == 90)
             return FailureKind::ReciprocalOfZero;
-        value = 1 / std::cos(slots.lenient(i + 1) * kCosineDegree);
+        value = secant(slots.lenient(i + 1));
     } else if (upper == "CSC") {
         if (*x == 0)
             return FailureKind::ReciprocalOfZero;
-        value = 1 / std::sin(slots.lenient(i + 1) * kCosineDegree);
+        value = cosecant(slots.lenient(i + 1));
     } else if (upper == "COT") {
         if (*x == 0)
             return FailureKind::ReciprocalOfZero;
-        value = 1 / std::tan(slots.lenient(i + 1) * kCosineDegree);
+        value = cotangent(slots.lenient(i + 1));
     } else if (upper == "LOG") {
         if (*x <= 0)
             return FailureKind::LogOfNonPositive;
-        value = std::log(*x) / std::log(10.0);
+        value = commonLogarithm(*x);
     } else {
         if (*x < 0)
             return FailureKind::RootOfNegative;
-        value = std::pow(*x, 0.5);
+        value = squareRoot(*x);
     }
     slots.blank(i + 1);
     return slots.store(i, value);
@@ -75,7 +75,7 @@ MaybeError combinations(Slots &slots, size_t i)
     double nFactorial = factorial(*n);
     if (std::isinf(nFactorial))
         return FailureKind::FactorialTooLarge;
-    double value = nFactorial / factorial(*r) / factorial(*n - *r);
+    double value = choose(nFactorial, *n, *r);
     slots.blank(i);
     slots.blank(i + 1);
     return slots.store(i - 1, value);
@@ -98,17 +98,17 @@ MaybeError searchRight(Slots &slots, size_t i, std::string_view upper)
     size_t x = *found;
     double value;
     if (upper == "COS") {
-        value = std::cos(slots.lenient(x) * kCosineDegree);
+        value = cosine(slots.lenient(x));
     } else if (upper == "TAN-1") {
-        value = std::atan(slots.lenient(x)) * kTanInverseFactor;
+        value = inverseTangent(slots.lenient(x));
     } else {
         auto strict = slots.strict(x);
         if (!strict)
             return FailureKind::UnreadableOperand;
         if (upper == "SIN")
-            value = std::sin(*strict * kDegree);
+            value = sine(*strict);
         else if (upper == "TAN")
-            value = std::tan(*strict * kDegree);
+            value = tangent(*strict);
         else if (upper == "COS-1")
             value = inverseCosine(*strict);
         else

@@ -24,6 +24,59 @@ inline bool isWhole(double value)
     return std::floor(value) == value;
 }
 
+// n choose r, from n! worked out already (the callers refuse an infinite one first).
+inline double choose(double nFactorial, double n, double r)
+{
+    return nFactorial / factorial(r) / factorial(n - r);
+}
+
+// The functions take their operand as the callers read it: the cosine family and the inverse
+// tangent leniently, the others strictly.
+inline double secant(double x)
+{
+    return 1 / std::cos(x * kCosineDegree);
+}
+
+inline double cosecant(double x)
+{
+    return 1 / std::sin(x * kCosineDegree);
+}
+
+inline double cotangent(double x)
+{
+    return 1 / std::tan(x * kCosineDegree);
+}
+
+inline double commonLogarithm(double x)
+{
+    return std::log(x) / std::log(10.0);
+}
+
+inline double squareRoot(double x)
+{
+    return std::pow(x, 0.5);
+}
+
+inline double cosine(double x)
+{
+    return std::cos(x * kCosineDegree);
+}
+
+inline double sine(double x)
+{
+    return std::sin(x * kDegree);
+}
+
+inline double tangent(double x)
+{
+    return std::tan(x * kDegree);
+}
+
+inline double inverseTangent(double x)
+{
+    return std::atan(x) * kTanInverseFactor;
+}
+
 inline double inverseCosine(double x)
 {
     if (x == 1)

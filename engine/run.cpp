@@ -4,12 +4,9 @@ namespace engine {
 
 FailureKind Run::fail(FailureKind kind, std::span<const std::string_view> arguments)
 {
-    std::string message = errorMessage(kind, arguments);
-    if (message.empty())
-        return kind;
-    showMessage(m_reporter, kind, message);
-    m_failures.push_back(
-        {kind, std::move(message), std::vector<std::string>(arguments.begin(), arguments.end())});
+    Failure failure = reportFailure(m_reporter, kind, arguments);
+    if (!failure.message.empty())
+        m_failures.push_back(std::move(failure));
     return kind;
 }
 

@@ -58,7 +58,7 @@ FileContents readDataFile(const std::filesystem::path &file)
     if (!fd.valid()) {
         if (errno == ENOENT)
             return {FileContents::Status::Missing, {}, "it does not exist"};
-        return unreadable("it cannot be opened: " + systemReason(errno));
+        return unreadable(systemFailure("it cannot be opened", errno));
     }
     return readOpenFile(fd.get());
 }
@@ -67,7 +67,7 @@ FileContents readOpenFile(int fd)
 {
     struct stat info = {};
     if (::fstat(fd, &info) != 0)
-        return unreadable("it cannot be read: " + systemReason(errno));
+        return unreadable(systemFailure("it cannot be read", errno));
     if (std::string why = whyNotReadable(info); !why.empty())
         return unreadable(why);
     FileContents contents{FileContents::Status::Read, {}, {}};
@@ -79,7 +79,7 @@ FileContents readOpenFile(int fd)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return unreadable("it cannot be read: " + systemReason(errno));
+            return unreadable(systemFailure("it cannot be read", errno));
         }
         contents.bytes.append(buffer, std::size_t(got));
         if (contents.bytes.size() > kLargestDataFile)
@@ -94,6 +94,11 @@ std::string systemReason(int error)
     if (error == 0)
         return "unknown error";
     return std::generic_category().message(error);
+}
+
+std::string systemFailure(std::string_view what, int error)
+{
+    return std::string(what) + ": " + systemReason(error);
 }
 
 std::string displayPath(const std::filesystem::path &path)

@@ -36,6 +36,9 @@ FileContents readOpenFile(int fd);
 // The system's reason for the last failed call ("Permission denied").
 std::string systemReason(int error);
 
+// What failed, with the system's reason for it ("it cannot be opened: Permission denied").
+std::string systemFailure(std::string_view what, int error);
+
 // The path as the user would read it, in UTF-8.
 std::string displayPath(const std::filesystem::path &path);
 

@@ -24,11 +24,6 @@ namespace {
 constexpr const char *kAccessListAttributes[] = {"system.posix_acl_access",
                                                  "system.posix_acl_default"};
 
-std::string failure(const std::string &what, int error)
-{
-    return what + ": " + systemReason(error);
-}
-
 bool unsupported(int error)
 {
     return error == ENOTSUP || error == EOPNOTSUPP;
@@ -75,50 +70,46 @@ std::optional<bool> hasAccessList(int fd, std::string &reason)
         return extended == 1;
     if (unsupported(errno))
         return false;
-    reason = failure("its access list cannot be read", errno);
+    reason = systemFailure("its access list cannot be read", errno);
     return std::nullopt;
 }
 
-// The value of attribute name of fd; nothing, with why in error, when it cannot be read.
-std::optional<std::string> attributeValue(int fd, const char *name, int &error)
+// What read gives, read as the system hands out such lists: measured first (read(nullptr, 0)),
+// then read into a buffer of that size, measured again when it grew in between. Nothing, with
+// why in error, when it cannot be read.
+template <typename Read> std::optional<std::string> measuredRead(Read read, int &error)
 {
-    std::string value;
+    std::string bytes;
     while (true) {
-        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
+        const ssize_t size = read(nullptr, 0);
         if (size < 0)
             break;
-        value.resize(std::size_t(size));
-        const ssize_t got = ::fgetxattr(fd, name, value.data(), value.size());
+        bytes.resize(std::size_t(size));
+        const ssize_t got = read(bytes.data(), bytes.size());
         if (got >= 0) {
-            value.resize(std::size_t(got));
-            return value;
-        }
-        if (errno != ERANGE) // grew since it was measured: measure again
-            break;
-    }
-    error = errno;
-    return std::nullopt;
-}
-
-// The names of fd's extended attributes, NUL-separated as the system lists them.
-std::optional<std::string> attributeNames(int fd, int &error)
-{
-    std::string names;
-    while (true) {
-        const ssize_t size = ::flistxattr(fd, nullptr, 0);
-        if (size < 0)
-            break;
-        names.resize(std::size_t(size));
-        const ssize_t got = ::flistxattr(fd, names.data(), names.size());
-        if (got >= 0) {
-            names.resize(std::size_t(got));
-            return names;
+            bytes.resize(std::size_t(got));
+            return bytes;
         }
         if (errno != ERANGE)
             break;
     }
     error = errno;
     return std::nullopt;
+}
+
+// The value of attribute name of fd.
+std::optional<std::string> attributeValue(int fd, const char *name, int &error)
+{
+    return measuredRead(
+        [fd, name](char *buffer, std::size_t size) { return ::fgetxattr(fd, name, buffer, size); },
+        error);
+}
+
+// The names of fd's extended attributes, NUL-separated as the system lists them.
+std::optional<std::string> attributeNames(int fd, int &error)
+{
+    return measuredRead(
+        [fd](char *buffer, std::size_t size) { return ::flistxattr(fd, buffer, size); }, error);
 }
 
 bool isAccessList(std::string_view name)
@@ -136,7 +127,7 @@ bool copyAttribute(int oldFile, int newFile, const std::string &name, std::strin
     if (!value) {
         if (error == ENODATA) // removed since it was listed
             return true;
-        reason = failure("its extended attribute " + name + " cannot be read", error);
+        reason = systemFailure("its extended attribute " + name + " cannot be read", error);
         return false;
     }
     // A label the system gave the new file itself (a security context, say) may be one the
@@ -144,7 +135,7 @@ bool copyAttribute(int oldFile, int newFile, const std::string &name, std::strin
     if (attributeValue(newFile, name.c_str(), error) == value)
         return true;
     if (::fsetxattr(newFile, name.c_str(), value->data(), value->size(), 0) != 0) {
-        reason = failure("its extended attribute " + name + " cannot be kept", errno);
+        reason = systemFailure("its extended attribute " + name + " cannot be kept", errno);
         return false;
     }
     return true;
@@ -172,7 +163,7 @@ std::string whyNotWritable(int folder, const std::string &name, const struct sta
         return "you may not write it (its permissions are " + permissionText(info.st_mode) + ")";
     if (errno == EROFS)
         return "it is on a read-only file system";
-    return failure("whether you may write it cannot be found out", errno);
+    return systemFailure("whether you may write it cannot be found out", errno);
 }
 
 bool keepOwner(int newFile, const struct stat &old, std::string &reason)
@@ -214,11 +205,11 @@ bool copyAccessList(int oldFile, int newFile, mode_t oldMode, std::string &reaso
         acl.reset(::acl_from_mode(oldMode));
     }
     if (!acl) {
-        reason = failure("its access list cannot be read", errno);
+        reason = systemFailure("its access list cannot be read", errno);
         return false;
     }
     if (::acl_set_fd(newFile, acl.get()) != 0) {
-        reason = failure("its access list cannot be kept", errno);
+        reason = systemFailure("its access list cannot be kept", errno);
         return false;
     }
     return true;
@@ -231,7 +222,7 @@ bool copyExtendedAttributes(int oldFile, int newFile, std::string &reason)
     if (!names) {
         if (unsupported(error))
             return true;
-        reason = failure("its extended attributes cannot be read", error);
+        reason = systemFailure("its extended attributes cannot be read", error);
         return false;
     }
     for (std::size_t start = 0; start < names->size();) {

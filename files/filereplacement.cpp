@@ -27,11 +27,6 @@ constexpr const char *kNewSuffix = ".new";
 // A save takes well under a second; a new file older than this was left by one that was killed.
 constexpr auto kStaleAfter = std::chrono::minutes(1);
 
-std::string failure(const std::string &what, int error)
-{
-    return what + ": " + systemReason(error);
-}
-
 // The path at the end of the chain of links starting at file; a missing last step ends the
 // chain as well (the save creates it).
 std::optional<std::filesystem::path> followLinks(std::filesystem::path file, std::string &reason)
@@ -41,7 +36,7 @@ std::optional<std::filesystem::path> followLinks(std::filesystem::path file, std
         if (::lstat(file.c_str(), &info) != 0) {
             if (errno == ENOENT)
                 return file;
-            reason = failure("it cannot be looked at", errno);
+            reason = systemFailure("it cannot be looked at", errno);
             return std::nullopt;
         }
         if (!S_ISLNK(info.st_mode))
@@ -124,7 +119,7 @@ bool writeAll(int fd, std::string_view bytes, std::string &reason)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            reason = failure("writing failed", errno);
+            reason = systemFailure("writing failed", errno);
             return false;
         }
         bytes.remove_prefix(std::size_t(written));
@@ -153,7 +148,7 @@ OldFile oldFileAt(int folder, const std::string &name, std::string &reason)
     if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             return {};
-        reason = failure("it cannot be looked at", errno);
+        reason = systemFailure("it cannot be looked at", errno);
         return refused();
     }
     if (!S_ISREG(info.st_mode)) {
@@ -165,7 +160,7 @@ OldFile oldFileAt(int folder, const std::string &name, std::string &reason)
     // Opened only now that it is known to be a plain file: opening a device can act on it.
     UniqueFd fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
-        reason = failure("its permissions and attributes cannot be read to be kept", errno);
+        reason = systemFailure("its permissions and attributes cannot be read to be kept", errno);
         return refused();
     }
     if (!S_ISREG(info.st_mode)) {
@@ -180,7 +175,7 @@ OldFile oldFileAt(int folder, const std::string &name, std::string &reason)
 bool takeOverAttributes(int fd, const OldFile &old, std::string &reason)
 {
     if (::fchmod(fd, old.info->st_mode & 07777) != 0) {
-        reason = failure("the new file cannot be given the old one's permissions", errno);
+        reason = systemFailure("the new file cannot be given the old one's permissions", errno);
         return false;
     }
     return copyAccessList(old.fd.get(), fd, old.info->st_mode, reason) &&
@@ -216,7 +211,7 @@ std::unique_ptr<FileReplacement> FileReplacement::begin(const std::filesystem::p
     bool listable = false;
     UniqueFd folder = openFolder(folderPath, listable);
     if (!folder.valid()) {
-        reason = failure("its folder cannot be opened", errno);
+        reason = systemFailure("its folder cannot be opened", errno);
         return nullptr;
     }
     if (listable &&
@@ -236,7 +231,7 @@ FileContents FileReplacement::readCurrent() const
         return {FileContents::Status::Missing, {}, "it does not exist"};
     if (errno == ELOOP)
         return {FileContents::Status::Unreadable, {}, "it became a symbolic link while saving"};
-    return {FileContents::Status::Unreadable, {}, failure("it cannot be opened", errno)};
+    return {FileContents::Status::Unreadable, {}, systemFailure("it cannot be opened", errno)};
 }
 
 bool FileReplacement::replace(std::string_view bytes, std::string &reason)
@@ -259,7 +254,7 @@ bool FileReplacement::replace(std::string_view bytes, std::string &reason)
             break;
     }
     if (!fd.valid()) {
-        reason = failure("a new file cannot be created in its folder", errno);
+        reason = systemFailure("a new file cannot be created in its folder", errno);
         return false;
     }
     const auto fail = [&] {
@@ -274,15 +269,15 @@ bool FileReplacement::replace(std::string_view bytes, std::string &reason)
     if (replacing && !takeOverAttributes(fd.get(), oldFile, reason))
         return fail();
     if (::fsync(fd.get()) != 0) {
-        reason = failure("the new file cannot be flushed to disk", errno);
+        reason = systemFailure("the new file cannot be flushed to disk", errno);
         return fail();
     }
     if (::close(fd.release()) != 0) {
-        reason = failure("writing failed", errno);
+        reason = systemFailure("writing failed", errno);
         return fail();
     }
     if (::renameat(m_folder.get(), temporary.c_str(), m_folder.get(), m_name.c_str()) != 0) {
-        reason = failure("the new file cannot be put in its place", errno);
+        reason = systemFailure("the new file cannot be put in its place", errno);
         return fail();
     }
     // The new file is in place now and cannot be taken back: a folder that cannot be flushed
