@@ -44,8 +44,6 @@ namespace {
 // user pauses.
 constexpr int kResamplePauseMs = 150;
 constexpr int kRowsFallback = 400;
-// At least one sample a pixel column, and never fewer than this many columns.
-constexpr int kLeastColumns = 1000;
 const QSize kOpeningSize(760, 560);
 // How near a click must come to a mark to choose it, in pixels.
 constexpr double kMarkReach = 8;
@@ -333,7 +331,8 @@ void FrmPlot::sample(double from, double to, std::optional<calculator::ValueRang
     request.from = from;
     request.to = to;
     const QRectF area = m_chart->plotArea();
-    request.columns = std::max(kLeastColumns, int(area.width()));
+    // At least one sample a pixel column, as many as the chart thins the curve for.
+    request.columns = m_chart->columns();
     request.rows = area.height() > 0 ? int(area.height()) : kRowsFallback;
     request.valueRange = values;
     // The points of the range shown before are of no use now; they are found afresh once the
@@ -515,7 +514,7 @@ void FrmPlot::viewMoved()
     m_chart->redrawCurve();
     const QCategoryAxis &x = *m_chart->axisX();
     const double width = m_chart->plotArea().width();
-    const double pixel = (x.max() - x.min()) / (width > 0 ? width : kLeastColumns);
+    const double pixel = (x.max() - x.min()) / (width > 0 ? width : m_chart->columns());
     showText(*m_from, shownEnd(x.min(), pixel));
     showText(*m_to, shownEnd(x.max(), pixel));
     m_table->followRange(x.min(), x.max(), pixel);
