@@ -18,7 +18,6 @@
 #include "windows/plotview.h"
 
 #include <QCategoryAxis>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -618,16 +617,13 @@ bool FrmPlot::exportSvg(const QString &path, QString &reason)
 
 void FrmPlot::exportAsked(bool svg)
 {
-    QString path = QFileDialog::getSaveFileName(
+    plotexport::saveAsked(
         this, QStringLiteral("Export plot"),
         svg ? QStringLiteral("plot.svg") : QStringLiteral("plot.png"),
-        svg ? QStringLiteral("SVG images (*.svg)") : QStringLiteral("PNG images (*.png)"));
-    if (path.isEmpty())
-        return;
-    path = plotexport::withExtension(path, svg ? QStringLiteral("svg") : QStringLiteral("png"));
-    QString reason;
-    if (!(svg ? exportSvg(path, reason) : exportPng(path, reason)))
-        plotexport::warnNotSaved(this, QStringLiteral("The plot was not saved: ") + reason);
+        svg ? QStringLiteral("SVG images (*.svg)") : QStringLiteral("PNG images (*.png)"),
+        QStringLiteral("The plot"), [this, svg](const QString &path, QString &reason) {
+            return svg ? exportSvg(path, reason) : exportPng(path, reason);
+        });
 }
 
 void FrmPlot::keyPressEvent(QKeyEvent *event)
