@@ -1,5 +1,6 @@
 #include "windows/plotexport.h"
 
+#include "engine/reporter.h"
 #include "files/filereplacement.h"
 #include "windows/plotchart.h"
 
@@ -145,8 +146,8 @@ void saveCsvAsked(QWidget *parent, const QString &title, const QString &name, co
 
 void warnNotSaved(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvane"), text, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(engine::kMessageTitle), text,
+                    QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
