@@ -18,7 +18,6 @@
 #include "windows/plotview.h"
 
 #include <QCategoryAxis>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,8 +43,6 @@ namespace {
 // user pauses.
 constexpr int kResamplePauseMs = 150;
 constexpr int kRowsFallback = 400;
-// At least one sample a pixel column, and never fewer than this many columns.
-constexpr int kLeastColumns = 1000;
 const QSize kOpeningSize(760, 560);
 // How near a click must come to a mark to choose it, in pixels.
 constexpr double kMarkReach = 8;
@@ -333,7 +330,8 @@ void FrmPlot::sample(double from, double to, std::optional<calculator::ValueRang
     request.from = from;
     request.to = to;
     const QRectF area = m_chart->plotArea();
-    request.columns = std::max(kLeastColumns, int(area.width()));
+    // At least one sample a pixel column, as many as the chart thins the curve for.
+    request.columns = m_chart->columns();
     request.rows = area.height() > 0 ? int(area.height()) : kRowsFallback;
     request.valueRange = values;
     // The points of the range shown before are of no use now; they are found afresh once the
@@ -515,7 +513,7 @@ void FrmPlot::viewMoved()
     m_chart->redrawCurve();
     const QCategoryAxis &x = *m_chart->axisX();
     const double width = m_chart->plotArea().width();
-    const double pixel = (x.max() - x.min()) / (width > 0 ? width : kLeastColumns);
+    const double pixel = (x.max() - x.min()) / (width > 0 ? width : m_chart->columns());
     showText(*m_from, shownEnd(x.min(), pixel));
     showText(*m_to, shownEnd(x.max(), pixel));
     m_table->followRange(x.min(), x.max(), pixel);
@@ -619,16 +617,13 @@ bool FrmPlot::exportSvg(const QString &path, QString &reason)
 
 void FrmPlot::exportAsked(bool svg)
 {
-    QString path = QFileDialog::getSaveFileName(
+    plotexport::saveAsked(
         this, QStringLiteral("Export plot"),
         svg ? QStringLiteral("plot.svg") : QStringLiteral("plot.png"),
-        svg ? QStringLiteral("SVG images (*.svg)") : QStringLiteral("PNG images (*.png)"));
-    if (path.isEmpty())
-        return;
-    path = plotexport::withExtension(path, svg ? QStringLiteral("svg") : QStringLiteral("png"));
-    QString reason;
-    if (!(svg ? exportSvg(path, reason) : exportPng(path, reason)))
-        plotexport::warnNotSaved(this, QStringLiteral("The plot was not saved: ") + reason);
+        svg ? QStringLiteral("SVG images (*.svg)") : QStringLiteral("PNG images (*.png)"),
+        QStringLiteral("The plot"), [this, svg](const QString &path, QString &reason) {
+            return svg ? exportSvg(path, reason) : exportPng(path, reason);
+        });
 }
 
 void FrmPlot::keyPressEvent(QKeyEvent *event)

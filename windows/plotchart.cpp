@@ -300,6 +300,11 @@ QLineSeries *PlotChart::seriesFor(CurveLines &curve, qsizetype index)
     return curve.series[index];
 }
 
+int PlotChart::columns() const
+{
+    return std::max(kLeastColumns, int(plotArea().width()));
+}
+
 void PlotChart::redrawCurve()
 {
     const double width = m_axisX->max() - m_axisX->min();
@@ -307,13 +312,13 @@ void PlotChart::redrawCurve()
     const ValueBand band{
         m_axisX->min() - kBandSideReach * width, m_axisX->max() + kBandSideReach * width,
         m_axisY->min() - kBandReach * height, m_axisY->max() + kBandReach * height};
-    const int columns = std::max(kLeastColumns, int(plotArea().width()));
+    const int thinnedTo = columns();
     for (CurveLines &curve : m_curves) {
         qsizetype used = 0;
         for (const QList<QPointF> &line : curve.lines)
             for (const QList<QPointF> &piece : clippedToBand(line, band))
                 seriesFor(curve, used++)
-                    ->replace(thinnedForColumns(piece, m_axisX->min(), m_axisX->max(), columns));
+                    ->replace(thinnedForColumns(piece, m_axisX->min(), m_axisX->max(), thinnedTo));
         for (qsizetype spare = used; spare < curve.series.size(); ++spare)
             if (curve.series[spare]->count() > 0)
                 curve.series[spare]->clear();

@@ -59,6 +59,9 @@ public:
     void showRange(double from, double to, double low, double high);
     // Draws the kept curve again for the shown range.
     void redrawCurve();
+    // The pixel columns the curve is sampled and thinned for: the plot area's width, and never
+    // fewer than a floor, since before the window is laid out the area has no width yet.
+    int columns() const;
     // The series that draw the curves, not the marker nor the marks.
     QList<QAbstractSeries *> curveSeries() const;
     QList<QAbstractSeries *> curveSeries(std::size_t curve) const;

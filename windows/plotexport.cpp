@@ -1,5 +1,6 @@
 #include "windows/plotexport.h"
 
+#include "engine/reporter.h"
 #include "files/filereplacement.h"
 #include "windows/plotchart.h"
 
@@ -123,23 +124,30 @@ QByteArray csvField(const QByteArray &text)
     return field;
 }
 
+void saveAsked(QWidget *parent, const QString &title, const QString &name, const QString &filter,
+               const QString &what, const Writer &write)
+{
+    QString path = QFileDialog::getSaveFileName(parent, title, name, filter);
+    if (path.isEmpty())
+        return;
+    path = withExtension(path, QFileInfo(name).suffix());
+    QString reason;
+    if (!write(path, reason))
+        warnNotSaved(parent, QStringLiteral("%1 was not saved: ").arg(what) + reason);
+}
+
 void saveCsvAsked(QWidget *parent, const QString &title, const QString &name, const QString &what,
                   const QByteArray &bytes)
 {
-    QString path =
-        QFileDialog::getSaveFileName(parent, title, name, QStringLiteral("CSV files (*.csv)"));
-    if (path.isEmpty())
-        return;
-    path = withExtension(path, QStringLiteral("csv"));
-    QString reason;
-    if (!writeFile(path, bytes, reason))
-        warnNotSaved(parent, QStringLiteral("%1 was not saved: ").arg(what) + reason);
+    saveAsked(
+        parent, title, name, QStringLiteral("CSV files (*.csv)"), what,
+        [&bytes](const QString &path, QString &reason) { return writeFile(path, bytes, reason); });
 }
 
 void warnNotSaved(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvane"), text, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(engine::kMessageTitle), text,
+                    QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

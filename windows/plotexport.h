@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class PlotChart;
 class QWidget;
 
@@ -28,8 +30,16 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString &reason);
 // A CSV field, quoted where the text holds a comma, a quote or a line break.
 QByteArray csvField(const QByteArray &text);
 
-// Asks where to save a CSV file (suggested: name), adds the extension when the name has none
-// and writes bytes there; a box says why when it could not. what names it in that box.
+// Writes an export to path; false with why in reason.
+using Writer = std::function<bool(const QString &path, QString &reason)>;
+
+// Asks where to save a file (suggested: name, listing filter's files), adds name's extension
+// when the chosen name has none and lets write put the file there; a box says why when it
+// could not. what names the export in that box.
+void saveAsked(QWidget *parent, const QString &title, const QString &name, const QString &filter,
+               const QString &what, const Writer &write);
+
+// saveAsked for a CSV file holding bytes.
 void saveCsvAsked(QWidget *parent, const QString &title, const QString &name, const QString &what,
                   const QByteArray &bytes);
 

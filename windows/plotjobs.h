@@ -35,12 +35,11 @@ struct FormulaSetup
                            const calculator::Variables &values);
 };
 
-// Takes the messages of a job's calculator; nothing is shown, as the points keep their own.
-class MessageCollector : public engine::Reporter
+// Takes the messages of a job's calculator and drops them: the points keep their own.
+class Unshown : public engine::Reporter
 {
 public:
-    void show(const std::string &text, bool) override { last = text; }
-    std::string last;
+    void show(const std::string &, bool) override {}
 };
 
 // A calculator of a job's own, and the formula worked out on it at any X.
@@ -51,7 +50,7 @@ public:
     calculator::PointEvaluator &evaluator() { return m_evaluator; }
 
 private:
-    MessageCollector m_messages;
+    Unshown m_messages;
     calculator::Calculator m_calculator;
     calculator::PointEvaluator m_evaluator;
 };

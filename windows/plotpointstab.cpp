@@ -228,11 +228,6 @@ QByteArray PlotPointsTab::csv() const
     return bytes;
 }
 
-bool PlotPointsTab::exportCsv(const QString &path, QString &reason)
-{
-    return plotexport::writeFile(path, csv(), reason);
-}
-
 void PlotPointsTab::exportAsked()
 {
     plotexport::saveCsvAsked(this, QStringLiteral("Export points"), QStringLiteral("points.csv"),

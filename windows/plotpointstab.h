@@ -40,7 +40,6 @@ public:
     QString selectedText() const;
     // Kind, X, To (a gap's last X), answer (or message), and the formula with several.
     QByteArray csv() const;
-    bool exportCsv(const QString &path, QString &reason);
 
 signals:
     void pointChosen(std::size_t group, std::size_t index);
