@@ -2,6 +2,7 @@
 
 #include "calculator/calculator.h"
 #include "calculator/sampling.h"
+#include "calculator/silentreporter.h"
 #include "engine/reporter.h"
 
 #include <QFutureWatcher>
@@ -35,13 +36,6 @@ struct FormulaSetup
                            const calculator::Variables &values);
 };
 
-// Takes the messages of a job's calculator and drops them: the points keep their own.
-class Unshown : public engine::Reporter
-{
-public:
-    void show(const std::string &, bool) override {}
-};
-
 // A calculator of a job's own, and the formula worked out on it at any X.
 class JobCalculator
 {
@@ -50,7 +44,8 @@ public:
     calculator::PointEvaluator &evaluator() { return m_evaluator; }
 
 private:
-    Unshown m_messages;
+    // The job's messages are dropped: the points keep their own.
+    calculator::SilentReporter m_messages;
     calculator::Calculator m_calculator;
     calculator::PointEvaluator m_evaluator;
 };
