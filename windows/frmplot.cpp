@@ -290,6 +290,10 @@ void FrmPlot::draw()
     }
     m_drawnFrom = *from;
     m_drawnTo = *to;
+    // Before anything is drawn the axes take the range asked for at once, so that a zoom or a
+    // pan while the first points are worked out moves from there.
+    if (!m_hasCurve)
+        m_chart->showRange(*from, *to, m_chart->axisY()->min(), m_chart->axisY()->max());
     sample(*from, *to, values, true);
 }
 
@@ -361,6 +365,7 @@ void FrmPlot::curveArrived(std::vector<calculator::Curve> curves,
                                .arg(curve.evaluations));
         return;
     }
+    const bool first = !m_hasCurve;
     m_curve = std::move(curve);
     m_hasCurve = true;
     m_sampledFrom = request.from;
@@ -377,6 +382,11 @@ void FrmPlot::curveArrived(std::vector<calculator::Curve> curves,
         for (std::size_t i = 0; i < shown; ++i)
             m_chart->mergeCurve(i == 0 ? m_curve.pieces : curves[i].pieces, request.from,
                                 request.to, i);
+        if (first) {
+            // The view moved before the first curve came: its answers set the value axis.
+            m_drawnValues = m_curve.autoRange;
+            m_chart->showRange(request.from, request.to, m_drawnValues.low, m_drawnValues.high);
+        }
         m_chart->redrawCurve();
     }
     curves.front() = m_curve;
@@ -527,7 +537,11 @@ void FrmPlot::resampleShown()
     const QCategoryAxis &x = *m_chart->axisX(), &y = *m_chart->axisY();
     if (m_sampledFrom == x.min() && m_sampledTo == x.max() && !m_sampling->running())
         return;
-    sample(x.min(), x.max(), calculator::ValueRange{y.min(), y.max()}, false);
+    // Until a curve is drawn the value axis holds no scale of the formula's: the answers set it.
+    std::optional<calculator::ValueRange> values;
+    if (m_hasCurve)
+        values = calculator::ValueRange{y.min(), y.max()};
+    sample(x.min(), x.max(), values, false);
 }
 
 void FrmPlot::pointerAt(QPointF position)

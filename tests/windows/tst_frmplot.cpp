@@ -448,6 +448,10 @@ void TestFrmPlot::aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped()
     QVERIFY(child<QPushButton>(*shown, "BusyCancel")->isVisible());
     // A zoom replaces the job: the work goes on, for the new range.
     shown->view().zoomAround(shown->chart().plotArea().center(), 0.5);
+    // Before the first curve came, the zoom moved from the range asked for, -10 to 10.
+    const QCategoryAxis &x = *shown->chart().axisX();
+    QVERIFY2(std::abs(x.min() + x.max()) < 1e-9 && x.max() - x.min() > 2,
+             qPrintable(QStringLiteral("%1 to %2").arg(x.min()).arg(x.max())));
     QTest::qWait(300);
     QVERIFY(shown->busy());
     QTest::keyClick(&shown->view(), Qt::Key_Escape);
@@ -457,6 +461,11 @@ void TestFrmPlot::aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped()
     QVERIFY2(shown->summary().startsWith(QStringLiteral("Stopped after")),
              qPrintable(shown->summary()));
     const QList<QPointF> drawn = drawnPoints(*shown);
+    // What was worked out is in view: the value axis was set by its answers.
+    const QCategoryAxis &y = *shown->chart().axisY();
+    QVERIFY(std::all_of(drawn.begin(), drawn.end(), [&](const QPointF &point) {
+        return point.y() >= y.min() && point.y() <= y.max();
+    }));
     // Cancel keeps what is drawn.
     QTest::mouseClick(child<QPushButton>(*shown, "Draw"), Qt::LeftButton);
     QTRY_VERIFY(busy.isVisible());
