@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -121,8 +122,14 @@ FrmPlot::FrmPlot(calculator::Calculator &calculator, const std::string &formula,
         if (m_tabs->currentWidget() == m_table)
             m_table->fillIfStale();
     });
+    // On a screen narrower or lower than the tabs need, the window still fits: the tabs scroll.
+    auto *tabsArea = new QScrollArea(this);
+    tabsArea->setWidget(m_tabs);
+    tabsArea->setWidgetResizable(true);
+    tabsArea->setFrameShape(QFrame::NoFrame);
+    tabsArea->setAccessibleName(QStringLiteral("Plot and table area"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_tabs);
+    layout->addWidget(tabsArea);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_addFormula);
     bottom->addStretch();

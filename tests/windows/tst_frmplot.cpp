@@ -113,6 +113,7 @@ private slots:
     void theAxesAreTickedOnRoundNumbersWithZeroLines();
     void aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped();
     void aLongMessageNeverWidensTheWindowBeyondTheScreen();
+    void theWindowFitsASmallScreen();
     void formulaAndMessageTextIsShownAsPlainText();
     void rangesTheCalculatorCannotWorkWithAreRefused();
     void theBoxesAndTheTableFollowTheView();
@@ -475,6 +476,16 @@ void TestFrmPlot::aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped()
     QVERIFY(shown->summary().contains(QStringLiteral("worked out before")));
     shown->cancelWork();
     QVERIFY(m_rig->reporter.messages.empty());
+}
+
+// On a 640 x 480 screen the window once needed 711 pixels of width, and its Close button lay
+// beyond the screen's edge.
+void TestFrmPlot::theWindowFitsASmallScreen()
+{
+    auto shown = plot("X^2-2");
+    const QSize least = shown->minimumSizeHint();
+    QVERIFY2(least.width() <= 640 && least.height() <= 480,
+             qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
 }
 
 // A long first message once opened the window wider than the screen.
