@@ -17,7 +17,6 @@
 #include "windows/plottable.h"
 #include "windows/plotview.h"
 
-#include <QCategoryAxis>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -186,12 +185,11 @@ QWidget *FrmPlot::createRangeRow()
 QWidget *FrmPlot::createPlotPage()
 {
     auto *page = new QWidget(this);
-    m_chart = new PlotChart;
+    m_view = new PlotView(page);
+    m_chart = m_view;
     m_chart->setValueTitle(QString::fromStdString(m_formula));
     m_chart->setCurveName(0, QString::fromStdString(m_formula));
-    m_view = new PlotView(m_chart, page);
     m_view->setObjectName(QStringLiteral("Chart"));
-    m_view->setBackgroundBrush(Qt::white);
     m_view->setAccessibleName(QStringLiteral("Plot"));
     m_view->setAccessibleDescription(
         QStringLiteral("Wheel or + and - zoom, dragging or the arrow keys move the view, "
@@ -300,7 +298,7 @@ void FrmPlot::draw()
     // Before anything is drawn the axes take the range asked for at once, so that a zoom or a
     // pan while the first points are worked out moves from there.
     if (!m_hasCurve)
-        m_chart->showRange(*from, *to, m_chart->axisY()->min(), m_chart->axisY()->max());
+        m_chart->showRange(*from, *to, m_chart->yRange().lower, m_chart->yRange().upper);
     sample(*from, *to, values, true);
 }
 
@@ -510,8 +508,8 @@ bool FrmPlot::addFormula(const std::string &formula)
     m_addFormula->setEnabled(m_setups.size() < kMostFormulas);
     if (!m_hasCurve)
         return draw(), true;
-    const QCategoryAxis &x = *m_chart->axisX(), &y = *m_chart->axisY();
-    sample(x.min(), x.max(), calculator::ValueRange{y.min(), y.max()}, false);
+    const QCPRange x = m_chart->xRange(), y = m_chart->yRange();
+    sample(x.lower, x.upper, calculator::ValueRange{y.lower, y.upper}, false);
     return true;
 }
 
@@ -528,12 +526,12 @@ void FrmPlot::addFormulaAsked()
 void FrmPlot::viewMoved()
 {
     m_chart->redrawCurve();
-    const QCategoryAxis &x = *m_chart->axisX();
+    const QCPRange x = m_chart->xRange();
     const double width = m_chart->plotArea().width();
-    const double pixel = (x.max() - x.min()) / (width > 0 ? width : m_chart->columns());
-    showText(*m_from, shownEnd(x.min(), pixel));
-    showText(*m_to, shownEnd(x.max(), pixel));
-    m_table->followRange(x.min(), x.max(), pixel);
+    const double pixel = x.size() / (width > 0 ? width : m_chart->columns());
+    showText(*m_from, shownEnd(x.lower, pixel));
+    showText(*m_to, shownEnd(x.upper, pixel));
+    m_table->followRange(x.lower, x.upper, pixel);
     traceColumn();
     m_resample->start();
 }
@@ -541,14 +539,14 @@ void FrmPlot::viewMoved()
 // The user moved the view: sample what is shown now, keeping the view where it is.
 void FrmPlot::resampleShown()
 {
-    const QCategoryAxis &x = *m_chart->axisX(), &y = *m_chart->axisY();
-    if (m_sampledFrom == x.min() && m_sampledTo == x.max() && !m_sampling->running())
+    const QCPRange x = m_chart->xRange(), y = m_chart->yRange();
+    if (m_sampledFrom == x.lower && m_sampledTo == x.upper && !m_sampling->running())
         return;
     // Until a curve is drawn the value axis holds no scale of the formula's: the answers set it.
     std::optional<calculator::ValueRange> values;
     if (m_hasCurve)
-        values = calculator::ValueRange{y.min(), y.max()};
-    sample(x.min(), x.max(), values, false);
+        values = calculator::ValueRange{y.lower, y.upper};
+    sample(x.lower, x.upper, values, false);
 }
 
 void FrmPlot::pointerAt(QPointF position)
@@ -576,9 +574,7 @@ void FrmPlot::traceColumn()
     const QRectF area = m_chart->plotArea();
     if (!m_traceColumn || area.width() <= 0)
         return;
-    const QCategoryAxis &axis = *m_chart->axisX();
-    const plotaxes::DecimalStep step =
-        plotaxes::pixelStep((axis.max() - axis.min()) / area.width());
+    const plotaxes::DecimalStep step = plotaxes::pixelStep(m_chart->xRange().size() / area.width());
     const double x = plotaxes::roundedTo(m_chart->valueAt({*m_traceColumn, 0}).x(), step);
     const QString xText = plotaxes::decimalText(x, step);
     const plotjobs::FormulaSetup setup = m_setup;
@@ -628,12 +624,12 @@ QString FrmPlot::exportTitle() const
 
 bool FrmPlot::exportPng(const QString &path, QString &reason)
 {
-    return plotexport::writeFile(path, plotexport::pngOf(*m_view, exportTitle()), reason);
+    return plotexport::writeFile(path, plotexport::pngOf(*m_chart, exportTitle()), reason);
 }
 
 bool FrmPlot::exportSvg(const QString &path, QString &reason)
 {
-    return plotexport::writeFile(path, plotexport::svgOf(*m_view, *m_chart, exportTitle()), reason);
+    return plotexport::writeFile(path, plotexport::svgOf(*m_chart, exportTitle()), reason);
 }
 
 void FrmPlot::exportAsked(bool svg)

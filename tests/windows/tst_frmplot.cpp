@@ -8,13 +8,10 @@
 #include "windows/plottable.h"
 #include "windows/plotview.h"
 
-#include <QCategoryAxis>
-#include <QChart>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -25,25 +22,19 @@
 #include <QTest>
 #include <QTextDocument>
 
-#include <QValueAxis>
 #include <algorithm>
-
 #include <memory>
 
 namespace {
 
-QValueAxis *axis(FrmPlot &plot, Qt::Orientation orientation)
+QCPRange axis(FrmPlot &plot, Qt::Orientation orientation)
 {
-    return qobject_cast<QValueAxis *>(plot.view().chart()->axes(orientation).front());
+    return orientation == Qt::Horizontal ? plot.chart().xRange() : plot.chart().yRange();
 }
 
 QList<QPointF> drawnPoints(FrmPlot &plot)
 {
-    QList<QPointF> points;
-    for (QAbstractSeries *series : plot.chart().curveSeries())
-        if (auto *xy = qobject_cast<QXYSeries *>(series))
-            points += xy->points();
-    return points;
+    return plot.chart().drawnPoints();
 }
 
 // The plot and its table once their points are worked out.
@@ -73,7 +64,7 @@ int drawnColumns(FrmPlot &plot, const QList<double> &xs)
     const QRectF area = chart.plotArea();
     int inked = 0;
     for (const double x : xs) {
-        const QPoint column = view.mapFromScene(chart.mapToScene(chart.positionOf({x, 0})));
+        const QPoint column = chart.positionOf({x, 0}).toPoint();
         bool found = false;
         for (int row = int(area.top()) + 1; row < int(area.bottom()) && !found; ++row) {
             const QColor colour = image.pixelColor(int(column.x() * ratio), int(row * ratio));
@@ -133,6 +124,9 @@ private:
         made->show();
         if (!settled(*made))
             qWarning("the plot's points are still being worked out");
+        // Laid out for what it shows, so that its pixels are where the screen has them.
+        if (!QTest::qWaitFor([&] { return !made->chart().replotPending(); }))
+            qWarning("the chart is still being laid out");
         return made;
     }
 
@@ -208,17 +202,17 @@ void TestFrmPlot::pointsWithoutAnAnswerAreLeftOutAndSummed()
     QVERIFY2(logs->summary().contains(QStringLiteral("points have no answer. First message, "
                                                      "at X=-10:")),
              qPrintable(logs->summary()));
-    // tan X: no series runs across a pole.
+    // tan X: no line runs across a pole.
     auto tangent = plot("tan X");
     child<QLineEdit>(*tangent, "From")->setText(QStringLiteral("-180"));
     child<QLineEdit>(*tangent, "To")->setText(QStringLiteral("180"));
     tangent->draw();
-    for (QAbstractSeries *series : tangent->view().chart()->series())
-        if (auto *line = qobject_cast<QLineSeries *>(series))
-            for (qsizetype i = 1; i < line->count(); ++i)
-                for (double pole : {-90.0, 90.0})
-                    QVERIFY(!(line->at(i - 1).x() < pole && line->at(i).x() > pole));
-    QVERIFY(axis(*tangent, Qt::Vertical)->max() < 100);
+    QVERIFY(settled(*tangent));
+    for (const QList<QPointF> &line : tangent->chart().drawnLines(0))
+        for (qsizetype i = 1; i < line.size(); ++i)
+            for (double pole : {-90.0, 90.0})
+                QVERIFY(!(line[i - 1].x() < pole && line[i].x() > pole));
+    QVERIFY(axis(*tangent, Qt::Vertical).upper < 100);
 }
 
 void TestFrmPlot::wheelZoomsAroundThePointerAndResetGoesBack()
@@ -226,21 +220,20 @@ void TestFrmPlot::wheelZoomsAroundThePointerAndResetGoesBack()
     auto shown = plot("X^2-2");
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
     PlotView &view = shown->view();
-    QChart *chart = view.chart();
-    const QPointF pixel = chart->plotArea().center() + QPointF(60, -30);
-    const QPointF under = chart->mapToValue(pixel);
-    const double low = axis(*shown, Qt::Vertical)->min();
+    const QPointF pixel = view.plotArea().center() + QPointF(60, -30);
+    const QPointF under = view.valueAt(pixel);
+    const double low = axis(*shown, Qt::Vertical).lower;
     view.zoomAround(pixel, 0.5);
     // The value under the pointer stays where it was; the ranges halve around it.
-    QCOMPARE(axis(*shown, Qt::Horizontal)->min(), under.x() - (under.x() + 10) / 2);
-    QCOMPARE(axis(*shown, Qt::Horizontal)->max(), under.x() + (10 - under.x()) / 2);
-    QCOMPARE(axis(*shown, Qt::Vertical)->min(), under.y() - (under.y() - low) / 2);
-    const double left = axis(*shown, Qt::Horizontal)->min();
+    QCOMPARE(axis(*shown, Qt::Horizontal).lower, under.x() - (under.x() + 10) / 2);
+    QCOMPARE(axis(*shown, Qt::Horizontal).upper, under.x() + (10 - under.x()) / 2);
+    QCOMPARE(axis(*shown, Qt::Vertical).lower, under.y() - (under.y() - low) / 2);
+    const double left = axis(*shown, Qt::Horizontal).lower;
     view.panBy({50, 0});
-    QVERIFY(axis(*shown, Qt::Horizontal)->min() < left);
+    QVERIFY(axis(*shown, Qt::Horizontal).lower < left);
     QTest::mouseClick(child<QPushButton>(*shown, "Reset"), Qt::LeftButton);
-    QCOMPARE(axis(*shown, Qt::Horizontal)->min(), -10.0);
-    QCOMPARE(axis(*shown, Qt::Horizontal)->max(), 10.0);
+    QCOMPARE(axis(*shown, Qt::Horizontal).lower, -10.0);
+    QCOMPARE(axis(*shown, Qt::Horizontal).upper, 10.0);
 }
 
 // The marker sits on the curve at the pointer's X, rounded to what a pixel tells apart; the
@@ -254,8 +247,8 @@ void TestFrmPlot::theReadoutTracesTheCurve()
     PlotChart &chart = shown->chart();
     static const QRegularExpression line(QStringLiteral("^X = (\\S+)   answer = (\\S+)$"));
     auto shownX = [&] { return line.match(shown->readout()).captured(1); };
-    const QPoint at = view.mapFromScene(chart.mapToScene(chart.positionOf({1.5, 0})));
-    QTest::mouseMove(view.viewport(), at);
+    const QPoint at = chart.positionOf({1.5, 0}).toPoint();
+    QTest::mouseMove(&view, at);
     QTRY_VERIFY(line.match(shown->readout()).hasMatch());
     // A pixel is about 0.03 wide: two decimals at most tell it apart.
     const QString first = shownX();
@@ -275,7 +268,7 @@ void TestFrmPlot::theReadoutTracesTheCurve()
     QVERIFY(qAbs(shownX().toDouble() - stepped.toDouble() / 2) < 0.01);
     QCOMPARE(chart.marker()->y(), 2 * shownX().toDouble());
 
-    QTest::mouseMove(view.viewport(), QPoint(2, 2));
+    QTest::mouseMove(&view, QPoint(2, 2));
     QTRY_VERIFY(shown->readout().isEmpty());
     QVERIFY(!chart.marker());
 }
@@ -341,14 +334,14 @@ void TestFrmPlot::exportsWriteReadableFiles()
     const QByteArray drawing = readAll(svg);
     QVERIFY(drawing.contains("<title>X^2-2</title>"));
     QVERIFY(drawing.contains(">X^2-2</text>"));
-    // The parabola is one path of the curve's colour, not a line per pair of points.
+    // The parabola is one line of the curve's colour, not a line per pair of points.
     static const QRegularExpression curve(
-        QStringLiteral("stroke=\"#0046a0\"[^>]*>\\s*<path[^>]*d=\"([^\"]*)\""));
-    QList<QString> paths;
+        QStringLiteral("<polyline points=\"([^\"]*)\"[^>]*stroke=\"#0046a0\""));
+    QList<QString> lines;
     for (const QRegularExpressionMatch &match : curve.globalMatch(QString::fromUtf8(drawing)))
-        paths.append(match.captured(1));
-    QCOMPARE(paths.size(), 1);
-    QVERIFY(paths.front().count(QLatin1Char('L')) > 500);
+        lines.append(match.captured(1));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines.front().count(QLatin1Char(' ')) > 500);
     const QString csv = folder.filePath(QStringLiteral("table.csv"));
     QVERIFY2(shown->table().exportCsv(csv, reason), qPrintable(reason));
     QCOMPARE(readAll(csv), shown->table().csv());
@@ -405,19 +398,18 @@ void TestFrmPlot::theAxesAreTickedOnRoundNumbersWithZeroLines()
 {
     auto shown = plot("X^2-2");
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
-    QCategoryAxis *x = shown->chart().axisX();
-    QStringList labels = x->categoriesLabels();
+    const QStringList labels = shown->chart().xLabels();
     QCOMPARE(labels.front(), QStringLiteral("-10"));
     QVERIFY(labels.contains(QStringLiteral("0")));
-    for (const QString &label : labels)
-        QCOMPARE(x->endValue(label), label.toDouble());
-    QCOMPARE(shown->chart().axisY()->titleText(), QStringLiteral("X^2-2"));
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        QCOMPARE(shown->chart().xAxis->tickVector().at(i), labels[i].toDouble());
+    QCOMPARE(shown->chart().valueTitle(), QStringLiteral("X^2-2"));
     QCOMPARE(shown->windowTitle(), QStringLiteral("Plot #1"));
     // The zero lines are darker than the grid: the column at X = 0 is grey from top to bottom.
     PlotChart &chart = shown->chart();
     QTest::qWait(20);
     const QImage image = shown->view().grab().toImage();
-    const QPoint zero = shown->view().mapFromScene(chart.mapToScene(chart.positionOf({0, 0})));
+    const QPoint zero = chart.positionOf({0, 0}).toPoint();
     const QRectF area = chart.plotArea();
     const qreal ratio = image.devicePixelRatio();
     int dark = 0;
@@ -450,9 +442,9 @@ void TestFrmPlot::aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped()
     // A zoom replaces the job: the work goes on, for the new range.
     shown->view().zoomAround(shown->chart().plotArea().center(), 0.5);
     // Before the first curve came, the zoom moved from the range asked for, -10 to 10.
-    const QCategoryAxis &x = *shown->chart().axisX();
-    QVERIFY2(std::abs(x.min() + x.max()) < 1e-9 && x.max() - x.min() > 2,
-             qPrintable(QStringLiteral("%1 to %2").arg(x.min()).arg(x.max())));
+    const QCPRange x = shown->chart().xRange();
+    QVERIFY2(std::abs(x.lower + x.upper) < 1e-9 && x.size() > 2,
+             qPrintable(QStringLiteral("%1 to %2").arg(x.lower).arg(x.upper)));
     QTest::qWait(300);
     QVERIFY(shown->busy());
     QTest::keyClick(&shown->view(), Qt::Key_Escape);
@@ -463,9 +455,9 @@ void TestFrmPlot::aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped()
              qPrintable(shown->summary()));
     const QList<QPointF> drawn = drawnPoints(*shown);
     // What was worked out is in view: the value axis was set by its answers.
-    const QCategoryAxis &y = *shown->chart().axisY();
+    const QCPRange y = shown->chart().yRange();
     QVERIFY(std::all_of(drawn.begin(), drawn.end(), [&](const QPointF &point) {
-        return point.y() >= y.min() && point.y() <= y.max();
+        return point.y() >= y.lower && point.y() <= y.upper;
     }));
     // Cancel keeps what is drawn.
     QTest::mouseClick(child<QPushButton>(*shown, "Draw"), Qt::LeftButton);
@@ -515,7 +507,8 @@ void TestFrmPlot::formulaAndMessageTextIsShownAsPlainText()
             shown->summary().contains(QStringLiteral("<H1>")));
     for (const char *name : {"Summary", "Readout", "TableStatus"})
         QCOMPARE(child<QLabel>(*shown, name)->textFormat(), Qt::PlainText);
-    QCOMPARE(shown->chart().axisY()->titleText(), QStringLiteral("&lt;h1&gt;BIG&lt;hr&gt;"));
+    // The chart draws its titles as plain text.
+    QCOMPARE(shown->chart().valueTitle(), QStringLiteral("<h1>BIG<hr>"));
     auto *grid = child<QTableWidget>(shown->table(), "Table");
     QVERIFY(grid->rowCount() > 0);
     QTextDocument tip;
@@ -555,10 +548,10 @@ void TestFrmPlot::rangesTheCalculatorCannotWorkWithAreRefused()
     shown->draw();
     QVERIFY(settled(*shown));
     QVERIFY(shown->summary().startsWith(QStringLiteral("All ")));
-    QCategoryAxis *x = shown->chart().axisX();
-    QVERIFY(x->count() >= 2);
-    for (const QString &label : x->categoriesLabels())
-        QCOMPARE(x->endValue(label), label.toDouble());
+    const QStringList labels = shown->chart().xLabels();
+    QVERIFY(labels.size() >= 2);
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        QCOMPARE(shown->chart().xAxis->tickVector().at(i), labels[i].toDouble());
 }
 
 void TestFrmPlot::theBoxesAndTheTableFollowTheView()
@@ -632,7 +625,7 @@ void TestFrmPlot::everyMnemonicNamesOneControlAndTheChartHasTheFocus()
     QVERIFY(child<QWidget>(*shown, "ChartOutline")->isVisible());
     // + zooms at once.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
-    QVERIFY(shown->chart().axisX()->max() < 10);
+    QVERIFY(shown->chart().xRange().upper < 10);
 }
 
 // Buttons and labels are named after their captions; the boxes, the chart and the table
@@ -646,6 +639,7 @@ void TestFrmPlot::everyBoxHasAnAccessibleName()
     for (QAbstractScrollArea *area : shown->findChildren<QAbstractScrollArea *>())
         if (!qobject_cast<QHeaderView *>(area)) // read out by their captions
             controls.append(area);
+    controls.append(&shown->view());
     for (QWidget *control : controls)
         QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
 }
