@@ -212,7 +212,7 @@ PlotChart::PlotChart(QWidget *parent) : QCustomPlot(parent)
     // costs the rasteriser ten times as much (30 ms against 3 at 800 pixels). Exports draw whole
     // lines.
     setPlottingHint(QCP::phFastPolylines, true);
-    setAntialiasedElements(QCP::aePlottables | QCP::aeItems | QCP::aeScatters);
+    setAntialiasedElements(QCP::aePlottables | QCP::aeItems | QCP::aeScatters | QCP::aeLegendItems);
     for (QCPAxis *axis : {xAxis, yAxis}) {
         styleAxis(*axis);
         auto *ticker = new PlotTicker(axis);

@@ -35,9 +35,10 @@ QSize imageSize(const QWidget &chart)
     return chart.size() + QSize(0, titleHeight(chart));
 }
 
-// White, the title centred on top, the chart below it as the chart draws itself. vector: the
-// drawing is kept as lines and text, not pixels.
-void paintTitled(QCPPainter &painter, PlotChart &chart, const QString &title, bool vector)
+// White, the title centred on top, the chart below it as the chart draws itself, alike on every
+// device: the chart places its lines on the pixels as on screen, so that an SVG or a PDF seen at
+// its own size looks as sharp as the PNG.
+void paintTitled(QCPPainter &painter, PlotChart &chart, const QString &title)
 {
     const QSize size = imageSize(chart);
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
@@ -47,8 +48,6 @@ void paintTitled(QCPPainter &painter, PlotChart &chart, const QString &title, bo
     painter.drawText(QRect(0, 0, size.width(), titleHeight(chart)), Qt::AlignCenter, title);
     painter.save();
     painter.translate(0, titleHeight(chart));
-    if (vector)
-        painter.setMode(QCPPainter::pmVectorized);
     chart.toPainter(&painter, chart.width(), chart.height());
     painter.restore();
 }
@@ -61,7 +60,7 @@ QByteArray pngOf(PlotChart &chart, const QString &title)
     QImage image(imageSize(chart) * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     QCPPainter painter(&image);
-    paintTitled(painter, chart, title, false);
+    paintTitled(painter, chart, title);
     painter.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -74,7 +73,7 @@ QByteArray svgOf(PlotChart &chart, const QString &title)
 {
     svgdrawing::Drawing drawing(imageSize(chart), title);
     QCPPainter painter(&drawing);
-    paintTitled(painter, chart, title, true);
+    paintTitled(painter, chart, title);
     painter.end();
     return drawing.bytes();
 }
@@ -93,7 +92,7 @@ QByteArray pdfOf(PlotChart &chart, const QString &title)
                                                QString(), QPageSize::ExactMatch),
                                      QPageLayout::Portrait, QMarginsF()));
     QCPPainter painter(&writer);
-    paintTitled(painter, chart, title, true);
+    paintTitled(painter, chart, title);
     painter.end();
     return bytes;
 }

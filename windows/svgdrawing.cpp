@@ -1,5 +1,7 @@
 #include "windows/svgdrawing.h"
 
+#include "windows/plotthinning.h"
+
 #include <QBuffer>
 #include <QFontInfo>
 #include <QImage>
@@ -111,8 +113,28 @@ QByteArray pathData(const QPainterPath &path)
 
 } // namespace
 
+// The rectangle path is, when it is one with sides along the axes.
+std::optional<QRectF> rectangleOf(const QPainterPath &path)
+{
+    const QRectF bounds = path.boundingRect();
+    const int corners = path.elementCount();
+    if (corners < 4 || corners > 5 || bounds.isEmpty())
+        return std::nullopt;
+    for (int i = 0; i < corners; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.type == QPainterPath::CurveToElement ||
+            (e.x != bounds.left() && e.x != bounds.right()) ||
+            (e.y != bounds.top() && e.y != bounds.bottom()))
+            return std::nullopt;
+    }
+    return bounds;
+}
+
 // Writes each primitive as an SVG element in the device's own coordinates: the painter's
-// transform is applied here, so that what it drew lies where it drew it.
+// transform is applied here, so that what it drew lies where it drew it. Clips are written as
+// SVG clip paths, and where a clip is a rectangle, as all of the painter's are, the lines are
+// also cut at its edges and what lies wholly outside is left out: a viewer that ignores clip
+// paths still shows the drawing clipped.
 class Engine : public QPaintEngine
 {
 public:
@@ -179,24 +201,29 @@ public:
 
     void drawPath(const QPainterPath &path) override
     {
-        element("<path d=\"" + pathData(m_transform.map(path)) + '"', true,
-                path.fillRule() == Qt::WindingFill);
+        shape(m_transform.map(path), path.fillRule() == Qt::WindingFill);
     }
 
     void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
     {
         if (count < 1)
             return;
-        QByteArray list;
-        for (int i = 0; i < count; ++i) {
-            const QPointF at = m_transform.map(points[i]);
-            if (i > 0)
-                list += ' ';
-            list += number(at.x()) + ',' + number(at.y());
+        QList<QPointF> mapped;
+        mapped.reserve(count);
+        for (int i = 0; i < count; ++i)
+            mapped.append(m_transform.map(points[i]));
+        if (mode != PolylineMode) {
+            QPainterPath path;
+            path.addPolygon(QPolygonF(mapped));
+            path.closeSubpath();
+            return shape(path, mode == WindingMode);
         }
-        const bool closed = mode != PolylineMode;
-        element((closed ? "<polygon points=\"" : "<polyline points=\"") + list + '"', closed,
-                mode == WindingMode);
+        if (!m_clipRect)
+            return polyline(mapped);
+        const QRectF edge = *m_clipRect;
+        for (const QList<QPointF> &piece :
+             clippedToBand(mapped, {edge.left(), edge.right(), edge.top(), edge.bottom()}))
+            polyline(piece);
     }
 
     void drawPixmap(const QRectF &r, const QPixmap &pixmap, const QRectF &source) override
@@ -207,6 +234,8 @@ public:
     void drawImage(const QRectF &r, const QImage &image, const QRectF &source,
                    Qt::ImageConversionFlags) override
     {
+        if (m_clipRect && !m_clipRect->intersects(m_transform.mapRect(r)))
+            return;
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
@@ -222,7 +251,7 @@ public:
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
         const QString text = item.text();
-        if (text.isEmpty())
+        if (text.isEmpty() || (m_clipRect && !m_clipRect->contains(m_transform.map(p))))
             return;
         const QFont font = item.font();
         const QFontInfo resolved(font);
@@ -246,16 +275,27 @@ private:
     // The painter's clip, kept in the device's coordinates, combined as it says.
     void clipTo(const QPainterPath &path, Qt::ClipOperation operation)
     {
+        const std::optional<QRectF> rectangle = rectangleOf(path);
         switch (operation) {
         case Qt::NoClip:
             m_clip.reset();
+            m_clipRect.reset();
             break;
         case Qt::ReplaceClip:
             m_clip = path;
+            m_clipRect = rectangle;
             break;
         case Qt::IntersectClip:
+            if (m_clipRect && rectangle)
+                m_clipRect = m_clipRect->intersected(*rectangle);
+            else
+                m_clipRect.reset();
             m_clip = m_clip ? m_clip->intersected(path) : path;
             break;
+        }
+        if (m_clipRect) {
+            m_clip = QPainterPath();
+            m_clip->addRect(*m_clipRect);
         }
         m_clipId = 0; // written when something is drawn under it
     }
@@ -265,8 +305,8 @@ private:
     {
         if (m_clip && m_clipId == 0) {
             m_clipId = ++m_clips;
-            m_out += "<clipPath id=\"clip" + whole(m_clipId) + "\"><path d=\"" + pathData(*m_clip) +
-                     "\"/></clipPath>\n";
+            m_out += "<defs><clipPath id=\"clip" + whole(m_clipId) + "\"><path d=\"" +
+                     pathData(*m_clip) + "\"/></clipPath></defs>\n";
         }
         const int wanted = m_clip ? m_clipId : 0;
         if (wanted == m_groupClip)
@@ -301,6 +341,35 @@ private:
         if (opacity >= 1)
             return {};
         return QByteArray(" ") + name + "=\"" + number(opacity) + '"';
+    }
+
+    void polyline(const QList<QPointF> &points)
+    {
+        QByteArray list;
+        for (const QPointF &at : points)
+            list += (list.isEmpty() ? "" : " ") + number(at.x()) + ',' + number(at.y());
+        element("<polyline points=\"" + list + '"', false, false);
+    }
+
+    // A closed or filled shape, in the device's coordinates.
+    void shape(const QPainterPath &path, bool winding)
+    {
+        if (m_clipRect) {
+            const double halfPen = m_pen.style() == Qt::NoPen ? 0 : m_pen.widthF();
+            const QRectF bounds =
+                path.boundingRect().adjusted(-halfPen, -halfPen, halfPen, halfPen);
+            if (!m_clipRect->intersects(bounds))
+                return;
+            // A filled shape across the edge is cut there; an outlined one is left to the clip
+            // path, since cutting it would draw the edge as part of its outline.
+            if (!m_clipRect->contains(bounds) && m_pen.style() == Qt::NoPen) {
+                QPainterPath edge;
+                edge.addRect(*m_clipRect);
+                return element("<path d=\"" + pathData(path.intersected(edge)) + '"', true,
+                               winding);
+            }
+        }
+        element("<path d=\"" + pathData(path) + '"', true, winding);
     }
 
     void element(const QByteArray &start, bool filled, bool winding)
@@ -376,9 +445,10 @@ private:
     QFont m_font;
     double m_opacity = 1;
     std::optional<QPainterPath> m_clip;
-    int m_clips = 0;     // clip paths written so far
-    int m_clipId = 0;    // the id of the current clip's path, once written
-    int m_groupClip = 0; // the clip of the group open now; 0 for none
+    std::optional<QRectF> m_clipRect; // the clip, when it is a rectangle
+    int m_clips = 0;                  // clip paths written so far
+    int m_clipId = 0;                 // the id of the current clip's path, once written
+    int m_groupClip = 0;              // the clip of the group open now; 0 for none
 };
 
 Drawing::Drawing(QSize size, const QString &title)

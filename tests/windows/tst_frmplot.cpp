@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -100,6 +101,7 @@ private slots:
     void theReadoutTracesTheCurve();
     void tableListsXAndAnswers();
     void exportsWriteReadableFiles();
+    void theSvgShowsWhatThePngShowsClippedToThePlot();
     void everyBranchOfTanIsDrawnWhateverTheOrderOfDrawZoomAndReset();
     void theAxesAreTickedOnRoundNumbersWithZeroLines();
     void aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped();
@@ -355,6 +357,79 @@ void TestFrmPlot::exportsWriteReadableFiles()
     QVERIFY(!shown->exportPng(png, reason));
     QVERIFY2(reason.contains(QStringLiteral("write-protected")), qPrintable(reason));
     QVERIFY(QImage(png) == image);
+}
+
+namespace {
+
+// What each square of side pixels of image holds: its mean lightness, and how many of its
+// pixels are in colour (curves and marks; text, axes and grid are grey).
+struct Squares
+{
+    QList<int> lightness;
+    QList<int> coloured;
+};
+
+Squares squaresOf(const QImage &image, int side)
+{
+    Squares squares;
+    for (int top = 0; top + side <= image.height(); top += side)
+        for (int left = 0; left + side <= image.width(); left += side) {
+            int sum = 0, coloured = 0;
+            for (int y = top; y < top + side; ++y)
+                for (int x = left; x < left + side; ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    sum += pixel.lightness();
+                    coloured += pixel.hslSaturation() > 100 && pixel.lightness() < 200;
+                }
+            squares.lightness.append(sum / (side * side));
+            squares.coloured.append(coloured);
+        }
+    return squares;
+}
+
+} // namespace
+
+// The SVG is painted by the chart's own drawing, as the PNG is: rendered, it shows the same in
+// every part of the picture. A curve far beyond the values shown stays inside the plot, off
+// the labels, the legend and the title.
+void TestFrmPlot::theSvgShowsWhatThePngShowsClippedToThePlot()
+{
+    QTemporaryDir folder;
+    auto shown = plot("X^3");
+    QVERIFY(shown->addFormula("0-X^3"));
+    child<QLineEdit>(*shown, "Lowest value")->setText(QStringLiteral("-1"));
+    child<QLineEdit>(*shown, "Highest value")->setText(QStringLiteral("1"));
+    shown->draw();
+    QVERIFY(settled(*shown));
+    QVERIFY(QTest::qWaitFor([&] { return !shown->chart().replotPending(); }));
+    QString reason;
+    const QString pngPath = folder.filePath(QStringLiteral("plot.png"));
+    const QString svgPath = folder.filePath(QStringLiteral("plot.svg"));
+    QVERIFY2(shown->exportPng(pngPath, reason), qPrintable(reason));
+    QVERIFY2(shown->exportSvg(svgPath, reason), qPrintable(reason));
+    const QImage png = QImage(pngPath).convertToFormat(QImage::Format_RGB32);
+    QSvgRenderer renderer(svgPath);
+    QVERIFY(renderer.isValid());
+    QImage svg(png.size(), QImage::Format_RGB32);
+    svg.fill(Qt::white);
+    QPainter painter(&svg);
+    renderer.render(&painter);
+    painter.end();
+    constexpr int side = 12;
+    const Squares fromPng = squaresOf(png, side), fromSvg = squaresOf(svg, side);
+    const int across = png.width() / side;
+    for (qsizetype i = 0; i < fromPng.lightness.size(); ++i) {
+        const QString where =
+            QStringLiteral("square at %1, %2: ").arg(i % across * side).arg(i / across * side);
+        QVERIFY2(std::abs(fromPng.lightness[i] - fromSvg.lightness[i]) <= 16,
+                 qPrintable(where + QStringLiteral("lightness %1 in the PNG, %2 in the SVG")
+                                        .arg(fromPng.lightness[i])
+                                        .arg(fromSvg.lightness[i])));
+        QVERIFY2(std::abs(fromPng.coloured[i] - fromSvg.coloured[i]) <= 6,
+                 qPrintable(where + QStringLiteral("%1 pixels in colour in the PNG, %2 in the SVG")
+                                        .arg(fromPng.coloured[i])
+                                        .arg(fromSvg.coloured[i])));
+    }
 }
 
 // Near its poles tan reaches 1E+15; the chart is handed only what lies near the shown range,
