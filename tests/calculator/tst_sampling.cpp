@@ -476,3 +476,65 @@ TEST_F(SamplingTest, CancelStopsAndKeepsWhatWasDone)
     EXPECT_EQ(told, whole.evaluations);
     EXPECT_LE(whole.evaluations, total);
 }
+
+// The automatic range holds every answer of the grid, at the ends and beside a gap as well;
+// only the spikes beside a pole, which grow without bound, follow the bulk instead.
+TEST_F(SamplingTest, TheAutomaticRangeHoldsEveryAnswerButAPolesSpike)
+{
+    struct Case
+    {
+        const char *formula;
+        double from, to;
+        double holdsLow, holdsHigh; // the range reaches at least these
+        double under;               // and its height stays below this
+    };
+    const Case cases[] = {
+        {"X^20", -10, 10, 0, 1e20, 1.2e20},
+        {"LOG X", -1, 10, -2, 1, 4},
+        {"X^3", -10, 10, -1000, 1000, 2400},
+        {"1/(X^2+0.01)", -10, 10, 0, 100, 120}, // a tall peak, no pole
+        {"tan X", -180, 180, -10, 10, 1000},
+        {"1/(X-1)", -10, 10, -1, 1, 1000},
+        {"1/(X-1)^2", -10, 10, 0, 1, 1000},
+        {"1/X", 0, 10, 0.1, 1, 1000}, // a pole at the range's end
+    };
+    for (const Case &c : cases) {
+        const Curve curve = sample(c.formula, c.from, c.to, 1000);
+        EXPECT_LE(curve.autoRange.low, c.holdsLow) << c.formula;
+        EXPECT_GE(curve.autoRange.high, c.holdsHigh) << c.formula;
+        EXPECT_LT(curve.autoRange.high - curve.autoRange.low, c.under) << c.formula;
+    }
+}
+
+// Where a single X of the grid has no answer and the curve runs on through it, the curve is
+// broken there and a hole is kept at the value it runs through; a pole or the edge of a gap is
+// no hole.
+TEST_F(SamplingTest, AHoleIsFoundWhereTheCurveRunsOnThroughAMissingPoint)
+{
+    struct Case
+    {
+        const char *formula;
+        double from, to;
+        std::vector<CurvePoint> holes;
+    };
+    const Case cases[] = {
+        {"(X^2-1)/(X-1)", -10, 10, {{1, 2}}},
+        {"(X^2-1)/(X-1)", 0.99, 1.01, {{1, 2}}},
+        {"(X^2-1)/(X-1)", -100, 100, {{1, 2}}},
+        {"X/X", -3, 3, {{0, 1}}},
+        {"1/(X-1)", -10, 10, {}},
+        {"1/(X-1)^2", -10, 10, {}},
+        {"LOG X", -10, 10, {}},
+        {"X^2", -10, 10, {}},
+    };
+    for (const Case &c : cases) {
+        const Curve curve = sample(c.formula, c.from, c.to, 1000);
+        ASSERT_EQ(curve.holes.size(), c.holes.size()) << c.formula << " from " << c.from;
+        for (std::size_t i = 0; i < c.holes.size(); ++i) {
+            EXPECT_EQ(curve.holes[i].x, c.holes[i].x) << c.formula;
+            EXPECT_NEAR(curve.holes[i].y, c.holes[i].y, 1e-6) << c.formula;
+            for (const CurvePiece &piece : curve.pieces)
+                EXPECT_FALSE(pieceCrosses(piece, c.holes[i].x)) << c.formula;
+        }
+    }
+}
