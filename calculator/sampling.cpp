@@ -292,8 +292,12 @@ SampledGrid sampleGrid(const DecimalGrid &grid, bool checkReadings, Workers &wor
         const std::size_t k = order[task];
         const double x = grid.at(k);
         TableRow row{x, evaluations.at(evaluator, x), std::nullopt};
-        if (checkReadings && evaluations.go())
+        if (checkReadings) {
+            // Kept only with its second reading, as a table row would have it.
+            if (!evaluations.go())
+                return;
             row.misreading = evaluations.misreadingAt(evaluator, x, row.point);
+        }
         rows[k] = std::move(row);
     });
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
@@ -328,9 +332,9 @@ constexpr double kHoleRows = 2;
 class Refiner
 {
 public:
-    Refiner(std::vector<Node> grid, ValueRange shown, int rows, Evaluations &evaluations,
-            Workers &workers, std::size_t batch)
-        : m_nodes(std::move(grid)), m_shown(shown),
+    Refiner(std::vector<Node> grid, ValueRange shown, int rows, double narrowest,
+            Evaluations &evaluations, Workers &workers, std::size_t batch)
+        : m_nodes(std::move(grid)), m_shown(shown), m_narrowest(narrowest),
           m_rowHeight((shown.high - shown.low) / std::max(1, rows)), m_rows(std::max(1, rows)),
           m_evaluations(evaluations), m_workers(workers), m_batch(std::max<std::size_t>(1, batch))
     {
@@ -415,6 +419,24 @@ private:
         add(span, std::max(bendBefore.value_or(0), bendAfter.value_or(0)));
     }
 
+    // Below a sixteenth of a pixel column a span shows nothing more of a bend or a riser until
+    // the view is zoomed in by as much. A fast formula's risers are followed further, so that
+    // they stay sharp in a zoom before its points are worked out afresh; a slow one's work is
+    // spared (0 for no limit).
+    bool narrow(const Span &span) const
+    {
+        return m_nodes[span.right].x - m_nodes[span.left].x < m_narrowest;
+    }
+
+    // Whether halving the span further could still tell a pole from a step: only while a
+    // jump has lasted through some halvings but not yet through enough of them. The edge of a
+    // gap is followed to the end, for the holes and the poles beside it.
+    bool settled(const Span &span) const
+    {
+        const Node &a = m_nodes[span.left], &b = m_nodes[span.right];
+        return a.y && b.y && (span.jump < kLeastJumpRows || span.steady >= kSteadyHalvings);
+    }
+
     double jumpOf(const Span &span) const
     {
         const Node &a = m_nodes[span.left], &b = m_nodes[span.right];
@@ -438,7 +460,7 @@ private:
     void add(const Span &span, double bend)
     {
         m_spans.push_back(span);
-        if (span.depth >= kDeepestSplit)
+        if (span.depth >= kDeepestSplit || (narrow(span) && settled(span)))
             return;
         if (const std::optional<double> priority = worth(span, bend))
             m_queue.push({*priority, m_spans.size() - 1});
@@ -519,6 +541,7 @@ private:
     std::vector<Span> m_spans;
     std::priority_queue<std::pair<double, std::size_t>> m_queue;
     ValueRange m_shown;
+    double m_narrowest; // the narrowest span in X split once its jump is told, 0 for none
     double m_rowHeight;
     int m_rows;
     Evaluations &m_evaluations;
@@ -623,6 +646,25 @@ ValueRange Refiner::holdingRange(const std::vector<Node> &nodes, const ValueRang
 
 } // namespace
 
+const TableRow *answerAt(const std::vector<TableRow> &answers, double x)
+{
+    const auto found = std::lower_bound(answers.begin(), answers.end(), x,
+                                        [](const TableRow &row, double at) { return row.x < at; });
+    return found != answers.end() && found->x == x ? &*found : nullptr;
+}
+
+const TableRow *answerNear(const std::vector<TableRow> &answers, double x, double reach)
+{
+    const auto after = std::lower_bound(answers.begin(), answers.end(), x,
+                                        [](const TableRow &row, double at) { return row.x < at; });
+    const TableRow *nearest = nullptr;
+    if (after != answers.end())
+        nearest = &*after;
+    if (after != answers.begin() && (!nearest || x - std::prev(after)->x < nearest->x - x))
+        nearest = &*std::prev(after);
+    return nearest && std::abs(nearest->x - x) <= reach ? nearest : nullptr;
+}
+
 Curve sampleCurve(PointEvaluator &evaluator, const CurveRequest &request)
 {
     OneWorker one(evaluator);
@@ -656,8 +698,10 @@ Curve sampleCurve(Workers &workers, const CurveRequest &request)
     ValueRange shown = request.valueRange.value_or(bulk);
     if (!(shown.high - shown.low > 0) || !std::isfinite(shown.high - shown.low))
         shown = bulk; // no pixel rows to measure in
-    const std::size_t batch = sampled.secondsPerPoint > kSlowPointSeconds ? workers.count() : 1;
-    Refiner refiner(std::move(sampled.nodes), shown, request.rows, evaluations, workers, batch);
+    const bool slow = sampled.secondsPerPoint > kSlowPointSeconds;
+    const double column = (request.to - request.from) / request.columns;
+    Refiner refiner(std::move(sampled.nodes), shown, request.rows, slow ? column / 16 : 0,
+                    evaluations, workers, slow ? workers.count() : 1);
     if (!evaluations.cancelled())
         refiner.run(budget);
     const std::vector<Node> nodes = refiner.drawnNodes();

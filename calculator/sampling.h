@@ -214,6 +214,11 @@ struct Curve
     std::string rangeProblem; // why request's range was refused (checkPlotRange); no pieces
 };
 
+// The answer at x among answers (in X order, as a curve keeps them), or none.
+const TableRow *answerAt(const std::vector<TableRow> &answers, double x);
+// The answer nearest x among answers, if one lies within reach of it.
+const TableRow *answerNear(const std::vector<TableRow> &answers, double x, double reach);
+
 // Samples the formula from request.from to request.to: a decimal grid of at least one point
 // per column (plotGrid), each also read with X as one number, then more points where the
 // curve bends or jumps, worst first over the whole width. Poles and points without an answer

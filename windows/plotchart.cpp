@@ -433,6 +433,33 @@ void PlotChart::redrawCurve()
     replot(rpQueuedReplot);
 }
 
+std::optional<double> PlotChart::valueOnCurve(std::size_t index, double x) const
+{
+    for (const QList<QPointF> &line : m_curves.at(index).lines) {
+        if (x < line.front().x() || x > line.back().x())
+            continue;
+        const auto after = std::lower_bound(line.begin(), line.end(), x,
+                                            [](const QPointF &p, double at) { return p.x() < at; });
+        if (after == line.begin())
+            return after->y();
+        const QPointF a = *std::prev(after), b = *after;
+        return b.x() > a.x() ? a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()) : b.y();
+    }
+    return std::nullopt;
+}
+
+std::size_t PlotChart::pointsWithin(std::size_t index, double from, double to) const
+{
+    std::size_t count = 0;
+    const CurveLines &curve = m_curves.at(index);
+    for (const QList<QPointF> &line : curve.lines)
+        for (const QPointF &point : line)
+            count += point.x() >= from && point.x() <= to;
+    for (const QPointF &point : curve.points)
+        count += point.x() >= from && point.x() <= to;
+    return count;
+}
+
 std::vector<QList<QPointF>> PlotChart::drawnLines(std::size_t index) const
 {
     std::vector<QList<QPointF>> lines(1);

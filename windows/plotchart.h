@@ -71,6 +71,10 @@ public:
     // The pixel columns the curve is sampled and thinned for: the plot area's width, and never
     // fewer than a floor, since before the window is laid out the area has no width yet.
     int columns() const;
+    // The value the kept curve runs through at x, between its points; none where it has none.
+    std::optional<double> valueOnCurve(std::size_t curve, double x) const;
+    // How many points of the kept curve lie from `from` to `to`.
+    std::size_t pointsWithin(std::size_t curve, double from, double to) const;
     // The lines the curve's graph is handed now, each drawn unbroken, and its lone points.
     std::vector<QList<QPointF>> drawnLines(std::size_t curve) const;
     QList<QPointF> drawnDots(std::size_t curve) const;

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <thread>
 
 using namespace calculator;
 
@@ -537,4 +540,82 @@ TEST_F(SamplingTest, AHoleIsFoundWhereTheCurveRunsOnThroughAMissingPoint)
                 EXPECT_FALSE(pieceCrosses(piece, c.holes[i].x)) << c.formula;
         }
     }
+}
+
+namespace {
+
+// Four evaluators, each on a calculator of its own, the tasks of a batch taken in an order of
+// their own (the last first), as threads would finish them; slow: each task waits a
+// millisecond first, as a slow formula's point would, so that the refinement goes in batches.
+class ScrambledWorkers : public Workers
+{
+public:
+    ScrambledWorkers(const std::string &formula, bool slow) : m_slow(slow)
+    {
+        for (int i = 0; i < 4; ++i) {
+            m_calculators.push_back(std::make_unique<Calculator>(m_reporter));
+            m_evaluators.push_back(
+                std::make_unique<PointEvaluator>(*m_calculators.back(), formula, "0", "0"));
+        }
+    }
+    std::size_t count() const override { return m_evaluators.size(); }
+    void run(std::size_t tasks,
+             const std::function<void(std::size_t, PointEvaluator &)> &work) override
+    {
+        for (std::size_t i = 0; i < tasks; ++i) {
+            if (m_slow)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            work(tasks - 1 - i, *m_evaluators[i % m_evaluators.size()]);
+        }
+    }
+
+private:
+    bool m_slow;
+    RecordingReporter m_reporter;
+    std::vector<std::unique_ptr<Calculator>> m_calculators;
+    std::vector<std::unique_ptr<PointEvaluator>> m_evaluators;
+};
+
+} // namespace
+
+// However the points are spread over workers and in whatever order they come back, the curve
+// is the one a single evaluator draws; a slow formula's refinement in batches still cuts every
+// pole and keeps every riser.
+TEST_F(SamplingTest, TheCurveIsTheSameHoweverTheWorkIsSpread)
+{
+    for (const char *formula : {"tan(X)", "tan X", "LOG X", "1-X^2", "(X^2-1)/(X-1)"}) {
+        const Curve alone = sample(formula, -180, 180, 200);
+        ScrambledWorkers workers(formula, false);
+        CurveRequest request;
+        request.from = -180;
+        request.to = 180;
+        request.columns = 200;
+        CurveSketch sketch;
+        request.sketch = &sketch;
+        const Curve spread = sampleCurve(workers, request);
+        EXPECT_EQ(curveSummary(spread), curveSummary(alone)) << formula;
+        ASSERT_EQ(spread.pieces.size(), alone.pieces.size()) << formula;
+        for (std::size_t i = 0; i < spread.pieces.size(); ++i)
+            EXPECT_EQ(spread.pieces[i].size(), alone.pieces[i].size()) << formula;
+        ASSERT_EQ(spread.answers.size(), alone.answers.size()) << formula;
+        for (std::size_t i = 0; i < spread.answers.size(); ++i) {
+            EXPECT_EQ(spread.answers[i].x, alone.answers[i].x) << formula;
+            EXPECT_EQ(spread.answers[i].point.answer, alone.answers[i].point.answer) << formula;
+        }
+        // Every point was put into the sketch as it came.
+        std::size_t sketched = 0;
+        for (const CurvePiece &piece : sketch.pieces({-1e300, 1e300}))
+            sketched += piece.size();
+        EXPECT_EQ(sketched, pointsIn(spread)) << formula;
+    }
+    ScrambledWorkers slow("tan(X)", true);
+    CurveRequest request;
+    request.from = -180;
+    request.to = 180;
+    request.columns = 50;
+    const Curve batched = sampleCurve(slow, request);
+    EXPECT_EQ(batched.pieces.size(), 3u);
+    for (const CurvePiece &piece : batched.pieces)
+        for (double pole : {-90.0, 90.0})
+            EXPECT_FALSE(pieceCrosses(piece, pole));
 }

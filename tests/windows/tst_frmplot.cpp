@@ -8,6 +8,7 @@
 #include "windows/plottable.h"
 #include "windows/plotview.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -105,6 +107,9 @@ private slots:
     void everyBranchOfTanIsDrawnWhateverTheOrderOfDrawZoomAndReset();
     void theAxesAreTickedOnRoundNumbersWithZeroLines();
     void aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped();
+    void aSlowCurveShowsCoarselyAtOnceAndFillsIn();
+    void theJobsRunOnAPoolOfTheirOwnStoppedWhenTheWindowCloses();
+    void theTablePointsAndReadoutTakeTheCurvesAnswers();
     void aLongMessageNeverWidensTheWindowBeyondTheScreen();
     void theWindowFitsASmallScreen();
     void formulaAndMessageTextIsShownAsPlainText();
@@ -258,10 +263,11 @@ void TestFrmPlot::theReadoutTracesTheCurve()
     QCOMPARE(line.match(shown->readout()).captured(2), QString::number(2 * first.toDouble()));
     QCOMPARE(chart.marker(), QPointF(first.toDouble(), 2 * first.toDouble()));
 
+    // A pixel further, to the X of the curve's answer nearest the marker's column.
     const double pixel = 20 / chart.plotArea().width();
     QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
     QTRY_VERIFY(shownX() != first);
-    QVERIFY(qAbs(shownX().toDouble() - first.toDouble() - pixel) <= 0.011);
+    QVERIFY(qAbs(shownX().toDouble() - first.toDouble() - pixel) <= pixel);
     const QString stepped = shownX();
 
     // A zoom keeps the marker's column, so its X moves towards the middle.
@@ -534,15 +540,110 @@ void TestFrmPlot::aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped()
     QVERIFY(std::all_of(drawn.begin(), drawn.end(), [&](const QPointF &point) {
         return point.y() >= y.lower && point.y() <= y.upper;
     }));
-    // Cancel keeps what is drawn.
+    // Cancel keeps what is drawn: the curve as it was, or what the new Draw drew of its own.
     QTest::mouseClick(child<QPushButton>(*shown, "Draw"), Qt::LeftButton);
     QTRY_VERIFY(busy.isVisible());
     QTest::mouseClick(child<QPushButton>(*shown, "BusyCancel"), Qt::LeftButton);
     QTRY_VERIFY(!shown->busy());
-    QCOMPARE(drawnPoints(*shown), drawn);
-    QVERIFY(shown->summary().contains(QStringLiteral("worked out before")));
+    const QList<QPointF> after = drawnPoints(*shown);
+    if (shown->summary().contains(QStringLiteral("worked out before")))
+        QCOMPARE(after, drawn); // nothing of the new Draw was drawn yet
+    else
+        QVERIFY2(shown->summary().contains(QStringLiteral("only those are drawn")) &&
+                     !after.isEmpty(),
+                 qPrintable(shown->summary()));
+    // The chart takes the keys again.
+    QCOMPARE(QApplication::focusWidget(), &shown->view());
     shown->cancelWork();
     QVERIFY(m_rig->reporter.messages.empty());
+}
+
+// The points worked out so far are drawn while the rest come: the ends and the middle first,
+// then the quarters, so that the whole width shows at once, coarsely, and fills in.
+void TestFrmPlot::aSlowCurveShowsCoarselyAtOnceAndFillsIn()
+{
+    m_rig->store.FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
+    m_rig->store.FormulaSlots[2] = sumOf("f(3,X)", 10);
+    auto shown = std::make_unique<FrmPlot>(m_rig->calculator, sumOf("f(2,X)", 10),
+                                           calculator::Variables{"X=", "Y=", "Z="}, 1);
+    shown->setModal(false);
+    shown->show();
+    QTRY_VERIFY(drawnPoints(*shown).size() >= 4);
+    QVERIFY(shown->busy());
+    const QList<QPointF> coarse = drawnPoints(*shown);
+    const auto [left, right] =
+        std::minmax_element(coarse.begin(), coarse.end(),
+                            [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+    QCOMPARE(left->x(), -10.0);
+    QCOMPARE(right->x(), 10.0);
+    // The value axis holds what came so far.
+    const QCPRange y = shown->chart().yRange();
+    QVERIFY(std::all_of(coarse.begin(), coarse.end(), [&](const QPointF &point) {
+        return point.y() >= y.lower && point.y() <= y.upper;
+    }));
+    QTRY_VERIFY(drawnPoints(*shown).size() > coarse.size());
+    QVERIFY(shown->busy());
+    shown->cancelWork();
+    QTRY_VERIFY(!shown->busy());
+}
+
+// The plot's threads are its own, one fewer than the processors and at least one; closing the
+// window stops its work at once and waits for its threads.
+void TestFrmPlot::theJobsRunOnAPoolOfTheirOwnStoppedWhenTheWindowCloses()
+{
+    QCOMPARE(plotjobs::Pool::sizeFor(1), 1);
+    QCOMPARE(plotjobs::Pool::sizeFor(2), 1);
+    QCOMPARE(plotjobs::Pool::sizeFor(4), 3);
+    m_rig->store.FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
+    m_rig->store.FormulaSlots[2] = sumOf("f(3,X)", 10);
+    auto shown = std::make_unique<FrmPlot>(m_rig->calculator, sumOf("f(2,X)", 10),
+                                           calculator::Variables{"X=", "Y=", "Z="}, 1);
+    QCOMPARE(shown->pool().size(), plotjobs::Pool::sizeFor(QThread::idealThreadCount()));
+    QVERIFY(&shown->pool().threads() != QThreadPool::globalInstance());
+    shown->setModal(false);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    QTRY_VERIFY(shown->pool().threads().activeThreadCount() > 0);
+    QVERIFY(shown->busy());
+    // The readout of a column no answer is known for yet is worked out on a job of its own,
+    // which Esc stops as well.
+    QTest::mouseMove(&shown->view(), shown->chart().positionOf({-3.333, 0}).toPoint());
+    QTRY_VERIFY(shown->tracing());
+    QTest::keyClick(&shown->view(), Qt::Key_Escape);
+    QVERIFY(!shown->tracing());
+    QTRY_VERIFY(!shown->busy());
+    QTest::mouseClick(child<QPushButton>(*shown, "Draw"), Qt::LeftButton);
+    QVERIFY(shown->busy());
+    QElapsedTimer closing;
+    closing.start();
+    shown->reject();
+    QVERIFY2(closing.elapsed() < 1000, qPrintable(QString::number(closing.elapsed())));
+    QCOMPARE(shown->pool().threads().activeThreadCount(), 0);
+    QVERIFY(!shown->busy());
+}
+
+// One Draw works each X out once: the points and the table take the curve's answers at its
+// X, and the readout at a column with one of them shows it without working it out again.
+void TestFrmPlot::theTablePointsAndReadoutTakeTheCurvesAnswers()
+{
+    auto shown = plot("X^3-X");
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    QTRY_VERIFY(!shown->findingPoints());
+    // -10 and 10 are grid points as well: nothing is left to work out.
+    QCOMPARE(shown->pointsWorkedOut(), std::size_t(0));
+    QCOMPARE(shown->table().rows().size(), std::size_t(21));
+    QCOMPARE(shown->table().workedOut(), std::size_t(0));
+    QVERIFY(shown->table().csv().startsWith("X,X^3-X\r\n-10,-990\r\n"));
+    // A step off the grid's is worked out.
+    PlotTable &table = shown->table();
+    table.setRange(0, 1);
+    child<QLineEdit>(table, "Step")->setText(QStringLiteral("0.003"));
+    table.fill();
+    QVERIFY(settled(*shown));
+    QVERIFY(table.workedOut() > 300);
+    QTest::mouseMove(&shown->view(), shown->chart().positionOf({2.5, 0}).toPoint());
+    QVERIFY(shown->readout().startsWith(QStringLiteral("X = 2.5")));
+    QVERIFY(!shown->tracing());
 }
 
 // On a 640 x 480 screen the window once needed 711 pixels of width, and its Close button lay
