@@ -5,10 +5,12 @@
 #include "engine/numbertext.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -144,7 +146,7 @@ constexpr Operand number(double value, bool stored)
 }
 
 // The readings the table asks of an operand.
-void read(const Operand &operand, Reading reading, double &strict, double &lenient)
+inline void read(const Operand &operand, Reading reading, double &strict, double &lenient)
 {
     if (readsStrictly(reading))
         strict = operand.value;
@@ -231,7 +233,7 @@ private:
 // Works out op as the table says, on the operand left of it (for a prefix, none) and the one
 // right of it (for a postfix, none). False when a guard refuses or the value is not finite: the
 // stages then show their message.
-bool worksOut(const Operator &op, const Operand &left, const Operand &right, Operand &result)
+inline bool worksOut(const Operator &op, const Operand &left, const Operand &right, Operand &result)
 {
     Operands operands;
     read(left, op.left, operands.left, operands.leftLenient);
@@ -243,6 +245,30 @@ bool worksOut(const Operator &op, const Operand &left, const Operand &right, Ope
         return false;
     result = number(value, true);
     return true;
+}
+
+// The same for each row of the table made once, so that its readings, guards and value are
+// worked in place: the scan calls the one of its operator.
+using Worker = bool (*)(const Operand &, const Operand &, Operand &);
+
+template <std::size_t Row>
+bool worksOutRow(const Operand &left, const Operand &right, Operand &result)
+{
+    return worksOut(kLanguage[Row], left, right, result);
+}
+
+template <std::size_t... Rows>
+constexpr std::array<Worker, sizeof...(Rows)> workers(std::index_sequence<Rows...>)
+{
+    return {&worksOutRow<Rows>...};
+}
+
+constexpr std::array<Worker, kSymbolCount> kWorkers =
+    workers(std::make_index_sequence<kSymbolCount>());
+
+bool worksOut(Symbol symbol, const Operand &left, const Operand &right, Operand &result)
+{
+    return kWorkers[static_cast<std::size_t>(symbol)](left, right, result);
 }
 
 std::optional<std::string> Scan::run()
@@ -462,7 +488,7 @@ bool Scan::prefix(const Operator &op)
 bool Scan::postfix(const Operator &op)
 {
     m_factorialDone = true;
-    return worksOut(op, m_operand, Operand{}, m_operand);
+    return worksOut(op.symbol, m_operand, Operand{}, m_operand);
 }
 
 // "^" and "C" wait for the group right of them, holding the operand before them.
@@ -517,8 +543,11 @@ bool Scan::product(const Operator *op)
     if (!stretch.haveTerm) {
         stretch.term = m_operand;
         stretch.haveTerm = true;
-    } else if (!worksOut(operatorOf(stretch.termOperator), stretch.term, m_operand, stretch.term)) {
-        return false;
+    } else if (!(stretch.termOperator == Symbol::Multiply
+                     ? worksOut(operatorOf(Symbol::Multiply), stretch.term, m_operand, stretch.term)
+                     : worksOut(operatorOf(Symbol::Divide), stretch.term, m_operand,
+                                stretch.term))) {
+        return false; // the two spelled out, so that each rule is worked in place
     }
     if (op) {
         stretch.termOperator = op->symbol;
@@ -536,7 +565,7 @@ bool Scan::endGroup(Operand &value)
     while (m_waiting.size() > from) {
         const Waiting waiting = m_waiting.top();
         m_waiting.pop();
-        if (!worksOut(*waiting.op, waiting.left, value, value))
+        if (!worksOut(waiting.op->symbol, waiting.left, value, value))
             return false;
     }
     return true;
@@ -557,9 +586,11 @@ bool Scan::endTerm(Stretch &stretch)
         stretch.sum = term;
         return true;
     }
-    const Operator &op = operatorOf(stretch.sumMinus ? Symbol::Subtract : Symbol::Add);
+    const Operand left = number(stretch.sum, stretch.summed);
+    const Operand right = number(term, false);
     Operand sum{};
-    if (!worksOut(op, number(stretch.sum, stretch.summed), number(term, false), sum))
+    if (!(stretch.sumMinus ? worksOut(operatorOf(Symbol::Subtract), left, right, sum)
+                           : worksOut(operatorOf(Symbol::Add), left, right, sum)))
         return false;
     stretch.sum = sum.value;
     stretch.summed = true;

@@ -1,211 +1,10 @@
 #include "engine/language.h"
 
-#include "engine/operatormath.h"
-
-#include <cmath>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
-
-namespace {
-
-using K = FailureKind;
-using P = Place;
-using R = Reading;
-
-constexpr Guard kNone{};
-
-} // namespace
-
-// Angles are in degrees. The cosine family (COS, SEC, CSC, COT) and TAN-1 read their operand
-// leniently and convert with the shorter degree factor; SIN, TAN and the inverses of SIN and
-// COS read strictly (SIN-1 leniently as well, under its root). Each guard refuses exactly the
-// values named: SEC 270 and CSC 180 are very large numbers, not failures.
-constexpr std::array<Operator, kSymbolCount> kLanguage{{
-    {Symbol::Add,
-     "+",
-     "+",
-     std::nullopt,
-     Pass::Third,
-     P::NearestBoth,
-     R::Lenient,
-     R::Lenient,
-     {kNone},
-     [](const Operands &o) { return o.leftLenient + o.rightLenient; }},
-    {Symbol::Subtract,
-     "-",
-     "-",
-     std::nullopt,
-     Pass::Third,
-     P::NearestBoth,
-     R::Strict,
-     R::Strict,
-     {kNone},
-     [](const Operands &o) { return o.left - o.right; }},
-    {Symbol::Multiply,
-     "*",
-     "*",
-     K::MisplacedArithmetic,
-     Pass::Second,
-     P::NearestBoth,
-     R::Strict,
-     R::Strict,
-     {kNone},
-     [](const Operands &o) { return o.left * o.right; }},
-    {Symbol::Divide,
-     "/",
-     "/",
-     K::MisplacedArithmetic,
-     Pass::Second,
-     P::NearestBoth,
-     R::Strict,
-     R::Strict,
-     {{{[](const Operands &o) { return o.right == 0; }, K::DividedByZero}}},
-     [](const Operands &o) { return o.left / o.right; }},
-    {Symbol::Power,
-     "^",
-     "^",
-     K::MisplacedArithmetic,
-     Pass::First,
-     P::LeftAndNearestRight,
-     R::Strict,
-     R::Strict,
-     {{{[](const Operands &o) { return o.right < 1 && o.left < 0; }, K::RootOfNegative}}},
-     [](const Operands &o) { return std::pow(o.left, o.right); }},
-    {Symbol::Factorial,
-     "!",
-     "!",
-     K::MisplacedCombinationOrFactorial,
-     Pass::First,
-     P::LeftNeighbour,
-     R::Strict,
-     R::None,
-     {{{[](const Operands &o) { return o.left < 0 || !isWhole(o.left); }, K::FactorialNotNatural},
-       {[](const Operands &o) { return o.left > kLargestFactorialBound; }, K::FactorialTooLarge}}},
-     [](const Operands &o) { return factorial(o.left); }},
-    {Symbol::Choose,
-     "c",
-     "C",
-     K::MisplacedCombinationOrFactorial,
-     Pass::First,
-     P::BothNeighbours,
-     R::Both,
-     R::Both,
-     {{{[](const Operands &o) { return !isWhole(o.left) || !isWhole(o.right); }, K::ChooseNotWhole},
-       {[](const Operands &o) { return o.rightLenient > o.leftLenient; }, K::ChooseMoreThanAll},
-       {[](const Operands &o) { return o.left > kLargestFactorialBound; }, K::FactorialTooLarge}}},
-     [](const Operands &o) { return choose(factorial(o.left), o.left, o.right); }},
-    {Symbol::Log,
-     "log",
-     "log",
-     K::MisplacedLogOrRoot,
-     Pass::First,
-     P::RightNeighbour,
-     R::None,
-     R::Strict,
-     {{{[](const Operands &o) { return o.right <= 0; }, K::LogOfNonPositive}}},
-     [](const Operands &o) { return commonLogarithm(o.right); }},
-    {Symbol::Sqrt,
-     "sqrt",
-     "sqrt",
-     K::MisplacedLogOrRoot,
-     Pass::First,
-     P::RightNeighbour,
-     R::None,
-     R::Strict,
-     {{{[](const Operands &o) { return o.right < 0; }, K::RootOfNegative}}},
-     [](const Operands &o) { return squareRoot(o.right); }},
-    {Symbol::Sin,
-     "sin",
-     "SIN",
-     K::MisplacedTrigonometric,
-     Pass::First,
-     P::NearestRight,
-     R::None,
-     R::Strict,
-     {kNone},
-     [](const Operands &o) { return sine(o.right); }},
-    {Symbol::Cos,
-     "cos",
-     "COS",
-     K::MisplacedTrigonometric,
-     Pass::First,
-     P::NearestRight,
-     R::None,
-     R::Lenient,
-     {kNone},
-     [](const Operands &o) { return cosine(o.rightLenient); }},
-    {Symbol::Tan,
-     "tan",
-     "TAN",
-     K::MisplacedTrigonometric,
-     Pass::First,
-     P::NearestRight,
-     R::None,
-     R::Strict,
-     {kNone},
-     [](const Operands &o) { return tangent(o.right); }},
-    {Symbol::Cot,
-     "cot",
-     "COT",
-     K::MisplacedReciprocal,
-     Pass::First,
-     P::RightNeighbour,
-     R::None,
-     R::Both,
-     {{{[](const Operands &o) { return o.right == 0; }, K::ReciprocalOfZero}}},
-     [](const Operands &o) { return cotangent(o.rightLenient); }},
-    {Symbol::Sec,
-     "sec",
-     "SEC",
-     K::MisplacedReciprocal,
-     Pass::First,
-     P::RightNeighbour,
-     R::None,
-     R::Both,
-     {{{[](const Operands &o) { return o.right == 90; }, K::ReciprocalOfZero}}},
-     [](const Operands &o) { return secant(o.rightLenient); }},
-    {Symbol::Csc,
-     "csc",
-     "CSC",
-     K::MisplacedReciprocal,
-     Pass::First,
-     P::RightNeighbour,
-     R::None,
-     R::Both,
-     {{{[](const Operands &o) { return o.right == 0; }, K::ReciprocalOfZero}}},
-     [](const Operands &o) { return cosecant(o.rightLenient); }},
-    // The guard of SIN-1 and COS-1 reads the slot right of them, and so does their value.
-    {Symbol::SinInverse,
-     "sin-1",
-     "SIN-1",
-     K::MisplacedTrigonometric,
-     Pass::First,
-     P::RightNeighbour,
-     R::None,
-     R::Both,
-     {{{[](const Operands &o) { return o.right > 1; }, K::InverseAboveOne}}},
-     [](const Operands &o) { return inverseSine(o.right, o.rightLenient); }},
-    {Symbol::CosInverse,
-     "cos-1",
-     "COS-1",
-     K::MisplacedTrigonometric,
-     Pass::First,
-     P::RightNeighbour,
-     R::None,
-     R::Strict,
-     {{{[](const Operands &o) { return o.right > 1; }, K::InverseAboveOne}}},
-     [](const Operands &o) { return inverseCosine(o.right); }},
-    {Symbol::TanInverse,
-     "tan-1",
-     "TAN-1",
-     K::MisplacedTrigonometric,
-     Pass::First,
-     P::NearestRight,
-     R::None,
-     R::Lenient,
-     {kNone},
-     [](const Operands &o) { return inverseTangent(o.rightLenient); }},
-}};
 
 namespace {
 
@@ -264,12 +63,29 @@ constexpr std::size_t kLongestSpelling = [] {
     return longest;
 }();
 
-// For each letter, the rows of the spellings that begin with it, the longest first.
+// Up to eight bytes of text in one number, the first in the lowest byte, letters lowered, so
+// that a spelling is matched with one comparison. Little-endian, as the machines it is built
+// for.
+constexpr std::uint64_t packed(std::string_view text)
+{
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < text.size() && i < 8; ++i)
+        bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(lowered(text[i]))) << (8 * i);
+    return bits;
+}
+
+struct PackedSpelling
+{
+    std::uint64_t bits = 0;
+    std::uint64_t mask = 0;
+    std::size_t row = kNoOperator;
+};
+
+// For each letter, the spellings that begin with it, the longest first.
 constexpr std::size_t kMostPerLetter = 8;
 constexpr auto kLongestFirst = [] {
-    std::array<std::array<std::size_t, kMostPerLetter>, 26> rows{};
-    for (auto &letter : rows)
-        letter.fill(kNoOperator);
+    static_assert(kLongestSpelling <= 8, "a spelling is matched as one packed number");
+    std::array<std::array<PackedSpelling, kMostPerLetter>, 26> rows{};
     for (std::size_t length = kLongestSpelling; length > 0; --length) {
         for (std::size_t i = 0; i < kLanguage.size(); ++i) {
             const std::string_view spelling = kLanguage[i].spelling;
@@ -277,9 +93,11 @@ constexpr auto kLongestFirst = [] {
                 continue;
             auto &letter = rows[static_cast<std::size_t>(spelling[0] - 'a')];
             std::size_t at = 0;
-            while (letter[at] != kNoOperator)
+            while (letter[at].row != kNoOperator)
                 ++at; // a ninth spelling of one letter does not compile: at runs past the end
-            letter[at] = i;
+            const std::uint64_t mask =
+                length == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
+            letter[at] = {packed(spelling), mask, i};
         }
     }
     return rows;
@@ -324,15 +142,34 @@ const Operator *findOperator(std::string_view token)
     return nullptr;
 }
 
+// The first eight bytes of text (fewer when it is shorter) as packed() gives them, loaded at
+// once and lowered eight at a time.
+std::uint64_t packedAtRunTime(std::string_view text)
+{
+    static_assert(std::endian::native == std::endian::little,
+                  "packed() puts the first byte lowest");
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, text.data(), text.size() < 8 ? text.size() : 8);
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHigh = 0x8080808080808080;
+    const std::uint64_t low = bits & ~kHigh;
+    const std::uint64_t atLeastA = low + (0x80 - 'A') * kOnes;
+    const std::uint64_t beyondZ = low + (0x80 - 'Z' - 1) * kOnes;
+    const std::uint64_t upper = atLeastA & ~beyondZ & ~bits & kHigh;
+    return bits | (upper >> 2);
+}
+
 const Operator *spelledAtStart(std::string_view text)
 {
     if (text.empty() || !isLetter(text[0]))
         return nullptr;
-    for (std::size_t row : kLongestFirst[static_cast<std::size_t>(lowered(text[0]) - 'a')]) {
-        if (row == kNoOperator)
+    const std::uint64_t bits = packedAtRunTime(text);
+    for (const PackedSpelling &spelling :
+         kLongestFirst[static_cast<std::size_t>(lowered(text[0]) - 'a')]) {
+        if (spelling.row == kNoOperator)
             break;
-        if (startsWithSpelling(text, kLanguage[row].spelling))
-            return &kLanguage[row];
+        if ((bits & spelling.mask) == spelling.bits)
+            return &kLanguage[spelling.row];
     }
     return nullptr;
 }
