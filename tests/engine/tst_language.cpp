@@ -16,7 +16,8 @@ TEST(Language, EachTokenFindsItsOperatorInEitherCase)
             c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
         EXPECT_EQ(engine::findOperator(op.spelling), &op) << op.spelling;
         EXPECT_EQ(engine::findOperator(upper), &op) << upper;
-        EXPECT_EQ(engine::spelledAtStart(upper + "30"), (op.spelling[0] >= 'a' && op.spelling[0] <= 'z') ? &op : nullptr)
+        EXPECT_EQ(engine::spelledAtStart(upper + "30"),
+                  (op.spelling[0] >= 'a' && op.spelling[0] <= 'z') ? &op : nullptr)
             << upper;
     }
     for (const char *word : {"", "x", "sinh", "si", "(", "5", "-5", "ans", "pi", "SIN-10"})
