@@ -766,18 +766,21 @@ std::string misreadingSentence(std::size_t points, const Misreading &first)
 std::string tallySummary(const PointTally &tally)
 {
     std::string text;
-    if (tally.withoutAnswer == 0)
+    if (tally.points == 1)
+        text = tally.withoutAnswer == 0 ? "The point has an answer." : "The point has no answer.";
+    else if (tally.withoutAnswer == 0)
         text = "All " + std::to_string(tally.points) + " points have an answer.";
     else
         text = std::to_string(tally.withoutAnswer) + " of " + std::to_string(tally.points) +
-               " points have no answer.";
+               (tally.withoutAnswer == 1 ? " points has no answer." : " points have no answer.");
     if (!tally.firstMessage.empty())
         text += " First message, at X=" + engine::numberText(tally.firstMessageX) + ": " +
                 tally.firstMessage;
     std::string more;
     if (tally.cutShort > 0)
         more += " " + std::to_string(tally.cutShort) +
-                " points were cut short by the limit on stored-formula work.";
+                (tally.cutShort == 1 ? " point was" : " points were") +
+                " cut short by the limit on stored-formula work.";
     if (tally.firstMisread)
         more += " " + misreadingSentence(tally.misread, *tally.firstMisread);
     // Most messages end without a full stop; the next sentence must not run on from one.

@@ -243,8 +243,10 @@ PlotChart::PlotChart(QWidget *parent) : QCustomPlot(parent)
         m_markGraphs.push_back(graph);
     }
     m_dot = makeGraph(*this, m_readoutLayer);
-    m_dot->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle,
-                                           QPen(QColor(200, 30, 30), 1.5), Qt::white, kMarkerSize));
+    // A filled dot, not to be taken for a hole's open circle.
+    const QColor markerColour(200, 30, 30);
+    m_dot->setScatterStyle(
+        QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::white, 1), markerColour, kMarkerSize));
     addCurve(QString());
     showRange(-10, 10, -1, 1);
     connect(this, &QCustomPlot::afterLayout, this, &PlotChart::relayoutIfTicksMoved);

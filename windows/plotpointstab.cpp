@@ -95,19 +95,22 @@ void PlotPointsTab::showFound(plotpoints::Found found)
 {
     m_found = std::move(found);
     fillList();
-    std::size_t listed = 0;
+    // Counted whole, the points beyond those listed too.
+    std::size_t inView = 0;
     QStringList more;
     for (const plotpoints::Group &group : m_found.groups) {
-        listed += group.listed.size();
+        inView += group.listed.size() + group.more;
         if (group.more > 0)
-            more.append(QStringLiteral("%1 has %2 more points in view than the %3 listed.")
-                            .arg(formulaText(group))
-                            .arg(group.more)
-                            .arg(plotpoints::kMostListed));
+            more.append(
+                QStringLiteral("%1 has %2 more %3 in view than the %4 listed.")
+                    .arg(formulaText(group))
+                    .arg(group.more)
+                    .arg(group.more == 1 ? QStringLiteral("point") : QStringLiteral("points"))
+                    .arg(plotpoints::kMostListed));
     }
-    const QString count = listed == 0   ? QStringLiteral("No points in view.")
-                          : listed == 1 ? QStringLiteral("1 point in view.")
-                                        : QStringLiteral("%1 points in view.").arg(listed);
+    const QString count = inView == 0   ? QStringLiteral("No points in view.")
+                          : inView == 1 ? QStringLiteral("1 point in view.")
+                                        : QStringLiteral("%1 points in view.").arg(inView);
     m_status->setText((QStringList{count} + more).join(QLatin1Char(' ')));
 }
 

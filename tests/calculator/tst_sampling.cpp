@@ -208,14 +208,14 @@ TEST_F(SamplingTest, TheGridHitsTypedDecimals)
     };
     const Case cases[] = {
         {"1/(X-0.1)", -10, 10, 1000, 0.1,
-         "1 of 1001 points have no answer. First message, at X=0.1: / 0 Error"},
+         "1 of 1001 points has no answer. First message, at X=0.1: / 0 Error"},
         {"1/(X-0.1)", -10, 10, 873, 0.1,
-         "1 of 1001 points have no answer. First message, at X=0.1: / 0 Error"},
+         "1 of 1001 points has no answer. First message, at X=0.1: / 0 Error"},
         {"log(X+0.7)", -1, 1, 333, -0.7,
          "61 of 401 points have no answer. First message, at X=-1: ErrorCode #3 LOG, negative "
          "number"},
         {"1/(X+0.7)", -3.0000000000000004, 2.9999999999999996, 600, -0.7,
-         "1 of 601 points have no answer. First message, at X=-0.7: / 0 Error"},
+         "1 of 601 points has no answer. First message, at X=-0.7: / 0 Error"},
     };
     for (const Case &c : cases) {
         const Curve curve = sample(c.formula, c.from, c.to, c.columns);
@@ -319,12 +319,12 @@ TEST_F(SamplingTest, TellsWhereXsDigitsJoinTheTextAroundIt)
          "2X reads 23 = 23; with X as one number, (X), it is refused: Wrong Format @ \"(\", must "
          "be a symbol before open bracket."},
         {"sin X", -20, -10, 1,
-         "1 of 2 points have no answer. First message, at X=-10: Wrong Format @ sin-10, must be "
+         "1 of 2 points has no answer. First message, at X=-10: Wrong Format @ sin-10, must be "
          "a symbol before numbers. At 1 point X's digits join the text around it: at X=-10, sin "
          "X reads sin -10: Wrong Format @ sin-10, must be a symbol before numbers; with X as one "
          "number, (X), it is -0.17364817766693."},
         {"sin X", -2, 0, 2,
-         "1 of 3 points have no answer. At 1 point X's digits join the text around it: at X=-1, "
+         "1 of 3 points has no answer. At 1 point X's digits join the text around it: at X=-1, "
          "sin X reads sin -1, which gives no number; with X as one number, (X), it is "
          "-0.0174524064372835."},
         {"X^2-2", -10, 10, 200, "All 201 points have an answer."},

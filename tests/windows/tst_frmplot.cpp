@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTabWidget>
@@ -119,6 +121,13 @@ private slots:
     void everyMnemonicNamesOneControlAndTheChartHasTheFocus();
     void everyBoxHasAnAccessibleName();
     void aMinimisedPlotComesBack();
+    void theChartHasItsKeysBackAfterAButtonDidItsWork();
+    void theValueBoxesFollowTheViewGreyWhileAutomatic();
+    void aBoxShowsItsNumberWhole();
+    void eachFormulaIsNamedAlikeEverywhere();
+    void theChartStaysPutAsTheLinesBelowItComeAndGo();
+    void aValueBoxStillShowingItsPromptIsSaidOnce();
+    void theLegendNamesExactlyTheFormulasDrawnAfterAnExport();
 
 private:
     std::unique_ptr<FrmPlot> plot(const std::string &formula,
@@ -825,6 +834,219 @@ void TestFrmPlot::aMinimisedPlotComesBack()
     auto shown = plot("X");
     shown->setWindowState(Qt::WindowMinimized);
     QTRY_VERIFY(!(shown->windowState() & Qt::WindowMinimized));
+}
+
+// After Reset, Draw, an export or Add formula the chart's keys work again: + and - zoom and
+// the arrows move the view, nothing is typed into a box and the focus stays on the chart.
+void TestFrmPlot::theChartHasItsKeysBackAfterAButtonDidItsWork()
+{
+    auto shown = plot("X^2-2");
+    QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+    PlotChart &chart = shown->chart();
+    for (const char *name : {"Reset", "Draw", "ExportPng", "ExportSvg", "AddFormula"}) {
+        if (QByteArray(name).startsWith("Export") || QByteArray(name) == "AddFormula")
+            m_watch->closeNext([](QWidget *) {});
+        QTest::mouseClick(child<QPushButton>(*shown, name), Qt::LeftButton);
+        QVERIFY(settled(*shown));
+        // The window's focus, which it gives back once active again after a dialog.
+        QVERIFY2(shown->focusWidget() == &shown->view(), name);
+        const QCPRange before = chart.xRange();
+        QTest::keyClick(shown->focusWidget(), Qt::Key_Plus);
+        QVERIFY2(chart.xRange().size() < before.size(), name);
+        QTest::keyClick(shown->focusWidget(), Qt::Key_Minus);
+        QTest::keyClick(shown->focusWidget(), Qt::Key_Left);
+        QVERIFY2(chart.xRange().lower < before.lower, name);
+        QCOMPARE(shown->focusWidget(), &shown->view());
+        for (const char *box : {"From", "To", "Lowest value", "Highest value"})
+            QVERIFY(!child<QLineEdit>(*shown, box)->text().contains(QLatin1Char('+')));
+        QVERIFY(child<QLineEdit>(*shown, "Lowest value")->text().isEmpty());
+    }
+    // Back on the Plot tab from another, the chart has the keys.
+    auto *tabs = child<QTabWidget>(*shown, "");
+    tabs->setCurrentIndex(1);
+    tabs->setCurrentIndex(0);
+    QCOMPARE(shown->focusWidget(), &shown->view());
+}
+
+// After a zoom or a pan the value boxes follow the view as the X boxes do, to the digits a
+// pixel row tells apart: as grey hints while the value range is automatic, as their text once
+// it was typed; Reset goes back to the range drawn.
+void TestFrmPlot::theValueBoxesFollowTheViewGreyWhileAutomatic()
+{
+    auto shown = plot("X");
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    auto *low = child<QLineEdit>(*shown, "Lowest value");
+    auto *high = child<QLineEdit>(*shown, "Highest value");
+    const auto near = [&](const QString &text, double value) {
+        const double row = shown->chart().yRange().size() / shown->chart().plotArea().height();
+        return std::abs(text.toDouble() - value) <= row;
+    };
+    shown->view().zoomAround(shown->chart().plotArea().center(), 0.5);
+    QVERIFY(low->text().isEmpty() && high->text().isEmpty());
+    QVERIFY2(near(low->placeholderText(), shown->chart().yRange().lower),
+             qPrintable(low->placeholderText()));
+    QVERIFY(near(high->placeholderText(), shown->chart().yRange().upper));
+    low->setText(QStringLiteral("-4"));
+    high->setText(QStringLiteral("4"));
+    QTest::mouseClick(child<QPushButton>(*shown, "Draw"), Qt::LeftButton);
+    QVERIFY(settled(*shown));
+    shown->view().zoomAround(shown->chart().plotArea().center(), 0.5);
+    QVERIFY2(near(low->text(), shown->chart().yRange().lower) && near(low->text(), -2),
+             qPrintable(low->text()));
+    QVERIFY(near(high->text(), shown->chart().yRange().upper) && near(high->text(), 2));
+    shown->view().panBy({0, 50});
+    QVERIFY(near(low->text(), shown->chart().yRange().lower));
+    QTest::mouseClick(child<QPushButton>(*shown, "Reset"), Qt::LeftButton);
+    QCOMPARE(low->text(), QStringLiteral("-4"));
+    QCOMPARE(high->text(), QStringLiteral("4"));
+}
+
+// A box is as wide as the number it holds or its hint, and the window widens with it.
+void TestFrmPlot::aBoxShowsItsNumberWhole()
+{
+    auto shown = plot("X");
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    const int before = shown->width();
+    auto *from = child<QLineEdit>(*shown, "From");
+    for (const char *text : {"123456.1", "-1.00000000001E+00", "-1234567890.12345"}) {
+        from->setText(QLatin1String(text));
+        // Room for the whole text besides the box's frame and margins.
+        const int room = from->fontMetrics().horizontalAdvance(from->text()) + 4;
+        QTRY_VERIFY2(
+            from->width() >= room,
+            qPrintable(
+                QStringLiteral("%1: %2 wide for %3").arg(text).arg(from->width()).arg(room)));
+    }
+    // The window widens as far as the screen allows; only beyond that do the tabs scroll.
+    auto *area = child<QScrollArea>(*shown, "TabsArea");
+    QTRY_VERIFY(shown->width() == shown->maximumWidth() ||
+                area->horizontalScrollBar()->maximum() == 0);
+    QVERIFY(shown->width() >= before);
+    QVERIFY(shown->frameGeometry().width() <= shown->screen()->availableSize().width());
+    for (const char *name : {"Lowest value", "Highest value"}) {
+        auto *box = child<QLineEdit>(*shown, name);
+        QVERIFY(box->width() >= box->fontMetrics().horizontalAdvance(box->placeholderText()) + 4);
+    }
+}
+
+// With several formulas each is named as the others: in the value axis's title, the legend,
+// the table's columns, the summary, and the readout, which reads the curve nearest the pointer.
+void TestFrmPlot::eachFormulaIsNamedAlikeEverywhere()
+{
+    auto shown = plot("X");
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    auto *grid = child<QTableWidget>(shown->table(), "Table");
+    QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("X"));
+    QVERIFY(shown->addFormula("10-X"));
+    QVERIFY(settled(*shown));
+    QVERIFY(QTest::qWaitFor([&] { return !shown->chart().replotPending(); }));
+    QCOMPARE(shown->chart().valueTitle(), QStringLiteral("X; 10-X"));
+    QCOMPARE(shown->chart().legendNames(), QStringList({"X", "10-X"}));
+    QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("X"));
+    QCOMPARE(grid->horizontalHeaderItem(2)->text(), QStringLiteral("10-X"));
+    const QStringList lines = shown->summary().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("X: All ")), qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("10-X: All ")), qPrintable(lines[1]));
+    PlotChart &chart = shown->chart();
+    // At X = 3 the curves are 4 apart: the pointer a little beside each picks it.
+    static const QRegularExpression line(
+        QStringLiteral("^(\\S+):   X = (\\S+)   answer = (\\S+)$"));
+    QTest::mouseMove(&shown->view(), chart.positionOf({3, 3.5}).toPoint());
+    QTRY_VERIFY(line.match(shown->readout()).hasMatch());
+    QRegularExpressionMatch read = line.match(shown->readout());
+    QCOMPARE(read.captured(1), QStringLiteral("X"));
+    QVERIFY(std::abs(read.captured(2).toDouble() - 3) < 0.05);
+    QCOMPARE(read.captured(3), read.captured(2));
+    QTest::mouseMove(&shown->view(), chart.positionOf({3, 6.5}).toPoint());
+    QTRY_VERIFY(line.match(shown->readout()).captured(1) == QStringLiteral("10-X"));
+    read = line.match(shown->readout());
+    QCOMPARE(read.captured(3).toDouble(), 10 - read.captured(2).toDouble());
+    QCOMPARE(chart.marker()->y(), 10 - read.captured(2).toDouble());
+}
+
+// The lines under the chart keep their room: the chart does not move as the readout comes and
+// goes, a slow plot's progress shows and hides, or the summary changes.
+void TestFrmPlot::theChartStaysPutAsTheLinesBelowItComeAndGo()
+{
+    m_rig->store.FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
+    m_rig->store.FormulaSlots[2] = sumOf("f(3,X)", 10);
+    auto shown = std::make_unique<FrmPlot>(m_rig->calculator, sumOf("f(2,X)", 10),
+                                           calculator::Variables{"X=", "Y=", "Z="}, 1);
+    shown->setModal(false);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    PlotView &view = shown->view();
+    const QRect where = view.geometry();
+    QTRY_VERIFY(shown->busyRow().isVisible());
+    QCOMPARE(view.geometry(), where);
+    shown->cancelWork();
+    QTRY_VERIFY(!shown->busy());
+    QCOMPARE(view.geometry(), where);
+    QTest::mouseMove(&view, view.plotArea().center().toPoint());
+    QTRY_VERIFY(!shown->readout().isEmpty());
+    QCOMPARE(view.geometry(), where);
+    QTest::mouseMove(&view, QPoint(1, 1));
+    QTRY_VERIFY(shown->readout().isEmpty());
+    QCOMPARE(view.geometry(), where);
+    // A summary of one line for a range refused, then the stopped plot's again.
+    child<QLineEdit>(*shown, "To")->setText(QStringLiteral("-20"));
+    shown->draw();
+    QCOMPARE(view.geometry(), where);
+    child<QLineEdit>(*shown, "To")->setText(QStringLiteral("10"));
+    shown->draw();
+    QTRY_VERIFY(shown->busyRow().isVisible());
+    QCOMPARE(view.geometry(), where);
+    shown->cancelWork();
+    QTRY_VERIFY(!shown->busy());
+    QCOMPARE(view.geometry(), where);
+}
+
+// The editor's boxes start with their prompts: a formula in Y or Z plotted with a prompt left
+// there has no answer anywhere, and the plot says once, above the summary, what to do.
+void TestFrmPlot::aValueBoxStillShowingItsPromptIsSaidOnce()
+{
+    const QString y = QStringLiteral("The editor's Y box still holds its prompt \"Y=\": type a "
+                                     "number there to plot a formula in Y.");
+    auto inY = plot("X+Y");
+    QVERIFY2(inY->summary().startsWith(y + QLatin1Char('\n')), qPrintable(inY->summary()));
+    QCOMPARE(inY->summary().count(QStringLiteral("prompt")), 1);
+    QVERIFY(inY->summary().contains(QStringLiteral("points have no answer")));
+    auto both = plot("X+y*z");
+    QVERIFY2(both->summary().startsWith(QStringLiteral(
+                 "The editor's Y and Z boxes still hold their prompts \"Y=\" and \"Z=\"")),
+             qPrintable(both->summary()));
+    // A number in the box, or a formula without the letter, needs no word.
+    for (auto &shown : {plot("X+Y", {"X=", "2", "Z="}), plot("X*2")})
+        QVERIFY2(shown->summary().startsWith(QStringLiteral("All ")), qPrintable(shown->summary()));
+    // A formula added in Y is said of too.
+    auto added = plot("X");
+    QVERIFY(added->addFormula("Y"));
+    QVERIFY(settled(*added));
+    QVERIFY(added->summary().startsWith(y));
+}
+
+// An export leaves the legend as it was: after rounds of exports and added formulas it names
+// each formula drawn once, and so does the PNG.
+void TestFrmPlot::theLegendNamesExactlyTheFormulasDrawnAfterAnExport()
+{
+    QTemporaryDir folder;
+    auto shown = plot("X+1");
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    QString reason;
+    QStringList drawn{"X+1"};
+    for (const char *formula : {"2*X", "3*X", "4*X"}) {
+        QVERIFY(shown->exportSvg(folder.filePath(QStringLiteral("plot.svg")), reason));
+        QVERIFY(shown->exportPng(folder.filePath(QStringLiteral("plot.png")), reason));
+        QVERIFY(shown->addFormula(formula));
+        QVERIFY(settled(*shown));
+        drawn.append(QLatin1String(formula));
+        QCOMPARE(shown->chart().legendNames(), drawn);
+    }
+    QVERIFY(shown->exportSvg(folder.filePath(QStringLiteral("plot.svg")), reason));
+    const QByteArray svg = readAll(folder.filePath(QStringLiteral("plot.svg")));
+    for (const QString &formula : drawn)
+        QCOMPARE(svg.count(QByteArray(">") + formula.toUtf8() + "</text>"), 1);
 }
 
 QTEST_MAIN(TestFrmPlot)

@@ -87,6 +87,7 @@ private slots:
     void aRowOrAMarkChosenPutsTheReadoutThere();
     void ctrlCCopiesTheSelectedRowsAsTabSeparatedText();
     void moreThanTwoHundredPointsListTheFirstAndSayHowManyMore();
+    void theCountOfPointsInViewIsWhole();
     void anAddedFormulaIsDrawnNamedTabulatedAndCrossed();
     void addFormulaTakesAStoredFormula();
     void findingThePointsCanBeStopped();
@@ -267,10 +268,38 @@ void TestPlotPoints::moreThanTwoHundredPointsListTheFirstAndSayHowManyMore()
     QVERIFY(all > 200);
     QCOMPARE(shown->points().list().rowCount(), 200);
     QCOMPARE(shown->points().status(),
-             QStringLiteral("200 points in view. sin(X*1000) has %1 more points in view than "
+             QStringLiteral("%1 points in view. sin(X*1000) has %2 more points in view than "
                             "the 200 listed.")
+                 .arg(all)
                  .arg(all - 200));
     QCOMPARE(shown->chart().marks().size(), std::size_t(200));
+}
+
+// The count says how many are in view, whatever the list holds, in words that fit it.
+void TestPlotPoints::theCountOfPointsInViewIsWhole()
+{
+    PlotPointsTab tab;
+    tab.setFormulas({QStringLiteral("sin(X*1000)")});
+    const struct
+    {
+        std::size_t listed, more;
+        const char *status;
+    } cases[] = {
+        {0, 0, "No points in view."},
+        {1, 0, "1 point in view."},
+        {200, 1, "201 points in view. sin(X*1000) has 1 more point in view than the 200 listed."},
+        {200, 7, "207 points in view. sin(X*1000) has 7 more points in view than the 200 listed."},
+    };
+    for (const auto &c : cases) {
+        plotpoints::Found found;
+        plotpoints::Group group;
+        group.listed.assign(c.listed,
+                            calculator::FoundPoint{calculator::PointKind::Zero, 0, 0, "0"});
+        group.more = c.more;
+        found.groups.push_back(group);
+        tab.showFound(found);
+        QCOMPARE(tab.status(), QString::fromLatin1(c.status));
+    }
 }
 
 void TestPlotPoints::anAddedFormulaIsDrawnNamedTabulatedAndCrossed()
