@@ -352,13 +352,34 @@ void FrmPlot::fitContents()
 void FrmPlot::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // Once shown, the frame's size is known: the whole window keeps within the screen.
-    const QScreen *shown = screen();
-    if (!shown)
-        return;
-    const QSize frame = frameGeometry().size() - geometry().size();
-    setMaximumSize(shown->availableSize() - frame);
+    keepWithinScreen();
     fitContents();
+}
+
+// A window manager reports the frame once it has framed the window, which also moves it.
+void FrmPlot::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    keepWithinScreen();
+}
+
+// Once the frame's size is known the whole window, frame and all, keeps within the screen's
+// free area: no larger than it, and moved into it where it reaches beyond.
+void FrmPlot::keepWithinScreen()
+{
+    const QScreen *shown = screen();
+    if (!shown || !isVisible())
+        return;
+    const QRect room = shown->availableGeometry();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    setMaximumSize(room.size() - frame);
+    const QRect outer = frameGeometry();
+    if (room.contains(outer))
+        return;
+    move(std::clamp(outer.left(), room.left(),
+                    std::max(room.left(), room.right() + 1 - outer.width())),
+         std::clamp(outer.top(), room.top(),
+                    std::max(room.top(), room.bottom() + 1 - outer.height())));
 }
 
 QString FrmPlot::summary() const

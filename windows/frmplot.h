@@ -94,6 +94,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     // What the running sampling was asked for, for its sketch.
@@ -112,6 +113,7 @@ private:
     void keepRanges();
     void fitScreen();
     void fitContents();
+    void keepWithinScreen();
     void stopAll();
     void backToChart();
     void sample(double from, double to, std::optional<calculator::ValueRange> values, bool drawn);

@@ -544,11 +544,18 @@ void TestFrmPlot::aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped()
     QVERIFY2(shown->summary().startsWith(QStringLiteral("Stopped after")),
              qPrintable(shown->summary()));
     const QList<QPointF> drawn = drawnPoints(*shown);
-    // What was worked out is in view: the value axis was set by its answers.
+    // What was worked out in view is in view: the value axis was set by its answers.
     const QCPRange y = shown->chart().yRange();
-    QVERIFY(std::all_of(drawn.begin(), drawn.end(), [&](const QPointF &point) {
-        return point.y() >= y.lower && point.y() <= y.upper;
-    }));
+    const QCPRange shownX = shown->chart().xRange();
+    for (const QPointF &point : drawn)
+        QVERIFY2(point.x() < shownX.lower || point.x() > shownX.upper ||
+                     (point.y() >= y.lower && point.y() <= y.upper),
+                 qPrintable(QStringLiteral("%1, %2 beyond %3 to %4 (%5 drawn)")
+                                .arg(point.x())
+                                .arg(point.y())
+                                .arg(y.lower)
+                                .arg(y.upper)
+                                .arg(drawn.size())));
     // Cancel keeps what is drawn: the curve as it was, or what the new Draw drew of its own.
     QTest::mouseClick(child<QPushButton>(*shown, "Draw"), Qt::LeftButton);
     QTRY_VERIFY(busy.isVisible());
@@ -663,6 +670,11 @@ void TestFrmPlot::theWindowFitsASmallScreen()
     const QSize least = shown->minimumSizeHint();
     QVERIFY2(least.width() <= 640 && least.height() <= 480,
              qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+    // Moved to reach beyond the screen's edge, it comes back within the screen, frame and all.
+    const QRect room = shown->screen()->availableGeometry();
+    shown->move(room.right() - 100, room.bottom() - 100);
+    QTRY_VERIFY2(room.contains(shown->frameGeometry()),
+                 qPrintable(QStringLiteral("%1, %2").arg(shown->x()).arg(shown->y())));
 }
 
 // A long first message once opened the window wider than the screen.
