@@ -4,8 +4,8 @@
 // to what the pixel columns show, and labels its axes afresh; once with every point handed to a
 // plain QCustomPlot graph for comparison. Prints the median and the slowest of several steps.
 // Then the plot window over a slow formula (about 20 ms a point): how long the window waits
-// when it opens, on a wheel notch and on Esc, and the longest pause of its event loop while
-// the points are worked out.
+// when it opens, on a wheel notch, on two Ctrl+Tab to the other tabs and on Esc, and the
+// longest pause of its event loop while the points are worked out.
 #include "calculator/calculator.h"
 #include "calculator/sampling.h"
 #include "quietcalculator.h"
@@ -168,6 +168,16 @@ void measureSlowFormula()
                       QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     const double wheel = msOf([&] { QApplication::sendEvent(&plot->view(), &notch); });
     const double zoomed = longestPause(1000);
+    // Ctrl+Tab twice, each drawn: to the table and on to the points.
+    double tabs[2];
+    for (double &tab : tabs)
+        tab = msOf([&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+            QApplication::sendEvent(
+                QApplication::focusWidget() ? QApplication::focusWidget() : &plot->view(), &press);
+            plot->repaint();
+        });
+    const double tabbed = longestPause(500);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     const double esc = msOf([&] { QApplication::sendEvent(&plot->view(), &escape); });
     QElapsedTimer stopping;
@@ -176,6 +186,8 @@ void measureSlowFormula()
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     std::printf("opening the window %6.1f ms, longest pause then %5.1f ms\n", open, opening);
     std::printf("a wheel notch      %6.1f ms, longest pause then %5.1f ms\n", wheel, zoomed);
+    std::printf("Ctrl+Tab, Ctrl+Tab %6.1f ms, %5.1f ms drawn, longest pause then %5.1f ms\n",
+                tabs[0], tabs[1], tabbed);
     std::printf("Esc                %6.1f ms, stopped after %5.1f ms: %s\n", esc,
                 stopping.nsecsElapsed() / 1e6, qPrintable(plot->summary()));
     delete plot;
