@@ -217,12 +217,19 @@ public:
     }
     bool cancelled() const { return m_cancelled; }
     std::size_t count() const { return m_done; }
+    // Points go into the request's sketch as they come only from then on: only work long
+    // enough for a sketch to be drawn of it takes the sketch's lock, which every thread shares.
+    void sketchFromNow() { m_sketching = m_request.sketch != nullptr; }
+    void sketch(double x, std::optional<double> y)
+    {
+        if (m_sketching)
+            m_request.sketch->put(x, y);
+    }
 
     PointValue at(PointEvaluator &evaluator, double x)
     {
         PointValue point = evaluator.at(x);
-        if (m_request.sketch)
-            m_request.sketch->put(x, point.value);
+        sketch(x, point.value);
         done();
         return point;
     }
@@ -249,7 +256,17 @@ private:
     std::size_t m_expected;
     std::atomic<std::size_t> m_done{0};
     std::atomic<bool> m_cancelled{false};
+    bool m_sketching = false; // set while only the caller's thread works
 };
+
+// How many of the grid's first points are timed, and how much work the rest must make on one
+// thread before they are spread over the workers: handing them out has a cost of its own (a
+// calculator for each thread, and their waking).
+constexpr std::size_t kTimedPoints = 8;
+constexpr double kWorthSpreadingSeconds = 0.02;
+// Work that takes longer than this is sketched as it goes; a window draws its sketch every
+// 150 ms.
+constexpr double kWorthSketchingSeconds = 0.1;
 
 // The indexes 0 to count - 1, the ends first, then the middle, then the quarters and so on:
 // points worked out in this order draw the whole width coarsely at once and then finer.
@@ -283,10 +300,10 @@ struct SampledGrid
 SampledGrid sampleGrid(const DecimalGrid &grid, bool checkReadings, Workers &workers,
                        Evaluations &evaluations, PointTally &tally)
 {
+    SampledGrid sampled;
     const std::vector<std::size_t> order = coarseFirst(grid.count);
     std::vector<std::optional<TableRow>> rows(grid.count);
-    const auto start = std::chrono::steady_clock::now();
-    workers.run(grid.count, [&](std::size_t task, PointEvaluator &evaluator) {
+    const auto point = [&](std::size_t task, PointEvaluator &evaluator) {
         if (!evaluations.go())
             return;
         const std::size_t k = order[task];
@@ -299,9 +316,26 @@ SampledGrid sampleGrid(const DecimalGrid &grid, bool checkReadings, Workers &wor
             row.misreading = evaluations.misreadingAt(evaluator, x, row.point);
         }
         rows[k] = std::move(row);
-    });
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    SampledGrid sampled;
+    };
+    // The first points on this thread alone, timed: the rest are spread over the workers only
+    // when the work they make is worth handing out.
+    const std::size_t first = std::min(grid.count, kTimedPoints);
+    const auto start = std::chrono::steady_clock::now();
+    workers.share(first, 1, point);
+    const std::chrono::duration<double> timed = std::chrono::steady_clock::now() - start;
+    const double perPoint = timed.count() / double(std::max<std::size_t>(1, first));
+    const double rest = perPoint * double(grid.count - first);
+    const bool spread = rest > kWorthSpreadingSeconds;
+    if (rest / double(spread ? workers.count() : 1) > kWorthSketchingSeconds) {
+        evaluations.sketchFromNow();
+        for (const std::optional<TableRow> &row : rows)
+            if (row)
+                evaluations.sketch(row->x, row->point.value);
+    }
+    workers.share(
+        grid.count - first, spread ? workers.count() : 1,
+        [&](std::size_t task, PointEvaluator &evaluator) { point(first + task, evaluator); });
+    sampled.secondsPerPoint = perPoint;
     sampled.nodes.reserve(grid.count);
     sampled.rows.reserve(grid.count);
     for (std::optional<TableRow> &row : rows) {
@@ -313,9 +347,6 @@ SampledGrid sampleGrid(const DecimalGrid &grid, bool checkReadings, Workers &wor
         sampled.nodes.push_back({row->x, row->point.value, false, true});
         sampled.rows.push_back(std::move(*row));
     }
-    if (evaluations.count() > 0)
-        sampled.secondsPerPoint =
-            spent.count() * double(workers.count()) / double(evaluations.count());
     return sampled;
 }
 

@@ -93,11 +93,17 @@ public:
     virtual ~Workers() = default;
     // How many tasks may run at once.
     virtual std::size_t count() const = 0;
-    // Runs work(task, evaluator) for each task from 0 to tasks - 1, once each, at most count() at
-    // a time, each on an evaluator no other task uses meanwhile; returns when all are done.
+    // Runs work(task, evaluator) for each task from 0 to tasks - 1, once each, at most `most`
+    // (and count()) at a time, each on an evaluator no other task uses meanwhile, the caller's
+    // thread among them; returns when all are done.
     virtual void
-    run(std::size_t tasks,
-        const std::function<void(std::size_t task, PointEvaluator &evaluator)> &work) = 0;
+    share(std::size_t tasks, std::size_t most,
+          const std::function<void(std::size_t task, PointEvaluator &evaluator)> &work) = 0;
+    // The same on as many at a time as there are.
+    void run(std::size_t tasks, const std::function<void(std::size_t, PointEvaluator &)> &work)
+    {
+        share(tasks, count(), work);
+    }
 };
 
 // One evaluator: the tasks in turn on the caller's thread.
@@ -106,8 +112,8 @@ class OneWorker : public Workers
 public:
     explicit OneWorker(PointEvaluator &evaluator) : m_evaluator(evaluator) {}
     std::size_t count() const override { return 1; }
-    void run(std::size_t tasks,
-             const std::function<void(std::size_t, PointEvaluator &)> &work) override
+    void share(std::size_t tasks, std::size_t,
+               const std::function<void(std::size_t, PointEvaluator &)> &work) override
     {
         for (std::size_t task = 0; task < tasks; ++task)
             work(task, m_evaluator);

@@ -229,6 +229,8 @@ PlotChart::PlotChart(QWidget *parent) : QCustomPlot(parent)
     legend->setWrap(3);
     addLayer(QStringLiteral("marks"), layer(QStringLiteral("main")), limAbove);
     m_marksLayer = layer(QStringLiteral("marks"));
+    // The points found come after the curve: their layer is redrawn alone.
+    m_marksLayer->setMode(QCPLayer::lmBuffered);
     // The readout's marker follows the pointer: a layer of its own is redrawn alone.
     addLayer(QStringLiteral("readout"), m_marksLayer, limAbove);
     m_readoutLayer = layer(QStringLiteral("readout"));
@@ -503,7 +505,10 @@ void PlotChart::setMarks(std::vector<Mark> marks)
 {
     m_marks = std::move(marks);
     redrawMarks();
-    replot(rpQueuedReplot);
+    // A replot to come draws them with the rest; otherwise their layer alone is drawn again.
+    if (replotPending())
+        return;
+    m_marksLayer->replot();
 }
 
 QList<QPointF> PlotChart::markPoints(MarkKind kind) const

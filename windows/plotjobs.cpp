@@ -122,10 +122,11 @@ void PoolWorkers::giveBack(std::unique_ptr<JobCalculator> calculator)
     m_idle.push_back(std::move(calculator));
 }
 
-void PoolWorkers::run(std::size_t tasks,
-                      const std::function<void(std::size_t, calculator::PointEvaluator &)> &work)
+void PoolWorkers::share(std::size_t tasks, std::size_t most,
+                        const std::function<void(std::size_t, calculator::PointEvaluator &)> &work)
 {
-    shareOut(m_pool, tasks, m_count - 1, [this, &work]() -> Participant {
+    const std::size_t helpers = std::min(most, m_count) - std::min<std::size_t>(most, 1);
+    shareOut(m_pool, tasks, helpers, [this, &work]() -> Participant {
         std::shared_ptr<JobCalculator> calculator(take().release(), [this](JobCalculator *done) {
             giveBack(std::unique_ptr<JobCalculator>(done));
         });

@@ -94,8 +94,8 @@ public:
     ~PoolWorkers() override;
 
     std::size_t count() const override { return m_count; }
-    void run(std::size_t tasks,
-             const std::function<void(std::size_t, calculator::PointEvaluator &)> &work) override;
+    void share(std::size_t tasks, std::size_t most,
+               const std::function<void(std::size_t, calculator::PointEvaluator &)> &work) override;
 
 private:
     std::unique_ptr<JobCalculator> take();

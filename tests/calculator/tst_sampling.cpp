@@ -559,18 +559,20 @@ public:
         }
     }
     std::size_t count() const override { return m_evaluators.size(); }
-    void run(std::size_t tasks,
-             const std::function<void(std::size_t, PointEvaluator &)> &work) override
+    // One task at a time, so at most `most` of them, each on the next evaluator in turn.
+    void share(std::size_t tasks, std::size_t,
+               const std::function<void(std::size_t, PointEvaluator &)> &work) override
     {
         for (std::size_t i = 0; i < tasks; ++i) {
             if (m_slow)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            work(tasks - 1 - i, *m_evaluators[i % m_evaluators.size()]);
+            work(tasks - 1 - i, *m_evaluators[m_next++ % m_evaluators.size()]);
         }
     }
 
 private:
     bool m_slow;
+    std::size_t m_next = 0;
     RecordingReporter m_reporter;
     std::vector<std::unique_ptr<Calculator>> m_calculators;
     std::vector<std::unique_ptr<PointEvaluator>> m_evaluators;
@@ -602,20 +604,24 @@ TEST_F(SamplingTest, TheCurveIsTheSameHoweverTheWorkIsSpread)
             EXPECT_EQ(spread.answers[i].x, alone.answers[i].x) << formula;
             EXPECT_EQ(spread.answers[i].point.answer, alone.answers[i].point.answer) << formula;
         }
-        // Every point was put into the sketch as it came.
-        std::size_t sketched = 0;
-        for (const CurvePiece &piece : sketch.pieces({-1e300, 1e300}))
-            sketched += piece.size();
-        EXPECT_EQ(sketched, pointsIn(spread)) << formula;
+        // Quick work takes no lock for a sketch no one would see.
+        EXPECT_EQ(sketch.version(), 0u) << formula;
     }
     ScrambledWorkers slow("tan(X)", true);
     CurveRequest request;
     request.from = -180;
     request.to = 180;
-    request.columns = 50;
+    request.columns = 500;
+    CurveSketch sketch;
+    request.sketch = &sketch;
     const Curve batched = sampleCurve(slow, request);
     EXPECT_EQ(batched.pieces.size(), 3u);
     for (const CurvePiece &piece : batched.pieces)
         for (double pole : {-90.0, 90.0})
             EXPECT_FALSE(pieceCrosses(piece, pole));
+    // Slow work puts every point into the sketch as it comes.
+    std::size_t sketched = 0;
+    for (const CurvePiece &piece : sketch.pieces({-1e300, 1e300}))
+        sketched += piece.size();
+    EXPECT_EQ(sketched, pointsIn(batched));
 }
