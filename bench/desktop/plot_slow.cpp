@@ -1,7 +1,8 @@
 // A slow formula in the plot window, its work spread over the processors: how soon the curve
-// first shows, when it is drawn whole and when its points are listed, against the bound of
-// 1.3 times the time its 1,000 columns take on the processors there are, each working out one
-// point at a time. The formula is ten calls of a slot of calls, sized to about 20 ms a point.
+// first shows, when it is drawn whole and when its points are listed, against the bound of 1.3
+// times the time its 1,000 columns take on the processors there are, each working out one
+// point at a time. The formula, of about 20 ms a point, is ten calls of a slot of calls, which
+// round X to whole numbers and so make a staircase of 20 risers the refinement follows.
 // Run it pinned to some processors: taskset -c 0-3 bench_plot_slow.
 #include "calculator/calculator.h"
 #include "quietcalculator.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,23 +45,14 @@ double msPerPoint(calculator::Calculator &calculator, const std::string &formula
     return ms[ms.size() / 2];
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// made(terms) sets the formula up with that many terms and gives it; sized to kWantedMs.
+void measure(const char *name, calculator::Calculator &calculator, int terms,
+             const std::function<std::string(int)> &made)
 {
-    QApplication app(argc, argv);
-    QuietCalculator quiet;
-    calculator::Calculator &calculator = quiet.calculator;
-    const std::string formula = sumOf("f(2,X)", 10);
-    calculator.store().FormulaSlots[2] = sumOf("f(3,X)", 10);
-    // The slot of terms sized so that a point takes about kWantedMs.
-    int terms = 60;
-    calculator.store().FormulaSlots[3] = sumOf("sin(X)*cos(X)", terms);
-    terms = std::max(1, int(terms * kWantedMs / msPerPoint(calculator, formula)));
-    calculator.store().FormulaSlots[3] = sumOf("sin(X)*cos(X)", terms);
+    terms = std::max(1, int(terms * kWantedMs / msPerPoint(calculator, made(terms))));
+    const std::string formula = made(terms);
     const double perPoint = msPerPoint(calculator, formula);
     const int processors = QThread::idealThreadCount();
-
     QElapsedTimer clock;
     clock.start();
     FrmPlot plot(calculator, formula, {"X=", "Y=", "Z="}, 1);
@@ -76,14 +69,28 @@ int main(int argc, char *argv[])
     }
     const double listed = clock.nsecsElapsed() / 1e6;
     const double bound = 1.3 * double(columns) * perPoint / processors;
-    std::printf(
-        "A formula of %.1f ms a point at %zu columns on %d processors (pool of %d threads)\n",
-        perPoint, columns, processors, plot.pool().size());
-    std::printf("first points drawn   %8.0f ms\n", firstShown);
-    std::printf("curve drawn          %8.0f ms  (%zu evaluations)\n", drawn,
-                plot.curve().evaluations);
-    std::printf("points listed        %8.0f ms  against 1.3 x %zu x %.1f ms / %d = %.0f ms: %s\n",
-                listed, columns, perPoint, processors, bound,
+    std::printf("%s: %.1f ms a point at %zu columns on %d processors (pool of %d threads), "
+                "bound 1.3 x %zu x %.1f ms / %d = %.0f ms\n",
+                name, perPoint, columns, processors, plot.pool().size(), columns, perPoint,
+                processors, bound);
+    std::printf("  first points drawn %7.0f ms\n", firstShown);
+    std::printf("  curve drawn        %7.0f ms  %s  (%zu evaluations)\n", drawn,
+                drawn <= bound ? "within" : "beyond", plot.curve().evaluations);
+    std::printf("  points listed      %7.0f ms  %s\n", listed,
                 listed <= bound ? "within" : "beyond");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QuietCalculator quiet;
+    calculator::Calculator &calculator = quiet.calculator;
+    calculator.store().FormulaSlots[2] = sumOf("f(3,X)", 10);
+    measure("ten calls of a slot of calls", calculator, 60, [&](int terms) {
+        calculator.store().FormulaSlots[3] = sumOf("sin(X)*cos(X)", terms);
+        return sumOf("f(2,X)", 10);
+    });
     return 0;
 }
