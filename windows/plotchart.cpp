@@ -304,11 +304,18 @@ void PlotChart::placeLegend()
         return;
     legend->setVisible(shown);
     if (shown) {
+        // Room either side of it, so that the legend stands in the middle above the plot.
+        auto *row = new QCPLayoutGrid;
         plotLayout()->insertRow(0);
-        plotLayout()->addElement(0, 0, legend);
+        plotLayout()->addElement(0, 0, row);
         plotLayout()->setRowStretchFactor(0, 0.001);
+        row->addElement(0, 0, new QCPLayoutElement(this));
+        row->addElement(0, 1, legend);
+        row->addElement(0, 2, new QCPLayoutElement(this));
+        row->setColumnStretchFactors({1, 0.001, 1});
     } else {
-        plotLayout()->take(legend);
+        legend->layout()->take(legend);
+        plotLayout()->removeAt(0); // the row that held it
         plotLayout()->simplify();
     }
 }
