@@ -359,12 +359,22 @@ void TestFrmPlot::exportsWriteReadableFiles()
         lines.append(match.captured(1));
     QCOMPARE(lines.size(), 1);
     QVERIFY(lines.front().count(QLatin1Char(' ')) > 500);
+    // The PDF is one page as large as the PNG, in points.
+    const QString pdf = folder.filePath(QStringLiteral("plot.pdf"));
+    QVERIFY2(shown->exportPdf(pdf, reason), qPrintable(reason));
+    const QByteArray document = readAll(pdf);
+    QVERIFY(document.startsWith("%PDF-"));
+    static const QRegularExpression box(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+    const QRegularExpressionMatch page = box.match(QString::fromLatin1(document));
+    QVERIFY(page.hasMatch());
+    QVERIFY(std::abs(page.captured(1).toDouble() - image.width() * 0.75) <= 1);
+    QVERIFY(std::abs(page.captured(2).toDouble() - image.height() * 0.75) <= 1);
     const QString csv = folder.filePath(QStringLiteral("table.csv"));
     QVERIFY2(shown->table().exportCsv(csv, reason), qPrintable(reason));
     QCOMPARE(readAll(csv), shown->table().csv());
     QVERIFY(readAll(csv).startsWith("X,X^2-2\r\n-10,98\r\n"));
     // Only the finished files are left, nothing half written beside them.
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 4);
     QVERIFY(!shown->exportPng(folder.filePath(QStringLiteral("missing/plot.png")), reason));
     QVERIFY(!reason.isEmpty());
     // A file no one may write is not replaced, by root neither, and the reason says so.
