@@ -43,15 +43,22 @@ std::vector<HistoryEntry> decodeHistory(std::string_view bytes);
 // maxBytes. True when any was dropped.
 bool keepNewest(std::vector<HistoryEntry> &entries, std::size_t maxEntries, std::uint64_t maxBytes);
 
-// How far one program has read the file: which file it was and how many of its bytes, and
-// how many entries those held. Another program's append shows as bytes past size; its
-// rewrite as another file.
+// How far one program has read the file: which file it was and how many of its bytes, the
+// last of those bytes, and how many entries they held. Another program's append shows as
+// bytes past size after the same last bytes; its rewrite as another file, a shorter one, or
+// other bytes before size.
 struct HistoryFileMark
 {
+    // How many of the bytes before size are kept to be compared.
+    static constexpr std::size_t kComparedBytes = 4096;
+
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t size = 0;
     std::size_t entries = 0;
+    std::string before; // the file's last bytes before size, at most kComparedBytes
+
+    bool operator==(const HistoryFileMark &) const = default;
 };
 
 // What a read found since the mark.
