@@ -250,7 +250,9 @@ bool readAppended(int descriptor, std::uint64_t size, HistoryFileMark &mark, His
     return true;
 }
 
-bool readSinceMark(int descriptor, HistoryFileMark &mark, HistoryRead &read, std::string &reason)
+// mostRead: past this many bytes to read, nothing is read and read.unread is set.
+bool readSinceMark(int descriptor, HistoryFileMark &mark, HistoryRead &read, std::string &reason,
+                   std::uint64_t mostRead = kLargestHistoryFile)
 {
     struct stat status
     {
@@ -263,14 +265,20 @@ bool readSinceMark(int descriptor, HistoryFileMark &mark, HistoryRead &read, std
         reason = S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not a plain file";
         return false;
     }
+    const auto size = std::uint64_t(status.st_size);
     const bool sameAsMarked = std::uint64_t(status.st_dev) == mark.device &&
-                              std::uint64_t(status.st_ino) == mark.inode &&
-                              std::uint64_t(status.st_size) >= mark.size;
+                              std::uint64_t(status.st_ino) == mark.inode && size >= mark.size;
     bool appended = false;
-    if (sameAsMarked &&
-        !readAppended(descriptor, std::uint64_t(status.st_size), mark, read, appended, reason))
+    if (sameAsMarked && size - mark.size <= mostRead &&
+        !readAppended(descriptor, size, mark, read, appended, reason))
         return false;
-    return appended || readWhole(descriptor, status, mark, read, reason);
+    if (appended)
+        return true;
+    if (std::min(size, kLargestHistoryFile) > mostRead) {
+        read.unread = true;
+        return true;
+    }
+    return readWhole(descriptor, status, mark, read, reason);
 }
 
 } // namespace
@@ -387,13 +395,14 @@ bool HistoryFile::append(const HistoryEntry &entry, std::string &reason) const
 }
 
 HistoryFile::Appended HistoryFile::append(const HistoryEntry &entry, HistoryFileMark &mark,
-                                          HistoryRead &news, std::string &reason) const
+                                          HistoryRead &news, std::string &reason,
+                                          std::uint64_t mostRead) const
 {
     if (!startFromEarlierCopy(reason))
         return Appended::Failed;
     formulas::prepareDataFolder(m_file);
     const UniqueFd locked = openLocked(m_file, O_RDWR | O_APPEND | O_CREAT, reason);
-    if (!locked.valid() || !readSinceMark(locked.get(), mark, news, reason))
+    if (!locked.valid() || !readSinceMark(locked.get(), mark, news, reason, mostRead))
         return Appended::Failed;
     struct stat status
     {
@@ -407,6 +416,13 @@ HistoryFile::Appended HistoryFile::append(const HistoryEntry &entry, HistoryFile
     line += encodeHistoryEntry(entry) + '\n';
     if (size + line.size() > kLargestHistoryFile)
         return Appended::TooLarge;
+    if (news.unread) {
+        // What others did is left to a whole read, which starts from no mark.
+        if (!appendAll(locked.get(), line, reason))
+            return Appended::Failed;
+        mark = {};
+        return Appended::Yes;
+    }
     // Under the lock nobody else appends, so all that lies past the mark is a last line
     // without its end (a program stopped while writing it): the new line closes it, and it
     // counts as an entry from now on.

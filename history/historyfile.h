@@ -67,6 +67,7 @@ struct HistoryRead
     std::vector<HistoryEntry> entries;
     bool replaced = false; // a file new to the mark: entries are all it holds
     bool cutShort = false; // it was larger than kLargestHistoryFile: entries are its newest
+    bool unread = false;   // more changed than the read was to take: nothing was read
 };
 
 class HistoryFile
@@ -95,9 +96,11 @@ public:
     bool append(const HistoryEntry &entry, std::string &reason) const;
     // The same, reading first under the lock what others added since the mark. TooLarge,
     // with nothing written, when the line would take the file past kLargestHistoryFile. A
-    // failed write is undone before Failed is returned.
+    // failed write is undone before Failed is returned. When what others did would take
+    // more than mostRead bytes to read, it is not read: news is marked unread, and the mark
+    // is dropped, so that the next read takes the whole file.
     Appended append(const HistoryEntry &entry, HistoryFileMark &mark, HistoryRead &news,
-                    std::string &reason) const;
+                    std::string &reason, std::uint64_t mostRead = kLargestHistoryFile) const;
 
     // Removes the occurrence-th line (from 0, newest first) holding exactly this entry.
     bool remove(const HistoryEntry &entry, std::size_t occurrence, std::string &reason) const;

@@ -7,6 +7,7 @@
 #include "windows/frmformula.h"
 #include "windows/frmhelp.h"
 #include "windows/frmhistory.h"
+#include "windows/historyreader.h"
 #include "windows/keypad.h"
 #include "windows/longlineshaping.h"
 #include "windows/singlelinepaste.h"
@@ -106,6 +107,9 @@ FrmMain::FrmMain(const formulas::DataLocation &location, engine::Reporter *repor
     connect(m_historyWatch, &QFileSystemWatcher::directoryChanged, m_historyPickup,
             qOverload<>(&QTimer::start));
     connect(m_historyPickup, &QTimer::timeout, this, &FrmMain::pickUpHistory);
+    m_history.leaveLargeReadsToFrontEnd();
+    m_historyReader = new HistoryReader(m_history, this);
+    connect(m_historyReader, &HistoryReader::changed, this, &FrmMain::historyChanged);
     applyOuterHeight(kExpandedOuterTwips);
 }
 
@@ -113,6 +117,7 @@ FrmMain::FrmMain(const formulas::DataLocation &location, engine::Reporter *repor
 FrmMain::~FrmMain()
 {
     delete m_historyWindow;
+    delete m_historyReader;
 }
 
 // A normal top-level window rather than a tool window: a tool window leaves the task bar,
@@ -338,6 +343,8 @@ void FrmMain::onText1KeyDown(int KeyCode)
     Textans->repaint();
     m_history.record(formula, answer);
     historyChanged();
+    if (m_history.readDue())
+        m_historyReader->start();
 }
 
 void FrmMain::AddText(const QString &Txt)
@@ -603,12 +610,12 @@ void FrmMain::watchHistoryFile()
         m_historyWatch->addPath(fileName);
 }
 
-// Reads only what other programs appended (all of it once after a rewrite).
+// Reads only what other programs appended (all of it once after a rewrite), beside the
+// window; the list changes once the read is done.
 void FrmMain::pickUpHistory()
 {
     watchHistoryFile();
-    if (m_history.refresh())
-        historyChanged();
+    m_historyReader->start();
 }
 
 void FrmMain::historyChanged()

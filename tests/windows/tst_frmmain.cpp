@@ -30,6 +30,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -172,6 +173,7 @@ private slots:
     void historyWindowPutsTheFormulaIntoText1();
     void historyWindowStaysBesideTheCalculator();
     void historyPicksUpWhatAnotherProgramAppends();
+    void historyShowsOnlyWhatTheFileHolds();
     void closingTrimsTheHistoryToItsCap();
 
 private:
@@ -1277,6 +1279,36 @@ void TestFrmMain::historyPicksUpWhatAnotherProgramAppends()
     calc.text1()->clear();
     QTest::keyClick(calc.text1(), Qt::Key_Up);
     QCOMPARE(calc.text1()->text(), QStringLiteral("1+2"));
+}
+
+// Another program empties the file, appends to it, rewrites it in place and appends again,
+// each change picked up with the History window open: the list and the recall hold what the
+// file holds, never the rewrite's bytes taken for an append.
+void TestFrmMain::historyShowsOnlyWhatTheFileHolds()
+{
+    Calculator calc;
+    calc.loadAndExpand();
+    QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
+    FrmHistory *history = historyWindowOf(calc.window);
+    QVERIFY(history && history->isVisible());
+    const std::filesystem::path file = calculator::historyFileBeside(calc.dataFile());
+    const auto append = [&](const char *bytes) {
+        std::ofstream(file, std::ios::binary | std::ios::app) << bytes;
+    };
+    formulas::testing::writeBytes(file, "");
+    append("77+1\t78\n");
+    QTRY_COMPARE(listedFormulas(*history), QStringList{"77+1"});
+    formulas::testing::writeBytes(file, "1+1\t2\n2+2\t4\n"); // in place: the same file
+    QTRY_COMPARE(listedFormulas(*history), (QStringList{"1+1", "2+2"}));
+    append("3+3\t6\n");
+    QTRY_COMPARE(listedFormulas(*history), (QStringList{"1+1", "2+2", "3+3"}));
+    history->close();
+    QStringList recalled;
+    for (int press = 0; press < 4; ++press) {
+        QTest::keyClick(calc.text1(), Qt::Key_Up);
+        recalled << calc.text1()->text();
+    }
+    QCOMPARE(recalled, (QStringList{"3+3", "2+2", "1+1", "1+1"}));
 }
 
 // An Enter below the batch limit only appends; closing the window, which ends the program,
