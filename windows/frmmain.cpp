@@ -26,10 +26,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 
@@ -316,6 +318,7 @@ void FrmMain::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     applyOuterHeight(m_outerHeightTwips);
+    takeAlongWindowsBeside(event->pos() - event->oldPos());
 }
 
 // Closing the main window ends the program: the history file goes back to its cap, which
@@ -584,6 +587,23 @@ void FrmMain::placeBeside(QWidget &window) const
     const int left = right ? std::min(calculator.right() + 1, free.right() + 1 - width)
                            : std::max(calculator.left() - width, free.left());
     window.move(left, std::max(free.top(), calculator.top()));
+}
+
+// A History window that stands against the calculator's left or right side (as it is first
+// placed, or as the user put it) goes where the calculator goes; one the user put elsewhere
+// stays. The frames may lie a few pixels apart, as window systems draw them.
+void FrmMain::takeAlongWindowsBeside(const QPoint &moved)
+{
+    constexpr int kTouching = 16;
+    if (!m_historyWindow || !m_historyWindow->isVisible() || moved.isNull())
+        return;
+    const QRect calculator = frameGeometry().translated(-moved);
+    const QRect history = m_historyWindow->frameGeometry();
+    const bool againstASide = std::abs(history.left() - (calculator.right() + 1)) <= kTouching ||
+                              std::abs(history.right() + 1 - calculator.left()) <= kTouching;
+    const bool level = history.top() <= calculator.bottom() && history.bottom() >= calculator.top();
+    if (againstASide && level)
+        m_historyWindow->move(m_historyWindow->pos() + moved);
 }
 
 void FrmMain::onHistoryFormulaChosen(const QString &formula)

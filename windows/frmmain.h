@@ -100,6 +100,7 @@ private:
     void showInText1(const QString &formula);
     void showHistoryWindow();
     void placeBeside(QWidget &window) const;
+    void takeAlongWindowsBeside(const QPoint &moved);
     void onHistoryFormulaChosen(const QString &formula);
     void watchHistoryFile();
     void pickUpHistory();

@@ -172,6 +172,7 @@ private slots:
     void keysOpenHelpAndHistory();
     void historyWindowPutsTheFormulaIntoText1();
     void historyWindowStaysBesideTheCalculator();
+    void historyWindowMovesWithTheCalculator();
     void historyPicksUpWhatAnotherProgramAppends();
     void historyShowsOnlyWhatTheFileHolds();
     void closingTrimsTheHistoryToItsCap();
@@ -1230,9 +1231,37 @@ void TestFrmMain::historyWindowPutsTheFormulaIntoText1()
     QTest::keyClick(filter, Qt::Key_Return);
     QCOMPARE(calc.text1()->text(), QStringLiteral("sqrt(16)"));
     QCOMPARE(calc.text1()->cursorPosition(), 8);
+    QVERIFY(history->isVisible()); // it stays beside the calculator
     QTRY_COMPARE(QApplication::focusWidget(), calc.text1());
-    QTest::keyClick(calc.text1(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(calc.textans()->text(), QStringLiteral("4"));
+    QTRY_COMPARE(listedFormulas(*history).back(), QStringLiteral("sqrt(16)"));
+}
+
+// Placed beside the calculator, the History window goes where the calculator goes; put
+// elsewhere by the user, it stays there.
+void TestFrmMain::historyWindowMovesWithTheCalculator()
+{
+    historysettings::setWindowGeometry({}); // as at the first opening
+    Calculator calc;
+    calc.loadAndExpand();
+    calc.window.move(calc.window.screen()->availableGeometry().topLeft());
+    QTRY_COMPARE(calc.window.pos(), calc.window.screen()->availableGeometry().topLeft());
+    QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
+    FrmHistory *history = historyWindowOf(calc.window);
+    QVERIFY(history && history->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(history));
+    const QPoint step(40, 30);
+    QPoint expected = history->pos() + step;
+    calc.window.move(calc.window.pos() + step);
+    QTRY_COMPARE(history->pos(), expected);
+
+    history->move(history->pos() + QPoint(200, 0)); // away from the calculator
+    QTRY_COMPARE(history->pos(), expected + QPoint(200, 0));
+    expected = history->pos();
+    calc.window.move(calc.window.pos() + step);
+    QTRY_COMPARE(calc.window.pos(), calc.window.screen()->availableGeometry().topLeft() + 2 * step);
+    QCOMPARE(history->pos(), expected);
 }
 
 // The History window stays beside the calculator while the user works on: no modal window,
