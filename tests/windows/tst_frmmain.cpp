@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <fstream>
@@ -42,6 +44,25 @@ const QString kFinding = QStringLiteral("Finding Quorvane-Formula.dat...");
 const QColor kBlack(0, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kTeal(0, 128, 128);
+
+// Where the last move of the pointer over a window reached it, in the window's coordinates.
+// It watches the window's own native window, which sees every move, whichever widget it is
+// then dispatched to.
+class MoveWatch : public QObject
+{
+public:
+    explicit MoveWatch(QWidget &window) { window.windowHandle()->installEventFilter(this); }
+
+    QPoint last{-1, -1};
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            last = static_cast<QMouseEvent *>(event)->position().toPoint();
+        return false;
+    }
+};
 
 // One calculator window over a data file in a folder of its own, with its messages recorded.
 struct Calculator
@@ -974,10 +995,13 @@ void TestFrmMain::aboutColourFollowsThePointer()
     Calculator calc;
     calc.loadAndExpand();
     QLabel *about = calc.labelAbout();
-    // Under X the pointer's moves come back from the server later; give them time to arrive.
+    // The pointer's moves reach the window later (under X from the server): each is waited
+    // for until the window has seen it, whichever widget under it takes it, if any.
+    MoveWatch seen(calc.window);
     const auto moveOver = [&](QWidget *widget, QPoint where = QPoint()) {
-        QTest::mouseMove(widget, where.isNull() ? widget->rect().center() : where);
-        QTest::qWait(50);
+        where = where.isNull() ? widget->rect().center() : where;
+        QTest::mouseMove(widget, where);
+        QTRY_COMPARE(seen.last, widget->mapTo(&calc.window, where));
     };
     moveOver(&calc.window, QPoint(150, 45));
     QTRY_COMPARE(calc.aboutColour(), kBlack);
