@@ -144,9 +144,8 @@ int main(int argc, char *argv[])
     for (int run = 1; run <= kRuns; ++run) {
         const std::string bytes = appendedLines(run);
         const std::string last = "999999*" + std::to_string(run);
-        std::thread other([&] {
-            std::ofstream(history, std::ios::binary | std::ios::app) << bytes;
-        });
+        std::thread other(
+            [&] { std::ofstream(history, std::ios::binary | std::ios::app) << bytes; });
         appended.push_back(longestPauseUntil([&] { return newestFormula(window) == last; }));
         other.join();
         writeFile(history, "1+1\t2\n"); // back to a short file for the next run

@@ -1,3 +1,4 @@
+// clang-format off: the forms below are the test
 // Written relative to the file, which the compiler looks beside first, whatever its roots.
 #include "../calculator/calculator.h"
 #  include \
