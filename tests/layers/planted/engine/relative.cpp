@@ -1,4 +1,4 @@
-// clang-format off: the forms below are the test
+// clang-format off
 // Written relative to the file, which the compiler looks beside first, whatever its roots.
 #include "../calculator/calculator.h"
 #  include \

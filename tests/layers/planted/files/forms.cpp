@@ -1,4 +1,4 @@
-// clang-format off: the forms below are the test
+// clang-format off
 // Every other form an include can take.
 #include_next <formulas/formulastore.h>
 	#	include	"..\formulas\formulastore.h"
