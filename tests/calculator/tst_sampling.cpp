@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 using namespace calculator;
 
@@ -189,6 +190,26 @@ TEST(AutomaticRange, FollowsTheBulkAndLeavesOutSpikes)
     EXPECT_LT(range.high, 200);
     EXPECT_EQ(automaticRange({}).low, -1);
     EXPECT_EQ(automaticRange({}).high, 1);
+}
+
+// Answers up to the largest number: the margins would take the ends, or the height, past it.
+TEST(AutomaticRange, StaysWithinTheDoubleRange)
+{
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    const std::vector<std::vector<double>> cases = {
+        {0, 4e307, 8e307, 1.2e308, 1.7956e308}, // X^2 from 0 to 1.34E+154
+        {-2, 1e307, 1e308, 1.79e308},           // X*2 from -1 to 1E+308
+        {-1.7e308, -1e308, 0, 1e308, 1.7e308},  // taller than the largest number
+        {kLargest, kLargest, kLargest},         // flat at the top
+        {-kLargest, -kLargest},
+    };
+    for (const std::vector<double> &values : cases) {
+        const ValueRange range = automaticRange(values);
+        EXPECT_TRUE(std::isfinite(range.low) && std::isfinite(range.high)) << values.back();
+        EXPECT_TRUE(std::isfinite(range.high - range.low)) << values.back();
+        EXPECT_LT(range.low, range.high) << values.back();
+    }
+    EXPECT_GE(automaticRange(cases[0]).high, 1.7956e308);
 }
 
 // The grid's X values are the decimals a user types, so a pole or the edge of a domain at

@@ -2,6 +2,7 @@
 #include "editorrig.h"
 
 #include "calculator/table.h"
+#include "engine/numbertext.h"
 #include "windows/frmplot.h"
 #include "windows/plotbusy.h"
 #include "windows/plotchart.h"
@@ -121,6 +122,7 @@ private slots:
     void everyMnemonicNamesOneControlAndTheChartHasTheFocus();
     void everyBoxHasAnAccessibleName();
     void aMinimisedPlotComesBack();
+    void answersUpToTheLargestNumberArePlotted();
 
 private:
     std::unique_ptr<FrmPlot> plot(const std::string &formula,
@@ -655,6 +657,31 @@ void TestFrmPlot::aMinimisedPlotComesBack()
     auto shown = plot("X");
     shown->setWindowState(Qt::WindowMinimized);
     QTRY_VERIFY(!(shown->windowState() & Qt::WindowMinimized));
+}
+
+// Answers up to the largest number, where the value range's margins would pass it: a plot
+// with its value range in the boxes as numbers the window reads back, never a crash.
+void TestFrmPlot::answersUpToTheLargestNumberArePlotted()
+{
+    struct Case
+    {
+        const char *formula, *from, *to, *says;
+    };
+    for (const Case &c :
+         {Case{"X^2", "0", "1.34E+154", "All "}, Case{"X*2", "-1", "1E+308", "have no answer"},
+          Case{"X*1.5+0.25", "1E+300", "1.7E+308", "have no answer"}}) {
+        auto shown = plot(c.formula);
+        child<QLineEdit>(*shown, "From")->setText(QLatin1String(c.from));
+        child<QLineEdit>(*shown, "To")->setText(QLatin1String(c.to));
+        shown->draw();
+        QVERIFY(settled(*shown));
+        QVERIFY2(shown->summary().contains(QLatin1String(c.says)), qPrintable(shown->summary()));
+        QVERIFY(!drawnPoints(*shown).isEmpty());
+        for (const char *box : {"Lowest value", "Highest value"}) {
+            const QString shownEnd = child<QLineEdit>(*shown, box)->placeholderText();
+            QVERIFY2(engine::isNumericText(shownEnd.toStdString()), qPrintable(shownEnd));
+        }
+    }
 }
 
 QTEST_MAIN(TestFrmPlot)
