@@ -2,10 +2,10 @@
 
 #include "calculator/decimalgrid.h"
 #include "engine/numbertext.h"
+#include "engine/textreplace.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <tuple>
 
@@ -41,7 +41,7 @@ std::size_t digitsOf(const std::string &text)
     std::size_t digits = 0;
     bool leading = true;
     for (char c : text.substr(0, text.find('E'))) {
-        if (!std::isdigit(static_cast<unsigned char>(c)) || (leading && c == '0'))
+        if (!engine::isAsciiDigit(c) || (leading && c == '0'))
             continue;
         leading = false;
         ++digits;

@@ -380,6 +380,7 @@ TEST_F(SamplingTest, XIsReadTwiceOnlyWhereTheReadingsMayDiffer)
                           {"X2", true, true},
                           {"Xpi", true, true},
                           {"sin X", true, false},
+                          {"SIN X", true, false}, // whatever the locale cases "I" to
                           {"2^sin X", true, false},
                           {"asin X", true, true},
                           {"f(1,X+1)", true, true}};

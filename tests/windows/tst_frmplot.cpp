@@ -574,6 +574,10 @@ void TestFrmPlot::theBoxesAndTheTableFollowTheView()
     QCOMPARE(child<QLineEdit>(table, "Table from")->text(), QStringLiteral("-5"));
     QCOMPARE(child<QLineEdit>(table, "Table to")->text(), QStringLiteral("5"));
     QCOMPARE(child<QLineEdit>(table, "Step")->text(), QStringLiteral("0.5"));
+    // What the window wrote there it reads back, whatever the locale.
+    shown->draw();
+    QVERIFY(settled(*shown));
+    QVERIFY2(shown->summary().startsWith(QStringLiteral("All ")), qPrintable(shown->summary()));
     // Looking at the table fills it for that range.
     child<QTabWidget>(*shown, "")->setCurrentWidget(&table);
     QVERIFY(settled(*shown));
