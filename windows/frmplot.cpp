@@ -281,7 +281,8 @@ void FrmPlot::draw()
         m_summary->setText(QStringLiteral("X from and to must be numbers, from below to."));
         return;
     }
-    if (const std::optional<std::string> problem = calculator::checkPlotRange(*from, *to)) {
+    if (const std::optional<std::string> problem = calculator::checkPlotRange(
+            *from, *to, m_from->text().toStdString(), m_to->text().toStdString())) {
         m_summary->setText(QString::fromStdString(*problem));
         return;
     }

@@ -284,7 +284,7 @@ TEST(PlotRange, RefusesWhatCannotBePlotted)
          "the calculator holds (about 1.8E+308)."},
         {0, 1e-320,
          "The range from 0 to 9.99988867182683E-321 is too narrow: X values closer than 1E-307 "
-         "are written alike, so they cannot be told apart."},
+         "cannot be told apart, as numbers below it keep fewer than 15 digits."},
         {1, 1 + 1e-15,
          "The range from 1 to 1 is too narrow: X values closer than 1E-14 are written alike, so "
          "they cannot be told apart."},

@@ -165,6 +165,9 @@ done <<'RANGES'
 0:1:1e-16|: the step 1E-16 is below 1E-14, the smallest that gives distinct X values here
 1:0:1|: the step leads away from TO
 0:1:0|: the step must not be 0
+0:1e-310:1e-312|: the range from 0 to 1e-310 is too narrow: X values closer than 1E-307 cannot be told apart, as numbers below it keep fewer than 15 digits
+1e-320:5e-320:1e-320|: the range from 1e-320 to 5e-320 is too narrow: X values closer than 1E-307 cannot be told apart, as numbers below it keep fewer than 15 digits
+-1e308:1e308:1e306|: the range from -1e308 to 1e308 is too wide: its width is beyond the largest number the calculator holds (about 1.8E+308)
 1:2| wants FROM:TO:STEP, three numbers separated by colons, such as -2:2:1
 a:1:1|: 'a' is not a number
 RANGES
@@ -188,7 +191,10 @@ a:1|: 'a' is not a number
 1:|: '' is not a number
 1:1|: FROM must be less than TO
 2:1|: FROM must be less than TO
--1e308:1e308|: the range is wider than the calculator's numbers reach
+-1e308:1e308|: the range from -1e308 to 1e308 is too wide: its width is beyond the largest number the calculator holds (about 1.8E+308)
+0:1e-310|: the range from 0 to 1e-310 is too narrow: X values closer than 1E-307 cannot be told apart, as numbers below it keep fewer than 15 digits
+-1e-320:1e-320|: the range from -1e-320 to 1e-320 is too narrow: X values closer than 1E-307 cannot be told apart, as numbers below it keep fewer than 15 digits
+1:1.000000000000001|: the range from 1 to 1.000000000000001 is too narrow: X values closer than 1E-14 are written alike, so they cannot be told apart
 RANGES
 check "--points needs a range" 2 '' $'quorvane-cli: --points needs a range FROM:TO\n'"$usage_hint" -- "$cli" --points
 check "--points needs one formula" 2 '' $'quorvane-cli: --points needs exactly one FORMULA\n'"$usage_hint" -- "$cli" --points 0:1 x 1

@@ -307,6 +307,9 @@ void TestFrmPlot::tableListsXAndAnswers()
         {"1", "2", "1E-16",
          "The step 1E-16 is below 1E-14, the smallest that gives distinct X values here."},
         {"0", "100000", "0.5", "That makes 200001 rows; the table holds at most 10000."},
+        {"0", "1E-310", "1E-312",
+         "The range from 0 to 1E-310 is too narrow: X values closer than 1E-307 cannot be told "
+         "apart, as numbers below it keep fewer than 15 digits."},
     };
     for (const auto &c : refused) {
         child<QLineEdit>(table, "Table from")->setText(QString::fromLatin1(c.from));
@@ -536,6 +539,8 @@ void TestFrmPlot::rangesTheCalculatorCannotWorkWithAreRefused()
     };
     for (const Case &range :
          {Case{"-1E+308", "1E+308", "", "", "too wide"}, Case{"0", "1E-320", "", "", "too narrow"},
+          Case{"-1E-320", "1E-320", "", "", "The range from -1E-320 to 1E-320 is too narrow"},
+          Case{" 0", "1E-310", "", "", "The range from 0 to 1E-310 is too narrow"},
           Case{"1", "1.000000000000001", "", "", "too narrow: X values closer than 1E-14"},
           Case{"-1", "1", "0", "1E-320", "too narrow"}, Case{"5", "5", "", "", "greater than"},
           Case{"-1", "1", "5", "5", "value from must be below"}}) {
