@@ -312,7 +312,11 @@ private:
                     ++finesInside[g];
                     seen = true;
                 }
-            if (!seen)
+            // Where the grid shows the curve level, it cannot show a turn there either.
+            bool level = false;
+            for (std::size_t k = gridBelow(turn.before); k < gridAbove(turn.after); ++k)
+                level = level || direction(m_points, k) == 0;
+            if (!seen && !level)
                 markUnfollowed(gridBelow(turn.before), gridAbove(turn.after));
         }
         for (std::size_t g = 0; g < coarse.size(); ++g)

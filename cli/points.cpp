@@ -3,6 +3,7 @@
 #include "calculator/decimalgrid.h"
 #include "calculator/pointfinder.h"
 #include "cli/escape.h"
+#include "cli/printreporter.h"
 #include "cli/session.h"
 #include "engine/numbertext.h"
 
@@ -46,4 +47,12 @@ void Session::runPoints(const PointsRange &range, const std::string &formula)
     for (const calculator::FoundPoint &point : found.points)
         if (!m_output.writeLine(escapeControls(calculator::pointLine(point))))
             return;
+    // Where the curve turns faster than the grid can follow, or has more points than can be
+    // refined at once, the points not refined are not made up: said once, as a note that
+    // leaves the status as it is.
+    if (found.notAllListed && m_output.flush())
+        printProblem(escapeControls("the range from " + engine::numberText(range.from) + " to " +
+                                    engine::numberText(range.to) +
+                                    " is too wide to list every point of " + formula +
+                                    "; a narrower range lists them"));
 }

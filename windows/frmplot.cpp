@@ -405,6 +405,7 @@ void FrmPlot::curveArrived(std::vector<calculator::Curve> curves,
                                       .arg(m_curve.evaluations)
                                 : summaryOf(curves);
     m_summary->setText(summary);
+    m_curveSummary = summary;
     if (!cancelled && curves.size() == m_setups.size())
         findPoints(request);
 }
@@ -461,6 +462,9 @@ void FrmPlot::pointsArrived(plotpoints::Found found)
     }
     m_chart->setMarks(std::move(marks));
     m_points->showFound(std::move(found));
+    // Said under the plot too, unless the line says something newer since the curve came.
+    if (!m_points->notListed().isEmpty() && m_summary->text() == m_curveSummary)
+        m_summary->setText(m_curveSummary + QLatin1Char('\n') + m_points->notListed());
 }
 
 void FrmPlot::markClicked(QPointF position)
