@@ -8,9 +8,54 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include <dlfcn.h>
 #include <unistd.h>
 
+// libedit, loaded when a prompt first starts: a run that works out arguments or piped lines
+// never maps it, nor the libraries it brings.
+struct LineEditing
+{
+    decltype(&::history_init) historyInit;
+    decltype(&::history_end) historyEnd;
+    decltype(&::history) history;
+    decltype(&::el_init) init;
+    decltype(&::el_end) end;
+    decltype(&::el_set) set;
+    decltype(&::el_source) source;
+    decltype(&::el_gets) gets;
+};
+
 namespace {
+
+template <class Function> void bind(void *library, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    if (!function)
+        throw std::runtime_error(std::string("line editing is not available: ") + dlerror());
+}
+
+const LineEditing &lineEditing()
+{
+    static const LineEditing editing = [] {
+        void *library = dlopen(QUORVANE_LIBEDIT, RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            throw std::runtime_error(std::string("line editing is not available: ") + dlerror());
+        LineEditing loaded{};
+        bind(library, "history_init", loaded.historyInit);
+        bind(library, "history_end", loaded.historyEnd);
+        bind(library, "history", loaded.history);
+        bind(library, "el_init", loaded.init);
+        bind(library, "el_end", loaded.end);
+        bind(library, "el_set", loaded.set);
+        bind(library, "el_source", loaded.source);
+        bind(library, "el_gets", loaded.gets);
+        return loaded; // the library stays loaded for the rest of the run
+    }();
+    return editing;
+}
 
 constexpr int kHistorySize = 1000;
 
@@ -38,7 +83,7 @@ const char *promptText(EditLine *)
 
 } // namespace
 
-Prompt::Prompt()
+Prompt::Prompt() : m_editing(lineEditing())
 {
     catchInterrupt();
     // The terminal's character set, as the environment names it. In the "C" locale the line
@@ -46,22 +91,22 @@ Prompt::Prompt()
     // history entry with such a character could not be recalled. Only the character type is
     // taken: numbers keep their "." whatever the locale.
     std::setlocale(LC_CTYPE, "");
-    m_history = history_init();
+    m_history = m_editing.historyInit();
     HistEvent event;
-    history(m_history, &event, H_SETSIZE, kHistorySize);
+    m_editing.history(m_history, &event, H_SETSIZE, kHistorySize);
     // Answers sent to a file stay free of the prompt and of the echo of the typing.
     m_screen = isatty(STDOUT_FILENO) ? stdout : stderr;
-    m_editLine = el_init("quorvane-cli", stdin, m_screen, stderr);
-    el_set(m_editLine, EL_EDITOR, "emacs");
-    el_set(m_editLine, EL_PROMPT, promptText);
-    el_set(m_editLine, EL_HIST, history, m_history);
-    el_source(m_editLine, nullptr); // the user's ~/.editrc, as other libedit programs read it
+    m_editLine = m_editing.init("quorvane-cli", stdin, m_screen, stderr);
+    m_editing.set(m_editLine, EL_EDITOR, "emacs");
+    m_editing.set(m_editLine, EL_PROMPT, promptText);
+    m_editing.set(m_editLine, EL_HIST, m_editing.history, m_history);
+    m_editing.source(m_editLine, nullptr); // the user's ~/.editrc, as libedit programs read it
 }
 
 Prompt::~Prompt()
 {
-    el_end(m_editLine);
-    history_end(m_history);
+    m_editing.end(m_editLine);
+    m_editing.historyEnd(m_history);
 }
 
 std::optional<std::string> Prompt::readLine()
@@ -69,7 +114,7 @@ std::optional<std::string> Prompt::readLine()
     for (;;) {
         interrupted = 0;
         int count = 0;
-        const char *typed = el_gets(m_editLine, &count);
+        const char *typed = m_editing.gets(m_editLine, &count);
         if (typed && count > 0) {
             std::string line(typed, static_cast<std::size_t>(count));
             if (line.back() == '\n')
@@ -89,5 +134,5 @@ void Prompt::remember(const std::string &line)
     if (!calculator::recallable(line))
         return;
     HistEvent event;
-    history(m_history, &event, H_ENTER, line.c_str());
+    m_editing.history(m_history, &event, H_ENTER, line.c_str());
 }

@@ -6,8 +6,10 @@
 
 struct editline;
 struct history;
+struct LineEditing;
 
-// The terminal prompt "> ", with line editing and a history of the lines typed (libedit).
+// The terminal prompt "> ", with line editing and a history of the lines typed (libedit, loaded
+// when the first prompt starts; std::runtime_error when it cannot be).
 // Ctrl+C abandons the line being typed and shows a fresh prompt, as shells do; Ctrl+D on an
 // empty line ends the input.
 class Prompt
@@ -26,6 +28,7 @@ public:
     void remember(const std::string &line);
 
 private:
+    const LineEditing &m_editing;
     editline *m_editLine = nullptr;
     history *m_history = nullptr;
     std::FILE *m_screen = nullptr;
