@@ -44,8 +44,9 @@ struct DecimalGrid
 // why X from and to (in either order, not equal) cannot be worked with, or nothing when they
 // can. Either the distance between them passes the largest number, or they lie closer than
 // X values can be told apart. The ends are named by fromText and toText, as the user typed
-// them (blanks around them aside; as the calculator writes them when empty). A clause ("the range from 0 to 1e-310 is too narrow: ..."): the console puts it after
-// "--points: ", the windows make a sentence of it (asSentence).
+// them (blanks around them aside; as the calculator writes them when empty). A clause ("the
+// range from 0 to 1e-310 is too narrow: ..."): the console puts it after "--points: ", the
+// windows make a sentence of it (asSentence).
 std::optional<std::string> rangeEndsProblem(double from, double to, std::string_view fromText,
                                             std::string_view toText);
 
