@@ -6,13 +6,15 @@
 # cmake -DCOMPILER=c++ -DINCLUDES="dir|dir" -DSOURCE_ROOT=dir -DPLANTED=file -DHEADER=a/b.h
 #       -P compileplanted.cmake
 string(REPLACE "|" ";" includes "${INCLUDES}")
+# The compiler's own words are read, so it speaks English whatever the locale of the run.
+set(compiler ${CMAKE_COMMAND} -E env LC_ALL=C LANGUAGE= ${COMPILER})
 set(flags -std=c++20 -fsyntax-only)
 set(layerRoots)
 foreach(folder IN LISTS includes)
     list(APPEND layerRoots -I${folder})
 endforeach()
 
-execute_process(COMMAND ${COMPILER} ${flags} ${layerRoots} ${PLANTED}
+execute_process(COMMAND ${compiler} ${flags} ${layerRoots} ${PLANTED}
     RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_QUIET)
 if(result EQUAL 0)
     message(FATAL_ERROR "${PLANTED} compiled with its layer's include roots (${INCLUDES})")
@@ -22,7 +24,7 @@ if(NOT errors MATCHES "${pattern}'?:? (No such file or directory|file not found)
     message(FATAL_ERROR "${PLANTED} failed for another reason than ${HEADER}:\n${errors}")
 endif()
 
-execute_process(COMMAND ${COMPILER} ${flags} -I${SOURCE_ROOT} ${PLANTED}
+execute_process(COMMAND ${compiler} ${flags} -I${SOURCE_ROOT} ${PLANTED}
     RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_QUIET)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "${PLANTED} does not compile with the whole tree either:\n${errors}")
