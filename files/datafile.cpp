@@ -3,7 +3,10 @@
 #include "files/uniquefd.h"
 
 #include <cerrno>
+#include <cstring>
 #include <system_error>
+
+#include <locale.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,7 +29,7 @@ std::string whyNotReadable(const struct stat &info)
         return "it is a folder, not a file";
     if (!S_ISREG(info.st_mode))
         return "it is not a plain file";
-    if (std::uint64_t(info.st_size) > kLargestDataFile)
+    if (!fitsDataFile(std::uint64_t(info.st_size)))
         return "it is larger than " + std::to_string(kLargestDataFile >> 20) +
                " MB, far more than 100 formulas need";
     return {};
@@ -82,7 +85,7 @@ FileContents readOpenFile(int fd)
             return unreadable(systemFailure("it cannot be read", errno));
         }
         contents.bytes.append(buffer, std::size_t(got));
-        if (contents.bytes.size() > kLargestDataFile)
+        if (!fitsDataFile(contents.bytes.size()))
             return unreadable("it grew larger than " + std::to_string(kLargestDataFile >> 20) +
                               " MB while being read");
     }
@@ -93,7 +96,12 @@ std::string systemReason(int error)
 {
     if (error == 0)
         return "unknown error";
-    return std::generic_category().message(error);
+    // In the language of the messages around it, whatever the user's locale: the desktop
+    // toolkit takes LC_MESSAGES from the environment, and strerror follows it.
+    static const locale_t kC = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    if (kC == locale_t(0))
+        return std::generic_category().message(error);
+    return strerror_l(error, kC);
 }
 
 std::string systemFailure(std::string_view what, int error)

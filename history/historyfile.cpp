@@ -6,6 +6,7 @@
 #include "files/filereplacement.h"
 #include "files/uniquefd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 
@@ -179,6 +180,27 @@ bool readRange(int descriptor, std::uint64_t from, std::uint64_t to, std::string
     return true;
 }
 
+// The last bytes of text, as a mark keeps them.
+std::string lastBytes(std::string_view text)
+{
+    const std::size_t kept = std::min(text.size(), HistoryFileMark::kComparedBytes);
+    return std::string(text.substr(text.size() - kept));
+}
+
+// The mark at the first size bytes of the open file.
+bool markAt(int descriptor, const struct stat &status, std::uint64_t size, std::size_t entries,
+            HistoryFileMark &mark, std::string &reason)
+{
+    std::string before;
+    const std::uint64_t from =
+        size > HistoryFileMark::kComparedBytes ? size - HistoryFileMark::kComparedBytes : 0;
+    if (!readRange(descriptor, from, size, before, reason))
+        return false;
+    mark = {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino), size, entries,
+            std::move(before)};
+    return true;
+}
+
 // The whole file, or its newest kLargestHistoryFile bytes from the first line that starts in
 // them. A last line without line end counts: a person may have written the file.
 bool readWhole(int descriptor, const struct stat &status, HistoryFileMark &mark, HistoryRead &read,
@@ -200,28 +222,37 @@ bool readWhole(int descriptor, const struct stat &status, HistoryFileMark &mark,
     read.replaced = true;
     read.cutShort = from > 0;
     mark = {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino), start + bytes.size(),
-            read.entries.size()};
+            read.entries.size(), lastBytes(bytes)};
     return true;
 }
 
-// Only whole lines are taken: a line another program is still writing is read next time.
+// What lies past the mark, when the bytes before it are still the ones it kept: only then was
+// the file appended to rather than rewritten in place. Only whole lines are taken: a line
+// another program is still writing is read next time.
 bool readAppended(int descriptor, std::uint64_t size, HistoryFileMark &mark, HistoryRead &read,
-                  std::string &reason)
+                  bool &appended, std::string &reason)
 {
     std::string bytes;
-    if (!readRange(descriptor, mark.size, size, bytes, reason))
+    const std::uint64_t from = mark.size - mark.before.size();
+    if (!readRange(descriptor, from, size, bytes, reason))
         return false;
+    appended = std::string_view(bytes).starts_with(mark.before);
+    if (!appended)
+        return true;
     const std::size_t lineEnd = bytes.rfind('\n');
-    if (lineEnd == std::string::npos)
+    if (lineEnd == std::string::npos || lineEnd < mark.before.size())
         return true;
     bytes.resize(lineEnd + 1);
-    read.entries = decodeHistory(bytes);
-    mark.size += bytes.size();
+    read.entries = decodeHistory(std::string_view(bytes).substr(mark.before.size()));
+    mark.size = from + bytes.size();
     mark.entries += read.entries.size();
+    mark.before = lastBytes(bytes);
     return true;
 }
 
-bool readSinceMark(int descriptor, HistoryFileMark &mark, HistoryRead &read, std::string &reason)
+// mostRead: past this many bytes to read, nothing is read and read.unread is set.
+bool readSinceMark(int descriptor, HistoryFileMark &mark, HistoryRead &read, std::string &reason,
+                   std::uint64_t mostRead = kLargestHistoryFile)
 {
     struct stat status
     {
@@ -234,12 +265,20 @@ bool readSinceMark(int descriptor, HistoryFileMark &mark, HistoryRead &read, std
         reason = S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not a plain file";
         return false;
     }
+    const auto size = std::uint64_t(status.st_size);
     const bool sameAsMarked = std::uint64_t(status.st_dev) == mark.device &&
-                              std::uint64_t(status.st_ino) == mark.inode &&
-                              std::uint64_t(status.st_size) >= mark.size;
-    if (!sameAsMarked)
-        return readWhole(descriptor, status, mark, read, reason);
-    return readAppended(descriptor, std::uint64_t(status.st_size), mark, read, reason);
+                              std::uint64_t(status.st_ino) == mark.inode && size >= mark.size;
+    bool appended = false;
+    if (sameAsMarked && size - mark.size <= mostRead &&
+        !readAppended(descriptor, size, mark, read, appended, reason))
+        return false;
+    if (appended)
+        return true;
+    if (std::min(size, kLargestHistoryFile) > mostRead) {
+        read.unread = true;
+        return true;
+    }
+    return readWhole(descriptor, status, mark, read, reason);
 }
 
 } // namespace
@@ -356,13 +395,14 @@ bool HistoryFile::append(const HistoryEntry &entry, std::string &reason) const
 }
 
 HistoryFile::Appended HistoryFile::append(const HistoryEntry &entry, HistoryFileMark &mark,
-                                          HistoryRead &news, std::string &reason) const
+                                          HistoryRead &news, std::string &reason,
+                                          std::uint64_t mostRead) const
 {
     if (!startFromEarlierCopy(reason))
         return Appended::Failed;
     formulas::prepareDataFolder(m_file);
     const UniqueFd locked = openLocked(m_file, O_RDWR | O_APPEND | O_CREAT, reason);
-    if (!locked.valid() || !readSinceMark(locked.get(), mark, news, reason))
+    if (!locked.valid() || !readSinceMark(locked.get(), mark, news, reason, mostRead))
         return Appended::Failed;
     struct stat status
     {
@@ -376,6 +416,13 @@ HistoryFile::Appended HistoryFile::append(const HistoryEntry &entry, HistoryFile
     line += encodeHistoryEntry(entry) + '\n';
     if (size + line.size() > kLargestHistoryFile)
         return Appended::TooLarge;
+    if (news.unread) {
+        // What others did is left to a whole read, which starts from no mark.
+        if (!appendAll(locked.get(), line, reason))
+            return Appended::Failed;
+        mark = {};
+        return Appended::Yes;
+    }
     // Under the lock nobody else appends, so all that lies past the mark is a last line
     // without its end (a program stopped while writing it): the new line closes it, and it
     // counts as an entry from now on.
@@ -385,10 +432,11 @@ HistoryFile::Appended HistoryFile::append(const HistoryEntry &entry, HistoryFile
     if (!appendAll(locked.get(), line, reason))
         return Appended::Failed;
     std::vector<HistoryEntry> closed = decodeHistory(open);
-    mark.entries += closed.size() + 1;
     news.entries.insert(news.entries.end(), std::make_move_iterator(closed.begin()),
                         std::make_move_iterator(closed.end()));
-    mark.size = size + line.size();
+    if (!markAt(locked.get(), status, size + line.size(), mark.entries + closed.size() + 1, mark,
+                reason))
+        mark = {}; // read whole next time
     return Appended::Yes;
 }
 
@@ -434,7 +482,7 @@ bool HistoryFile::rewrite(const Change &change, HistoryFileMark &mark,
         return true; // the next read finds whatever is there now
     }
     mark = {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino), bytes.size(),
-            entries.size()};
+            entries.size(), lastBytes(bytes)};
     return true;
 }
 

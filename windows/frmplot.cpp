@@ -2,6 +2,7 @@
 
 #include "calculator/decimalgrid.h"
 #include "engine/numbertext.h"
+#include "engine/textreplace.h"
 #include "windows/accessiblenames.h"
 #include "windows/dialogtools.h"
 #include "windows/focusoutline.h"
@@ -30,7 +31,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <functional>
 
 using plotboxes::numberBox;
@@ -108,11 +108,10 @@ calculator::ValueRange automaticOf(const std::vector<calculator::Curve> &curves)
     return range;
 }
 
+// Whether formula holds letter, in either case, as the editor's Test replaces it.
 bool mentions(const std::string &formula, char letter)
 {
-    return std::any_of(formula.begin(), formula.end(), [&](char c) {
-        return std::toupper(static_cast<unsigned char>(c)) == letter;
-    });
+    return engine::upperCase(formula).find(letter) != std::string::npos;
 }
 
 } // namespace
@@ -453,7 +452,8 @@ void FrmPlot::draw()
         showSummary(QStringLiteral("X from and to must be numbers, from below to."));
         return;
     }
-    if (const std::optional<std::string> problem = calculator::checkPlotRange(*from, *to)) {
+    if (const std::optional<std::string> problem = calculator::checkPlotRange(
+            *from, *to, m_from->text().toStdString(), m_to->text().toStdString())) {
         showSummary(QString::fromStdString(*problem));
         return;
     }
@@ -664,10 +664,11 @@ void FrmPlot::curveArrived(std::vector<calculator::Curve> curves,
     }
     // The points a stopped run never reached have no answer for want of work, not of the
     // formula: the tally would mislead.
-    showSummary(
+    m_curveSummary =
         cancelled
             ? QStringLiteral("Stopped after %1: only those are drawn.").arg(pointsText(evaluations))
-            : summaryOf(curves));
+            : summaryOf(curves);
+    showSummary(m_curveSummary);
     if (!cancelled && curves.size() == m_setups.size())
         findPoints(request);
 }
@@ -732,6 +733,9 @@ void FrmPlot::pointsArrived(plotpoints::Found found)
     }
     m_chart->setMarks(std::move(marks));
     m_points->showFound(std::move(found));
+    // Said under the plot too, unless the line says something newer since the curve came.
+    if (!m_points->notListed().isEmpty() && m_summaryText == m_curveSummary)
+        showSummary(m_curveSummary + QLatin1Char('\n') + m_points->notListed());
 }
 
 void FrmPlot::markClicked(QPointF position)

@@ -105,49 +105,6 @@ MarkKind markKindOf(calculator::PointKind kind)
     return MarkKind(int(kind));
 }
 
-// The ticks of one axis: the finest 1-2-5 step at which its labels do not touch, worked out
-// for the axis's length in pixels as the chart was last laid out.
-class PlotTicker : public QCPAxisTicker
-{
-public:
-    explicit PlotTicker(QCPAxis *axis) : m_axis(axis) {}
-
-    void generate(const QCPRange &range, const QLocale &, QChar, int, QVector<double> &ticks,
-                  QVector<double> *subTicks, QVector<QString> *tickLabels) override
-    {
-        m_length = length();
-        const bool across = m_axis->orientation() == Qt::Horizontal;
-        const QFontMetricsF metrics(m_axis->tickLabelFont());
-        const double gap = kLabelGapLines * metrics.height();
-        const auto extent = [&](const QString &label) {
-            return across ? metrics.horizontalAdvance(label) : metrics.height();
-        };
-        ticks.clear();
-        if (subTicks)
-            subTicks->clear();
-        if (tickLabels)
-            tickLabels->clear();
-        for (const plotaxes::Tick &tick :
-             plotaxes::ticksFitting(range.lower, range.upper, m_length, extent, gap)) {
-            ticks.append(tick.value);
-            if (tickLabels)
-                tickLabels->append(tick.label);
-        }
-    }
-
-    // The length the ticks were chosen for, and the axis's length now.
-    double usedLength() const { return m_length; }
-    double length() const
-    {
-        const QRect area = m_axis->axisRect()->rect();
-        return m_axis->orientation() == Qt::Horizontal ? area.width() : area.height();
-    }
-
-private:
-    QCPAxis *m_axis;
-    double m_length = 0;
-};
-
 namespace {
 
 void styleAxis(QCPAxis &axis)
@@ -213,11 +170,13 @@ PlotChart::PlotChart(QWidget *parent) : QCustomPlot(parent)
     // lines.
     setPlottingHint(QCP::phFastPolylines, true);
     setAntialiasedElements(QCP::aePlottables | QCP::aeItems | QCP::aeScatters | QCP::aeLegendItems);
-    for (QCPAxis *axis : {xAxis, yAxis}) {
-        styleAxis(*axis);
-        auto *ticker = new PlotTicker(axis);
-        (axis == xAxis ? m_xTicker : m_yTicker) = ticker;
-        axis->setTicker(QSharedPointer<QCPAxisTicker>(ticker));
+    for (AxisTicks *ticks : {&m_xTicks, &m_yTicks}) {
+        ticks->axis = ticks == &m_xTicks ? xAxis : yAxis;
+        styleAxis(*ticks->axis);
+        // The chart chooses each axis's lines and writes their labels itself.
+        ticks->ticker.reset(new QCPAxisTickerText);
+        ticks->ticker->setSubTickCount(0);
+        ticks->axis->setTicker(ticks->ticker);
     }
     xAxis->setLabel(QStringLiteral("X"));
     axisRect()->insetLayout()->take(legend);
@@ -251,7 +210,42 @@ PlotChart::PlotChart(QWidget *parent) : QCustomPlot(parent)
         QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::white, 1), markerColour, kMarkerSize));
     addCurve(QString());
     showRange(-10, 10, -1, 1);
+    connect(this, &QCustomPlot::beforeReplot, this, &PlotChart::chooseTicks);
     connect(this, &QCustomPlot::afterLayout, this, &PlotChart::relayoutIfTicksMoved);
+}
+
+namespace {
+
+double lengthOf(const QCPAxis &axis)
+{
+    const QRect area = axis.axisRect()->rect();
+    return axis.orientation() == Qt::Horizontal ? area.width() : area.height();
+}
+
+} // namespace
+
+// Each axis gets the finest 1-2-5 step at which its labels do not touch, for its length in
+// pixels as the chart was last laid out.
+void PlotChart::chooseTicks()
+{
+    for (AxisTicks *ticks : {&m_xTicks, &m_yTicks}) {
+        const QCPAxis &axis = *ticks->axis;
+        ticks->length = lengthOf(axis);
+        const bool across = axis.orientation() == Qt::Horizontal;
+        const QFontMetricsF metrics(axis.tickLabelFont());
+        const auto extent = [&](const QString &label) {
+            return across ? metrics.horizontalAdvance(label) : metrics.height();
+        };
+        QVector<double> values;
+        QVector<QString> labels;
+        for (const plotaxes::Tick &tick :
+             plotaxes::ticksFitting(axis.range().lower, axis.range().upper, ticks->length, extent,
+                                    kLabelGapLines * metrics.height())) {
+            values.append(tick.value);
+            labels.append(tick.label);
+        }
+        ticks->ticker->setTicks(values, labels);
+    }
 }
 
 PlotChart::~PlotChart() = default;
@@ -260,8 +254,8 @@ PlotChart::~PlotChart() = default;
 // length, they are chosen again for it.
 void PlotChart::relayoutIfTicksMoved()
 {
-    for (const PlotTicker *ticker : {m_xTicker, m_yTicker})
-        if (ticker->usedLength() != ticker->length()) {
+    for (const AxisTicks *ticks : {&m_xTicks, &m_yTicks})
+        if (ticks->length != lengthOf(*ticks->axis)) {
             replot(rpQueuedReplot);
             return;
         }
@@ -414,8 +408,13 @@ int PlotChart::columns() const
 void PlotChart::redrawCurve()
 {
     const QCPRange x = xAxis->range(), y = yAxis->range();
-    const ValueBand band{x.lower - kBandSideReach * x.size(), x.upper + kBandSideReach * x.size(),
-                         y.lower - kBandReach * y.size(), y.upper + kBandReach * y.size()};
+    // Near the largest number the band ends there, a number still.
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    const auto below = [&](double value) { return std::max(value, -kLargest); };
+    const auto above = [&](double value) { return std::min(value, kLargest); };
+    const ValueBand band{
+        below(x.lower - kBandSideReach * x.size()), above(x.upper + kBandSideReach * x.size()),
+        below(y.lower - kBandReach * y.size()), above(y.upper + kBandReach * y.size())};
     const int thinnedTo = columns();
     constexpr double gap = std::numeric_limits<double>::quiet_NaN();
     for (CurveLines &curve : m_curves) {

@@ -16,7 +16,6 @@
 #include <optional>
 #include <vector>
 
-class PlotTicker;
 
 // The kinds of point a curve shows: the finder's, and where two curves cross.
 enum class MarkKind { Zero, Minimum, Maximum, Pole, Jump, Gap, Crossing };
@@ -129,13 +128,22 @@ private:
         QCPGraph *openCircles = nullptr;
     };
 
+    // An axis's ticks, chosen for the length it had when last laid out.
+    struct AxisTicks
+    {
+        QCPAxis *axis = nullptr;
+        QSharedPointer<QCPAxisTickerText> ticker;
+        double length = 0; // the length the ticks were chosen for
+    };
+
     void keepHoles(CurveLines &curve, const std::vector<calculator::CurvePoint> &holes);
     void placeLegend();
     void redrawMarks();
+    void chooseTicks();
     void relayoutIfTicksMoved();
 
-    PlotTicker *m_xTicker = nullptr;
-    PlotTicker *m_yTicker = nullptr;
+    AxisTicks m_xTicks;
+    AxisTicks m_yTicks;
     QCPGraph *m_dot = nullptr;
     QCPLayer *m_marksLayer = nullptr;
     QCPLayer *m_readoutLayer = nullptr;

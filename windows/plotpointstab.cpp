@@ -97,7 +97,7 @@ void PlotPointsTab::showFound(plotpoints::Found found)
     fillList();
     // Counted whole, the points beyond those listed too.
     std::size_t inView = 0;
-    QStringList more;
+    QStringList more, notListed;
     for (const plotpoints::Group &group : m_found.groups) {
         inView += group.listed.size() + group.more;
         if (group.more > 0)
@@ -107,11 +107,19 @@ void PlotPointsTab::showFound(plotpoints::Found found)
                     .arg(group.more)
                     .arg(group.more == 1 ? QStringLiteral("point") : QStringLiteral("points"))
                     .arg(plotpoints::kMostListed));
+        // Where the curve turns faster than the plot's grid can follow, or has more points
+        // than can be refined at once, the points not refined are not made up.
+        if (group.notAllListed)
+            notListed.append(
+                QStringLiteral("The view is too wide to list every %1 of %2; zoom in to see them.")
+                    .arg(group.other ? QStringLiteral("crossing") : QStringLiteral("point"),
+                         formulaText(group)));
     }
+    m_notListed = notListed.join(QLatin1Char(' '));
     const QString count = inView == 0   ? QStringLiteral("No points in view.")
                           : inView == 1 ? QStringLiteral("1 point in view.")
                                         : QStringLiteral("%1 points in view.").arg(inView);
-    m_status->setText((QStringList{count} + more).join(QLatin1Char(' ')));
+    m_status->setText((QStringList{count} + more + notListed).join(QLatin1Char(' ')));
 }
 
 QString PlotPointsTab::status() const
