@@ -133,24 +133,6 @@ QCPGraph *makeGraph(QCustomPlot &plot, QCPLayer *layer)
     return graph;
 }
 
-void fill(QCPGraph &graph, const QList<QPointF> &points)
-{
-    QVector<QCPGraphData> data;
-    data.reserve(points.size());
-    for (const QPointF &point : points)
-        data.append({point.x(), point.y()});
-    graph.data()->set(data, false);
-}
-
-QList<QPointF> pointsOf(const QCPGraph &graph)
-{
-    QList<QPointF> points;
-    for (const QCPGraphData &data : *graph.data())
-        if (!std::isnan(data.value))
-            points.append({data.key, data.value});
-    return points;
-}
-
 bool within(QPointF point, const ValueBand &band)
 {
     return point.x() >= band.left && point.x() <= band.right && point.y() >= band.low &&
@@ -236,12 +218,14 @@ void PlotChart::chooseTicks()
         const auto extent = [&](const QString &label) {
             return across ? metrics.horizontalAdvance(label) : metrics.height();
         };
+        // The lines fall on the values' own steps, placed in the axis's coordinates.
+        const QCPRange range(axis.range().lower * ticks->scale, axis.range().upper * ticks->scale);
         QVector<double> values;
         QVector<QString> labels;
         for (const plotaxes::Tick &tick :
-             plotaxes::ticksFitting(axis.range().lower, axis.range().upper, ticks->length, extent,
+             plotaxes::ticksFitting(range.lower, range.upper, ticks->length, extent,
                                     kLabelGapLines * metrics.height())) {
-            values.append(tick.value);
+            values.append(tick.value / ticks->scale);
             labels.append(tick.label);
         }
         ticks->ticker->setTicks(values, labels);
@@ -393,10 +377,66 @@ void PlotChart::mergeCurve(const std::vector<calculator::CurvePiece> &pieces, do
               });
 }
 
+// Chosen so that the axis's own range lies well within QCustomPlot's: beyond 1E+200 the values
+// are shown divided by 1E+100, and a range narrower than 1E-250 multiplied by as much.
+void PlotChart::setAxisRange(AxisTicks &ticks, const QCPRange &range)
+{
+    const double farthest = std::max(std::abs(range.lower), std::abs(range.upper));
+    ticks.scale = farthest > 1e200 ? 1e100 : range.upper - range.lower < 1e-250 ? 1e-100 : 1;
+    ticks.axis->setRange(range.lower / ticks.scale, range.upper / ticks.scale);
+}
+
+QCPRange PlotChart::xRange() const
+{
+    const QCPRange own = xAxis->range();
+    return {own.lower * m_xTicks.scale, own.upper * m_xTicks.scale};
+}
+
+QCPRange PlotChart::yRange() const
+{
+    const QCPRange own = yAxis->range();
+    return {own.lower * m_yTicks.scale, own.upper * m_yTicks.scale};
+}
+
+void PlotChart::setRanges(const QCPRange &x, const QCPRange &y)
+{
+    setAxisRange(m_xTicks, x);
+    setAxisRange(m_yTicks, y);
+}
+
+QPointF PlotChart::toChart(QPointF value) const
+{
+    return {value.x() / m_xTicks.scale, value.y() / m_yTicks.scale};
+}
+
+QPointF PlotChart::fromChart(QPointF point) const
+{
+    return {point.x() * m_xTicks.scale, point.y() * m_yTicks.scale};
+}
+
+void PlotChart::fill(QCPGraph &graph, const QList<QPointF> &points) const
+{
+    QVector<QCPGraphData> data;
+    data.reserve(points.size());
+    for (const QPointF &point : points) {
+        const QPointF at = toChart(point);
+        data.append({at.x(), at.y()});
+    }
+    graph.data()->set(data, false);
+}
+
+QList<QPointF> PlotChart::pointsOf(const QCPGraph &graph) const
+{
+    QList<QPointF> points;
+    for (const QCPGraphData &data : *graph.data())
+        if (!std::isnan(data.value))
+            points.append(fromChart({data.key, data.value}));
+    return points;
+}
+
 void PlotChart::showRange(double from, double to, double low, double high)
 {
-    xAxis->setRange(from, to);
-    yAxis->setRange(low, high);
+    setRanges({from, to}, {low, high});
     redrawCurve();
 }
 
@@ -407,7 +447,7 @@ int PlotChart::columns() const
 
 void PlotChart::redrawCurve()
 {
-    const QCPRange x = xAxis->range(), y = yAxis->range();
+    const QCPRange x = xRange(), y = yRange();
     // Near the largest number the band ends there, a number still.
     constexpr double kLargest = std::numeric_limits<double>::max();
     const auto below = [&](double value) { return std::max(value, -kLargest); };
@@ -423,10 +463,12 @@ void PlotChart::redrawCurve()
             for (const QList<QPointF> &piece : clippedToBand(line, band)) {
                 const QList<QPointF> thinned =
                     thinnedForColumns(piece, x.lower, x.upper, thinnedTo);
-                for (const QPointF &point : thinned)
-                    data.append({point.x(), point.y()});
+                for (const QPointF &point : thinned) {
+                    const QPointF at = toChart(point);
+                    data.append({at.x(), at.y()});
+                }
                 // A NaN after each piece: the graph draws no line across it.
-                data.append({thinned.back().x(), gap});
+                data.append({toChart(thinned.back()).x(), gap});
             }
         curve.line->data()->set(data, true);
         QList<QPointF> dots, holes;
@@ -478,7 +520,7 @@ std::vector<QList<QPointF>> PlotChart::drawnLines(std::size_t index) const
             lines.emplace_back();
             continue;
         }
-        lines.back().append({data.key, data.value});
+        lines.back().append(fromChart({data.key, data.value}));
     }
     std::erase_if(lines, [](const QList<QPointF> &line) { return line.isEmpty(); });
     return lines;
@@ -524,7 +566,7 @@ QList<QPointF> PlotChart::markPoints(MarkKind kind) const
 
 QPointF PlotChart::markPosition(const Mark &mark) const
 {
-    const QCPRange y = yAxis->range();
+    const QCPRange y = yRange();
     return positionOf({mark.x, mark.value ? *mark.value : std::clamp(0.0, y.lower, y.upper)});
 }
 
@@ -545,7 +587,7 @@ std::optional<std::size_t> PlotChart::markNear(QPointF position, double radius) 
 
 void PlotChart::redrawMarks()
 {
-    const QCPRange y = yAxis->range();
+    const QCPRange y = yRange();
     std::vector<QList<QPointF>> byKind(m_markGraphs.size());
     for (const Mark &mark : m_marks)
         byKind[std::size_t(mark.kind)].append(
@@ -561,12 +603,13 @@ QRectF PlotChart::plotArea() const
 
 QPointF PlotChart::positionOf(QPointF value) const
 {
-    return {xAxis->coordToPixel(value.x()), yAxis->coordToPixel(value.y())};
+    const QPointF at = toChart(value);
+    return {xAxis->coordToPixel(at.x()), yAxis->coordToPixel(at.y())};
 }
 
 QPointF PlotChart::valueAt(QPointF position) const
 {
-    return {xAxis->pixelToCoord(position.x()), yAxis->pixelToCoord(position.y())};
+    return fromChart({xAxis->pixelToCoord(position.x()), yAxis->pixelToCoord(position.y())});
 }
 
 void PlotChart::showMarker(std::optional<QPointF> value)
@@ -584,4 +627,12 @@ QStringList PlotChart::xLabels() const
 QStringList PlotChart::yLabels() const
 {
     return yAxis->tickVectorLabels();
+}
+
+QList<double> PlotChart::xTicks() const
+{
+    QList<double> values;
+    for (const double tick : xAxis->tickVector())
+        values.append(tick * m_xTicks.scale);
+    return values;
 }

@@ -16,7 +16,6 @@
 #include <optional>
 #include <vector>
 
-
 // The kinds of point a curve shows: the finder's, and where two curves cross.
 enum class MarkKind { Zero, Minimum, Maximum, Pole, Jump, Gap, Crossing };
 inline constexpr int kMarkKinds = 7;
@@ -40,8 +39,14 @@ public:
     explicit PlotChart(QWidget *parent = nullptr);
     ~PlotChart() override;
 
-    QCPRange xRange() const { return xAxis->range(); }
-    QCPRange yRange() const { return yAxis->range(); }
+    // The ranges shown, in the formula's own values. QCustomPlot keeps its axes within 1E+250
+    // and no narrower than 1E-280, short of the calculator's numbers: where a range reaches
+    // beyond, the chart's own coordinates are its values scaled by a power of ten, its labels
+    // still their values.
+    QCPRange xRange() const;
+    QCPRange yRange() const;
+    // Shows the ranges given without drawing the curves again.
+    void setRanges(const QCPRange &x, const QCPRange &y);
     void setValueTitle(const QString &title);
     QString valueTitle() const { return yAxis->label(); }
 
@@ -114,6 +119,8 @@ public:
     // The tick labels of the axes as last laid out.
     QStringList xLabels() const;
     QStringList yLabels() const;
+    // The values of the X axis's lines as last laid out.
+    QList<double> xTicks() const;
 
 private:
     // One curve: what is kept of it and the graphs that draw it.
@@ -134,12 +141,19 @@ private:
         QCPAxis *axis = nullptr;
         QSharedPointer<QCPAxisTickerText> ticker;
         double length = 0; // the length the ticks were chosen for
+        double scale = 1;  // the values over the axis's own coordinates
     };
 
     void keepHoles(CurveLines &curve, const std::vector<calculator::CurvePoint> &holes);
     void placeLegend();
     void redrawMarks();
     void chooseTicks();
+    static void setAxisRange(AxisTicks &ticks, const QCPRange &range);
+    // A point of the formula's values in the chart's own coordinates, and back.
+    QPointF toChart(QPointF value) const;
+    QPointF fromChart(QPointF point) const;
+    void fill(QCPGraph &graph, const QList<QPointF> &points) const;
+    QList<QPointF> pointsOf(const QCPGraph &graph) const;
     void relayoutIfTicksMoved();
 
     AxisTicks m_xTicks;

@@ -13,23 +13,26 @@ constexpr double kKeyPanPixels = 40;
 // A press and release this many pixels apart or less is a click, not a drag.
 constexpr double kClickSlack = 3;
 
-void scaleAxis(QCPAxis &axis, double around, double factor)
+// Below this the calculator's numbers keep fewer than their 15 digits.
+constexpr double kNarrowestRange = 1e-305;
+
+// The range zoomed by factor around a value of it; the range as it was where doubles would no
+// longer tell its ends apart, or it would pass the largest number.
+QCPRange zoomed(const QCPRange &range, double around, double factor)
 {
-    const QCPRange range = axis.range();
     const double low = around - (around - range.lower) * factor;
     const double high = around + (range.upper - around) * factor;
-    // Far enough in, doubles stop telling the ends apart; stay there.
-    if (high - low > 1e-12 * std::max(1.0, std::abs(around)) && std::isfinite(high - low))
-        axis.setRange(low, high);
+    const double width = high - low;
+    if (width > 1e-12 * std::max(std::abs(low), std::abs(high)) && width > kNarrowestRange &&
+        std::isfinite(width))
+        return {low, high};
+    return range;
 }
 
-// The axis moved by pixels: its values shift by as many pixels' worth.
-void shiftAxis(QCPAxis &axis, double pixels)
+QCPRange shifted(const QCPRange &range, double by)
 {
-    const QCPRange range = axis.range();
-    const double shift = axis.pixelToCoord(axis.coordToPixel(range.lower) + pixels) - range.lower;
-    if (std::isfinite(range.lower + shift) && std::isfinite(range.upper + shift))
-        axis.setRange(range.lower + shift, range.upper + shift);
+    const QCPRange moved(range.lower + by, range.upper + by);
+    return std::isfinite(moved.upper - moved.lower) ? moved : range;
 }
 
 } // namespace
@@ -43,16 +46,19 @@ PlotView::PlotView(QWidget *parent) : PlotChart(parent)
 void PlotView::zoomAround(QPointF pixel, double factor)
 {
     const QPointF value = valueAt(pixel);
-    scaleAxis(*xAxis, value.x(), factor);
-    scaleAxis(*yAxis, value.y(), factor);
+    setRanges(zoomed(xRange(), value.x(), factor), zoomed(yRange(), value.y(), factor));
     emit viewMoved();
 }
 
 // The view follows the pixels, as if the plot were dragged along with them.
 void PlotView::panBy(QPointF pixels)
 {
-    shiftAxis(*xAxis, -pixels.x());
-    shiftAxis(*yAxis, -pixels.y());
+    const QRectF area = plotArea();
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+    const QCPRange x = xRange(), y = yRange();
+    setRanges(shifted(x, -pixels.x() * (x.upper - x.lower) / area.width()),
+              shifted(y, pixels.y() * (y.upper - y.lower) / area.height()));
     emit viewMoved();
 }
 

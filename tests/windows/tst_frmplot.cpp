@@ -507,7 +507,7 @@ void TestFrmPlot::theAxesAreTickedOnRoundNumbersWithZeroLines()
     QCOMPARE(labels.front(), QStringLiteral("-10"));
     QVERIFY(labels.contains(QStringLiteral("0")));
     for (qsizetype i = 0; i < labels.size(); ++i)
-        QCOMPARE(shown->chart().xAxis->tickVector().at(i), labels[i].toDouble());
+        QCOMPARE(shown->chart().xTicks().at(i), labels[i].toDouble());
     QCOMPARE(shown->chart().valueTitle(), QStringLiteral("X^2-2"));
     QCOMPARE(shown->windowTitle(), QStringLiteral("Plot #1"));
     // The zero lines are darker than the grid: the column at X = 0 is grey from top to bottom.
@@ -754,18 +754,30 @@ void TestFrmPlot::rangesTheCalculatorCannotWorkWithAreRefused()
                  qPrintable(shown->summary()));
         QCOMPARE(drawnPoints(*shown), before);
     }
-    // A tiny range that doubles still tell apart is drawn, its labels right to their lines.
-    child<QLineEdit>(*shown, "From")->setText(QStringLiteral("1"));
-    child<QLineEdit>(*shown, "To")->setText(QStringLiteral("1.000000001"));
-    child<QLineEdit>(*shown, "Lowest value")->clear();
-    child<QLineEdit>(*shown, "Highest value")->clear();
-    shown->draw();
-    QVERIFY(settled(*shown));
-    QVERIFY(shown->summary().startsWith(QStringLiteral("All ")));
-    const QStringList labels = shown->chart().xLabels();
-    QVERIFY(labels.size() >= 2);
-    for (qsizetype i = 0; i < labels.size(); ++i)
-        QCOMPARE(shown->chart().xAxis->tickVector().at(i), labels[i].toDouble());
+    // A tiny range that doubles still tell apart is drawn, its labels right to their lines;
+    // so are ranges beyond the chart library's own (1E-280 to 1E+250), and a zoom in them.
+    for (const auto &[from, to] : {std::pair{"1", "1.000000001"}, std::pair{"-1E-300", "1E-300"},
+                                   std::pair{"1E+300", "1.5E+300"}}) {
+        child<QLineEdit>(*shown, "From")->setText(QLatin1String(from));
+        child<QLineEdit>(*shown, "To")->setText(QLatin1String(to));
+        child<QLineEdit>(*shown, "Lowest value")->clear();
+        child<QLineEdit>(*shown, "Highest value")->clear();
+        shown->draw();
+        QVERIFY(settled(*shown));
+        QVERIFY2(shown->summary().startsWith(QStringLiteral("All ")), qPrintable(shown->summary()));
+        QVERIFY(QTest::qWaitFor([&] { return !shown->chart().replotPending(); }));
+        QCOMPARE(shown->chart().xRange().lower, engine::strictRead(from).value());
+        QVERIFY(!drawnPoints(*shown).isEmpty());
+        const QStringList labels = shown->chart().xLabels();
+        QVERIFY2(labels.size() >= 2, from);
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            QCOMPARE(shown->chart().xTicks().at(i), labels[i].toDouble());
+        const QCPRange before = shown->chart().xRange();
+        shown->view().zoomAround(shown->chart().plotArea().center(), 0.5);
+        QVERIFY2(shown->chart().xRange().upper - shown->chart().xRange().lower <
+                     0.6 * (before.upper - before.lower),
+                 from);
+    }
 }
 
 void TestFrmPlot::theBoxesAndTheTableFollowTheView()
