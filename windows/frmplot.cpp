@@ -344,22 +344,29 @@ void FrmPlot::fitContents()
     if (!area)
         return;
     const int needed = m_tabs->minimumSizeHint().width() + (width() - area->viewport()->width());
-    if (needed > width())
-        resize(std::min(needed, maximumWidth()), height());
+    if (needed <= width())
+        return;
+    resize(std::min(needed, maximumWidth()), height());
+    // Wider now, the window may reach beyond the screen's edge: it moves back.
+    if (isVisible())
+        keepWithinScreen();
 }
 
 void FrmPlot::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    keepWithinScreen();
+    m_placing = true;
     fitContents();
+    keepWithinScreen();
 }
 
 // A window manager reports the frame once it has framed the window, which also moves it.
 void FrmPlot::moveEvent(QMoveEvent *event)
 {
     QDialog::moveEvent(event);
-    keepWithinScreen();
+    // Once placed, the window goes wherever the user moves it, partly off the screen too.
+    if (m_placing)
+        keepWithinScreen();
 }
 
 // Once the frame's size is known the whole window, frame and all, keeps within the screen's
@@ -371,6 +378,8 @@ void FrmPlot::keepWithinScreen()
         return;
     const QRect room = shown->availableGeometry();
     const QSize frame = frameGeometry().size() - geometry().size();
+    // Placed for good once the frame is known.
+    m_placing = frame.isEmpty();
     setMaximumSize(room.size() - frame);
     const QRect outer = frameGeometry();
     if (room.contains(outer))

@@ -164,6 +164,7 @@ private:
     std::size_t m_pointsWorkedOut = 0;
     QString m_summaryText; // the summary without the note on the value boxes
     std::optional<Sampling> m_running;
+    bool m_placing = false; // shown, the frame still unknown: kept within the screen as it comes
 
     plotjobs::JobRunner *m_sampling = nullptr;
     plotjobs::JobRunner *m_tracing = nullptr;

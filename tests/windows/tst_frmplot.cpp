@@ -685,11 +685,19 @@ void TestFrmPlot::theWindowFitsASmallScreen()
     const QSize least = shown->minimumSizeHint();
     QVERIFY2(least.width() <= 640 && least.height() <= 480,
              qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
-    // Moved to reach beyond the screen's edge, it comes back within the screen, frame and all.
+    // Opened reaching beyond the screen's edge, it is placed within the screen, frame and all;
+    // moved by the user afterwards, it goes where it is moved.
+    auto placed = std::make_unique<FrmPlot>(m_rig->calculator, "X",
+                                            calculator::Variables{"X=", "Y=", "Z="}, 1);
+    placed->setModal(false);
     const QRect room = shown->screen()->availableGeometry();
-    shown->move(room.right() - 100, room.bottom() - 100);
-    QTRY_VERIFY2(room.contains(shown->frameGeometry()),
-                 qPrintable(QStringLiteral("%1, %2").arg(shown->x()).arg(shown->y())));
+    placed->move(room.right() - 100, room.bottom() - 100);
+    placed->show();
+    QTRY_VERIFY2(room.contains(placed->frameGeometry()),
+                 qPrintable(QStringLiteral("%1, %2").arg(placed->x()).arg(placed->y())));
+    placed->move(room.right() - 100, room.top());
+    QTRY_COMPARE(placed->frameGeometry().left(), room.right() - 100);
+    QVERIFY(settled(*placed));
 }
 
 // A long first message once opened the window wider than the screen.
