@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quorvane"));
     const std::filesystem::path folder(
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
-    FrmMain window(formulas::dataLocation(folder));
+    FrmMain window(files::dataLocation(folder));
     window.Form_Load();
     return app.exec();
 }

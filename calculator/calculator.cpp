@@ -9,10 +9,10 @@ Calculator::Calculator(engine::Reporter &reporter, Bounds bounds)
 {}
 
 Calculator::Calculator(std::filesystem::path dataFile, engine::Reporter &reporter, Bounds bounds)
-    : Calculator(formulas::DataLocation{std::move(dataFile), std::nullopt}, reporter, bounds)
+    : Calculator(files::DataLocation{std::move(dataFile), std::nullopt}, reporter, bounds)
 {}
 
-Calculator::Calculator(const formulas::DataLocation &location, engine::Reporter &reporter,
+Calculator::Calculator(const files::DataLocation &location, engine::Reporter &reporter,
                        Bounds bounds)
     : m_reporter(reporter), m_store(location.file, location.earlierCopyOf(location.file)),
       m_calls(m_store, bounds)

@@ -38,8 +38,7 @@ public:
     // them through store().
     Calculator(std::filesystem::path dataFile, engine::Reporter &reporter, Bounds bounds = {});
     // The stored formulas of location, read from its earlier copy while their file is missing.
-    Calculator(const formulas::DataLocation &location, engine::Reporter &reporter,
-               Bounds bounds = {});
+    Calculator(const files::DataLocation &location, engine::Reporter &reporter, Bounds bounds = {});
     Calculator(const Calculator &) = delete;
     Calculator &operator=(const Calculator &) = delete;
 

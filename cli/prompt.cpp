@@ -1,7 +1,5 @@
 #include "cli/prompt.h"
 
-#include "history/history.h"
-
 #include <histedit.h>
 
 #include <cerrno>
@@ -26,6 +24,12 @@ struct LineEditing
     decltype(&::el_set) set;
     decltype(&::el_source) source;
     decltype(&::el_gets) gets;
+};
+
+struct EditorHandles
+{
+    EditLine *editLine = nullptr;
+    History *history = nullptr;
 };
 
 namespace {
@@ -83,7 +87,7 @@ const char *promptText(EditLine *)
 
 } // namespace
 
-Prompt::Prompt() : m_editing(lineEditing())
+Prompt::Prompt() : m_editing(lineEditing()), m_handles(std::make_unique<EditorHandles>())
 {
     catchInterrupt();
     // The terminal's character set, as the environment names it. In the "C" locale the line
@@ -91,22 +95,23 @@ Prompt::Prompt() : m_editing(lineEditing())
     // history entry with such a character could not be recalled. Only the character type is
     // taken: numbers keep their "." whatever the locale.
     std::setlocale(LC_CTYPE, "");
-    m_history = m_editing.historyInit();
+    m_handles->history = m_editing.historyInit();
     HistEvent event;
-    m_editing.history(m_history, &event, H_SETSIZE, kHistorySize);
+    m_editing.history(m_handles->history, &event, H_SETSIZE, kHistorySize);
     // Answers sent to a file stay free of the prompt and of the echo of the typing.
     m_screen = isatty(STDOUT_FILENO) ? stdout : stderr;
-    m_editLine = m_editing.init("quorvane-cli", stdin, m_screen, stderr);
-    m_editing.set(m_editLine, EL_EDITOR, "emacs");
-    m_editing.set(m_editLine, EL_PROMPT, promptText);
-    m_editing.set(m_editLine, EL_HIST, m_editing.history, m_history);
-    m_editing.source(m_editLine, nullptr); // the user's ~/.editrc, as libedit programs read it
+    m_handles->editLine = m_editing.init("quorvane-cli", stdin, m_screen, stderr);
+    m_editing.set(m_handles->editLine, EL_EDITOR, "emacs");
+    m_editing.set(m_handles->editLine, EL_PROMPT, promptText);
+    m_editing.set(m_handles->editLine, EL_HIST, m_editing.history, m_handles->history);
+    m_editing.source(m_handles->editLine,
+                     nullptr); // the user's ~/.editrc, as libedit programs read it
 }
 
 Prompt::~Prompt()
 {
-    m_editing.end(m_editLine);
-    m_editing.historyEnd(m_history);
+    m_editing.end(m_handles->editLine);
+    m_editing.historyEnd(m_handles->history);
 }
 
 std::optional<std::string> Prompt::readLine()
@@ -114,7 +119,7 @@ std::optional<std::string> Prompt::readLine()
     for (;;) {
         interrupted = 0;
         int count = 0;
-        const char *typed = m_editing.gets(m_editLine, &count);
+        const char *typed = m_editing.gets(m_handles->editLine, &count);
         if (typed && count > 0) {
             std::string line(typed, static_cast<std::size_t>(count));
             if (line.back() == '\n')
@@ -131,8 +136,6 @@ std::optional<std::string> Prompt::readLine()
 
 void Prompt::remember(const std::string &line)
 {
-    if (!calculator::recallable(line))
-        return;
     HistEvent event;
-    m_editing.history(m_history, &event, H_ENTER, line.c_str());
+    m_editing.history(m_handles->history, &event, H_ENTER, line.c_str());
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
-struct editline;
-struct history;
 struct LineEditing;
+// libedit's line editor and its history list. Its history type is a global `struct history`,
+// which no file that sees the namespace history may also see.
+struct EditorHandles;
 
 // The terminal prompt "> ", with line editing and a history of the lines typed (libedit, loaded
 // when the first prompt starts; std::runtime_error when it cannot be).
@@ -23,13 +25,12 @@ public:
     // The next line typed, without its line break; nothing at the end of the input.
     std::optional<std::string> readLine();
 
-    // Adds line to the history the Up and Down arrows walk through, unless it is too long to
-    // recall without holding up every key press (as the window's formula box does).
+    // Adds line to the history the Up and Down arrows walk through. The caller leaves out
+    // lines too long to recall without holding up every key press.
     void remember(const std::string &line);
 
 private:
     const LineEditing &m_editing;
-    editline *m_editLine = nullptr;
-    history *m_history = nullptr;
+    std::unique_ptr<EditorHandles> m_handles;
     std::FILE *m_screen = nullptr;
 };

@@ -35,13 +35,13 @@ void reportOutOfMemory(const char *kind, std::size_t number)
 
 std::string cannotReadMessage(const std::filesystem::path &file, const std::string &reason)
 {
-    return "cannot read the formula file " + formulas::displayPath(file) + ": " + reason;
+    return "cannot read the formula file " + files::displayPath(file) + ": " + reason;
 }
 
 } // namespace
 
 Session::Session()
-    : m_location(formulas::dataLocation(programFolder())), m_reporter(m_output),
+    : m_location(files::dataLocation(programFolder())), m_reporter(m_output),
       m_calculator(m_location, m_reporter)
 {
     m_flushEachLine = isatty(STDOUT_FILENO) || isatty(STDIN_FILENO);
@@ -58,7 +58,7 @@ bool Session::loadFormulas(const std::optional<std::filesystem::path> &file)
         // Where they were read from the copy beside the program, the user learns where the
         // window saves them; that is no fault of the run.
         const std::filesystem::path source = m_calculator.store().fileToLoad();
-        if (!formulas::dataFileExists(source))
+        if (!files::dataFileExists(source))
             return true;
         if (!reportLoad(source, "; the stored formulas are empty for this run"))
             return true;
@@ -67,7 +67,7 @@ bool Session::loadFormulas(const std::optional<std::filesystem::path> &file)
             printProblem(notice);
         return true;
     }
-    if (!formulas::dataFileExists(*file)) {
+    if (!files::dataFileExists(*file)) {
         printProblem(cannotReadMessage(*file, "no such file"));
         return false;
     }
@@ -200,19 +200,24 @@ void Session::runTerminal(bool useHistory)
 {
     m_reporter.setExplainHints(true);
     Prompt prompt;
-    const std::filesystem::path historyFile = calculator::historyFileBeside(m_location.file);
-    calculator::HistoryKeeper history(
+    const std::filesystem::path historyFile = history::historyFileBeside(m_location.file);
+    history::HistoryKeeper kept(
         historyFile, useHistory && historysettings::keepHistoryBetweenRuns(),
         [](const std::string &message) { printProblem(message); },
         m_location.earlierCopyOf(historyFile));
-    history.load();
-    for (const calculator::HistoryEntry &entry : history.history().entries())
-        prompt.remember(entry.formula);
+    kept.load();
+    // As the window's formula box, Up leaves out what is too long to recall.
+    const auto remember = [&prompt](const std::string &formula) {
+        if (history::recallable(formula))
+            prompt.remember(formula);
+    };
+    for (const history::HistoryEntry &entry : kept.history().entries())
+        remember(entry.formula);
     std::size_t number = 0;
     while (std::optional<std::string> line = prompt.readLine()) {
         const Place place{"line", ++number};
         if (!line->empty())
-            prompt.remember(*line);
+            remember(*line);
         if (line->size() > kMaxLineLength) {
             if (!refuseLongLine(place))
                 break;
@@ -220,11 +225,11 @@ void Session::runTerminal(bool useHistory)
         }
         if (!answer(*line, place))
             break;
-        history.record(*line, m_calculator.ans());
+        kept.record(*line, m_calculator.ans());
     }
     // The prompt ends: the file goes back to its cap, which the lines since its last batch
     // trim may have passed.
-    history.finish();
+    kept.finish();
 }
 
 int Session::exitStatus()

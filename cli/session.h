@@ -59,7 +59,7 @@ private:
     void runTerminal(bool useHistory);
     void runPipe();
 
-    formulas::DataLocation m_location;
+    files::DataLocation m_location;
     Output m_output;
     PrintReporter m_reporter;
     calculator::Calculator m_calculator;

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace formulas {
+namespace files {
 
 namespace {
 
@@ -115,4 +115,4 @@ std::string displayPath(const std::filesystem::path &path)
     return std::string(text.begin(), text.end());
 }
 
-} // namespace formulas
+} // namespace files

@@ -7,7 +7,7 @@
 #include <vector>
 
 // Plain file work for the data file, in bytes: no code page, no slots.
-namespace formulas {
+namespace files {
 
 // The one size rule of the data file, which its reader and its writer share: a file of up to
 // kLargestDataFile bytes is read, and no save writes a larger one. A data file holds 100 lines;
@@ -47,4 +47,4 @@ std::string systemFailure(std::string_view what, int error);
 // The path as the user would read it, in UTF-8.
 std::string displayPath(const std::filesystem::path &path);
 
-} // namespace formulas
+} // namespace files

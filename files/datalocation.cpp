@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace formulas {
+namespace files {
 
 namespace {
 
@@ -136,4 +136,4 @@ void prepareDataFolder(const std::filesystem::path &file)
         createPrivateFolders(file.parent_path());
 }
 
-} // namespace formulas
+} // namespace files

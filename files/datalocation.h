@@ -11,7 +11,7 @@
 // $XDG_DATA_HOME/Quorvane, by default ~/.local/share/Quorvane. Files already lying beside such
 // a program (put there by whoever installed it, or left by a copy that could once write there)
 // are read until the user's own copies exist; saving never goes back to them.
-namespace formulas {
+namespace files {
 
 inline constexpr const char *kDataFileName = "Quorvane-Formula.dat";
 
@@ -71,4 +71,4 @@ DataLocation dataLocation(const std::filesystem::path &programFolder,
 // cannot be created, the save itself reports the failure.
 void prepareDataFolder(const std::filesystem::path &file);
 
-} // namespace formulas
+} // namespace files

@@ -17,7 +17,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-namespace formulas {
+namespace files {
 
 namespace {
 
@@ -250,4 +250,4 @@ bool copyExtendedAttributes(int oldFile, int newFile, std::string &reason)
     return true;
 }
 
-} // namespace formulas
+} // namespace files

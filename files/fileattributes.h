@@ -6,7 +6,7 @@
 
 // What a save must know of the file it replaces besides its bytes: whether the user may write
 // it at all, and the access list and extended attributes the new file takes over.
-namespace formulas {
+namespace files {
 
 // Why the file name in folder, whose status is info, may not be replaced by this process; empty
 // when it may. A file whose mode lets no one write it is protected on purpose and refused to
@@ -35,4 +35,4 @@ bool copyExtendedAttributes(int oldFile, int newFile, std::string &reason);
 // The permission bits as ls shows them ("rw-r--r--").
 std::string permissionText(mode_t mode);
 
-} // namespace formulas
+} // namespace files

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-namespace formulas {
+namespace files {
 
 namespace {
 
@@ -32,4 +32,4 @@ bool lockExclusively(int descriptor, const std::string &holder, std::string &rea
     return true;
 }
 
-} // namespace formulas
+} // namespace files

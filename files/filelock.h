@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace formulas {
+namespace files {
 
 // Takes an exclusive advisory lock (flock) on descriptor, waiting up to a few seconds for
 // another program that holds it. A file system without locks counts as locked: the file is
@@ -10,4 +10,4 @@ namespace formulas {
 // what holds it (another save, say) did not finish in time.
 bool lockExclusively(int descriptor, const std::string &holder, std::string &reason);
 
-} // namespace formulas
+} // namespace files

@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace formulas {
+namespace files {
 
 namespace {
 
@@ -289,4 +289,4 @@ bool FileReplacement::replace(std::string_view bytes, std::string &reason)
     return true;
 }
 
-} // namespace formulas
+} // namespace files

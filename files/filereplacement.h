@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace formulas {
+namespace files {
 
 // One save of a file, from finding where it really lives to putting the new one in place.
 //
@@ -47,4 +47,4 @@ private:
     std::string m_name;
 };
 
-} // namespace formulas
+} // namespace files

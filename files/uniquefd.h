@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-namespace formulas {
+namespace files {
 
 // Owns one open file descriptor and closes it when it goes.
 class UniqueFd
@@ -42,4 +42,4 @@ private:
     int m_fd = -1;
 };
 
-} // namespace formulas
+} // namespace files

@@ -22,7 +22,7 @@ constexpr const char *kCrLf = "\r\n";
 
 std::string fileName(const std::filesystem::path &file)
 {
-    return "\"" + displayPath(file) + "\"";
+    return "\"" + files::displayPath(file) + "\"";
 }
 
 // Blanks are invisible in the editor and give no answer, so a line of them is no formula.
@@ -67,7 +67,7 @@ void decodeLinesInto(const std::vector<std::string_view> &lines, Slots &slots)
 Slots slotsOf(const std::string &bytes)
 {
     Slots slots;
-    decodeLinesInto(splitLines(bytes), slots);
+    decodeLinesInto(files::splitLines(bytes), slots);
     return slots;
 }
 
@@ -185,7 +185,7 @@ FormulaStore::FormulaStore(std::filesystem::path file,
 
 std::filesystem::path FormulaStore::fileToLoad() const
 {
-    if (m_earlierCopy && !dataFileExists(m_file))
+    if (m_earlierCopy && !files::dataFileExists(m_file))
         return *m_earlierCopy;
     return m_file;
 }
@@ -194,8 +194,8 @@ std::vector<engine::Failure> FormulaStore::load(engine::Reporter &reporter)
 {
     std::vector<engine::Failure> failures;
     const std::filesystem::path source = fileToLoad();
-    FileContents contents = readDataFile(source);
-    if (contents.status != FileContents::Status::Read) {
+    files::FileContents contents = files::readDataFile(source);
+    if (contents.status != files::FileContents::Status::Read) {
         failures.push_back(engine::reportFailure(reporter, FailureKind::NotLoaded,
                                                  {fileName(source), contents.reason}));
         return failures;
@@ -218,15 +218,15 @@ std::optional<engine::Failure> FormulaStore::fillSlots(const std::string &bytes,
                                                        const std::filesystem::path &source,
                                                        engine::Reporter &reporter)
 {
-    const std::vector<std::string_view> lines = splitLines(bytes);
+    const std::vector<std::string_view> lines = files::splitLines(bytes);
     decodeLinesInto(lines, FormulaSlots);
     return reportLinesPastLastSlot(lines, source, reporter);
 }
 
 bool FormulaStore::SaveFormula(engine::Reporter &reporter) const
 {
-    FileContents current;
-    const std::unique_ptr<FileReplacement> save = beginSave(current, reporter);
+    files::FileContents current;
+    const std::unique_ptr<files::FileReplacement> save = beginSave(current, reporter);
     return save && fitsFile(FormulaSlots, {}, reporter) &&
            finishSave(*save, FormulaSlots, reporter);
 }
@@ -234,14 +234,14 @@ bool FormulaStore::SaveFormula(engine::Reporter &reporter) const
 bool FormulaStore::saveEdited(const Slots &working, const std::string &ansText,
                               engine::Reporter &reporter)
 {
-    prepareDataFolder(m_file);
-    FileContents current;
-    const std::unique_ptr<FileReplacement> save = beginSave(current, reporter);
+    files::prepareDataFolder(m_file);
+    files::FileContents current;
+    const std::unique_ptr<files::FileReplacement> save = beginSave(current, reporter);
     if (!save)
         return false;
     // A file that is not there holds no one else's work: the store's own slots stand for it.
     const Slots onDisk =
-        current.status == FileContents::Status::Read ? slotsOf(current.bytes) : FormulaSlots;
+        current.status == files::FileContents::Status::Read ? slotsOf(current.bytes) : FormulaSlots;
     const MergedSlots merged = mergeEdits(FormulaSlots, working, onDisk, ansText);
     if (!fitsFile(merged.slots, merged.unstorable, reporter) ||
         !finishSave(*save, merged.slots, reporter))
@@ -254,11 +254,11 @@ bool FormulaStore::saveEdited(const Slots &working, const std::string &ansText,
 // The folder locked and the file (or, while it is missing, its earlier copy) read again, or
 // nothing (the user told) when the save cannot go on: a file that is there but cannot be read
 // is never replaced.
-std::unique_ptr<FileReplacement> FormulaStore::beginSave(FileContents &current,
-                                                         engine::Reporter &reporter) const
+std::unique_ptr<files::FileReplacement> FormulaStore::beginSave(files::FileContents &current,
+                                                                engine::Reporter &reporter) const
 {
     std::string reason;
-    std::unique_ptr<FileReplacement> save = FileReplacement::begin(m_file, reason);
+    std::unique_ptr<files::FileReplacement> save = files::FileReplacement::begin(m_file, reason);
     if (!save) {
         reportSaveFailure(reason, reporter);
         return nullptr;
@@ -266,18 +266,18 @@ std::unique_ptr<FileReplacement> FormulaStore::beginSave(FileContents &current,
     current = save->readCurrent();
     std::filesystem::path source = m_file;
     // The first save shadows the earlier copy for good, so it counts as the file being replaced.
-    if (current.status == FileContents::Status::Missing && m_earlierCopy) {
+    if (current.status == files::FileContents::Status::Missing && m_earlierCopy) {
         source = *m_earlierCopy;
-        current = readDataFile(source);
+        current = files::readDataFile(source);
     }
-    if (current.status == FileContents::Status::Unreadable) {
+    if (current.status == files::FileContents::Status::Unreadable) {
         reportUnreadable(source, current.reason, reporter);
         return nullptr;
     }
     return save;
 }
 
-bool FormulaStore::finishSave(FileReplacement &save, const Slots &slots,
+bool FormulaStore::finishSave(files::FileReplacement &save, const Slots &slots,
                               engine::Reporter &reporter) const
 {
     std::string bytes;
@@ -307,15 +307,16 @@ bool FormulaStore::fitsFile(const Slots &slots, const std::vector<int> &unstorab
     for (int slot = 1; slot <= kStoredSlots; ++slot) {
         const bool stored =
             std::find(unstorable.begin(), unstorable.end(), slot) == unstorable.end();
-        const std::uint64_t length = stored ? lineLength(slots[slot]) : kLargestDataFile + 1;
+        const std::uint64_t length = stored ? lineLength(slots[slot]) : files::kLargestDataFile + 1;
         size += length + 2;
         if (length > kLongestSureFormula)
             tooLong.push_back(slot);
     }
-    if (fitsDataFile(size))
+    if (files::fitsDataFile(size))
         return true;
     engine::report(reporter, FailureKind::FormulasTooLongToSave,
-                   {slotList(tooLong), fileName(m_file), std::to_string(kLargestDataFile >> 20),
+                   {slotList(tooLong), fileName(m_file),
+                    std::to_string(files::kLargestDataFile >> 20),
                     withThousands(kLongestSureFormula)});
     return false;
 }

@@ -15,15 +15,17 @@
 #include <string_view>
 #include <vector>
 
-namespace formulas {
-
+namespace files {
 class FileReplacement;
+} // namespace files
+
+namespace formulas {
 
 inline constexpr int kSlotCount = 101; // slot 0 exists but is never used
 inline constexpr int kStoredSlots = 100;
 // A formula of up to this many characters always fits: 100 lines of it, each with its line
 // end, stay within the data file's size limit.
-inline constexpr std::uint64_t kLongestSureFormula = kLargestDataFile / kStoredSlots - 2;
+inline constexpr std::uint64_t kLongestSureFormula = files::kLargestDataFile / kStoredSlots - 2;
 
 // The user's numbered formulas in X, Y and Z, and the data file that keeps them.
 class FormulaStore
@@ -75,9 +77,10 @@ private:
     bool fitsFile(const Slots &slots, const std::vector<int> &unstorable,
                   engine::Reporter &reporter) const;
     bool encodeSlots(const Slots &slots, std::string &bytes, engine::Reporter &reporter) const;
-    std::unique_ptr<FileReplacement> beginSave(FileContents &current,
-                                               engine::Reporter &reporter) const;
-    bool finishSave(FileReplacement &save, const Slots &slots, engine::Reporter &reporter) const;
+    std::unique_ptr<files::FileReplacement> beginSave(files::FileContents &current,
+                                                      engine::Reporter &reporter) const;
+    bool finishSave(files::FileReplacement &save, const Slots &slots,
+                    engine::Reporter &reporter) const;
     void reportSaveFailure(const std::string &reason, engine::Reporter &reporter) const;
 
     std::filesystem::path m_file;

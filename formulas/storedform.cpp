@@ -46,7 +46,7 @@ std::uint64_t leastStoredLength(std::string_view text, std::string_view ansText)
 
 std::optional<std::string> storedForm(const std::string &text, const std::string &ansText)
 {
-    if (!fitsDataFile(leastStoredLength(text, ansText)))
+    if (!files::fitsDataFile(leastStoredLength(text, ansText)))
         return std::nullopt;
     return engine::replaceUntilStable(engine::Expand(text, ansText), "  ", " ");
 }

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 {
     const std::filesystem::path folder = scratchFolder();
     std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / formulas::kDataFileName;
+    const std::filesystem::path file = folder / files::kDataFileName;
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
 

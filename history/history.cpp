@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace calculator {
+namespace history {
 
 namespace {
 
@@ -204,7 +204,7 @@ const std::string &History::shown(std::size_t index) const
 
 bool History::recallable(std::size_t index) const
 {
-    return calculator::recallable(m_entries[index].formula);
+    return history::recallable(m_entries[index].formula);
 }
 
 void History::keepWithinLimit()
@@ -214,4 +214,4 @@ void History::keepWithinLimit()
                         m_entries.end() - static_cast<std::ptrdiff_t>(kMaxEntries));
 }
 
-} // namespace calculator
+} // namespace history

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace calculator {
+namespace history {
 
 // One formula as it was entered and the answer it gave (empty when it gave none).
 struct HistoryEntry
@@ -84,4 +84,4 @@ bool containsIgnoringAsciiCase(std::string_view text, std::string_view needle);
 // The start of text, at most maxCharacters characters, never cut inside a character.
 std::string_view leadingCharacters(std::string_view text, std::size_t maxCharacters);
 
-} // namespace calculator
+} // namespace history

@@ -14,16 +14,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace calculator {
+namespace history {
 
 namespace {
 
-using formulas::FileContents;
-using formulas::UniqueFd;
+using files::FileContents;
+using files::UniqueFd;
 
 std::string failure(const std::string &what)
 {
-    return what + ": " + formulas::systemReason(errno);
+    return what + ": " + files::systemReason(errno);
 }
 
 bool sameFile(int descriptor, const std::filesystem::path &file)
@@ -49,7 +49,7 @@ UniqueFd openLocked(const std::filesystem::path &file, int flags, std::string &r
             reason = failure("it cannot be opened");
             return {};
         }
-        if (!formulas::lockExclusively(opened.get(), "another program's change to it", reason))
+        if (!files::lockExclusively(opened.get(), "another program's change to it", reason))
             return {};
         if (sameFile(opened.get(), file))
             return opened;
@@ -144,7 +144,7 @@ bool appendAll(int descriptor, std::string_view bytes, std::string &reason)
             reason = failure("writing failed, and the part written could not be taken back");
             return false;
         }
-        reason = "writing failed: " + formulas::systemReason(error);
+        reason = "writing failed: " + files::systemReason(error);
         return false;
     }
     return true;
@@ -308,7 +308,7 @@ HistoryEntry decodeHistoryLine(std::string_view line)
 std::vector<HistoryEntry> decodeHistory(std::string_view bytes)
 {
     std::vector<HistoryEntry> entries;
-    for (const std::string_view line : formulas::splitLines(bytes)) {
+    for (const std::string_view line : files::splitLines(bytes)) {
         if (line.find_first_not_of(" \t") != std::string_view::npos)
             entries.push_back(decodeHistoryLine(line));
     }
@@ -341,7 +341,7 @@ std::optional<HistoryRead> HistoryFile::readSince(HistoryFileMark &mark, std::st
     // While the file is missing its earlier copy is the history; once the file is there, the
     // mark no longer matches and the file is read whole.
     const std::filesystem::path &source =
-        m_earlierCopy && !formulas::dataFileExists(m_file) ? *m_earlierCopy : m_file;
+        m_earlierCopy && !files::dataFileExists(m_file) ? *m_earlierCopy : m_file;
     // Non-blocking, so that a pipe planted at the name cannot hold the program at the open.
     const UniqueFd opened(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!opened.valid()) {
@@ -364,11 +364,11 @@ std::optional<HistoryRead> HistoryFile::readSince(HistoryFileMark &mark, std::st
 // change writes them into the file before it changes anything. The copy is left as it is.
 bool HistoryFile::startFromEarlierCopy(std::string &reason) const
 {
-    if (!m_earlierCopy || formulas::dataFileExists(m_file))
+    if (!m_earlierCopy || files::dataFileExists(m_file))
         return true;
-    formulas::prepareDataFolder(m_file);
-    std::unique_ptr<formulas::FileReplacement> replacement =
-        formulas::FileReplacement::begin(m_file, reason);
+    files::prepareDataFolder(m_file);
+    std::unique_ptr<files::FileReplacement> replacement =
+        files::FileReplacement::begin(m_file, reason);
     if (!replacement)
         return false;
     const FileContents current = replacement->readCurrent();
@@ -378,9 +378,9 @@ bool HistoryFile::startFromEarlierCopy(std::string &reason) const
         reason = current.reason;
         return false;
     }
-    const FileContents copy = formulas::readDataFile(*m_earlierCopy);
+    const FileContents copy = files::readDataFile(*m_earlierCopy);
     if (copy.status == FileContents::Status::Unreadable) {
-        reason = "its earlier copy " + formulas::displayPath(*m_earlierCopy) +
+        reason = "its earlier copy " + files::displayPath(*m_earlierCopy) +
                  " cannot be read: " + copy.reason;
         return false;
     }
@@ -400,7 +400,7 @@ HistoryFile::Appended HistoryFile::append(const HistoryEntry &entry, HistoryFile
 {
     if (!startFromEarlierCopy(reason))
         return Appended::Failed;
-    formulas::prepareDataFolder(m_file);
+    files::prepareDataFolder(m_file);
     const UniqueFd locked = openLocked(m_file, O_RDWR | O_APPEND | O_CREAT, reason);
     if (!locked.valid() || !readSinceMark(locked.get(), mark, news, reason, mostRead))
         return Appended::Failed;
@@ -448,13 +448,13 @@ bool HistoryFile::rewrite(const Change &change, HistoryFileMark &mark,
 {
     if (!startFromEarlierCopy(reason))
         return false;
-    if (!formulas::dataFileExists(m_file)) {
+    if (!files::dataFileExists(m_file)) {
         mark = {};
         entries.clear();
         return true;
     }
-    std::unique_ptr<formulas::FileReplacement> replacement =
-        formulas::FileReplacement::begin(m_file, reason);
+    std::unique_ptr<files::FileReplacement> replacement =
+        files::FileReplacement::begin(m_file, reason);
     if (!replacement)
         return false;
     const UniqueFd locked = openLocked(m_file, O_RDONLY, reason);
@@ -548,7 +548,7 @@ bool HistoryFile::clear(std::string &reason) const
 bool HistoryFile::removeFile(std::string &reason) const
 {
     // Without the file its earlier copy would be read again: the file is emptied instead.
-    if (m_earlierCopy && formulas::dataFileExists(*m_earlierCopy))
+    if (m_earlierCopy && files::dataFileExists(*m_earlierCopy))
         return clear(reason);
     struct stat status
     {
@@ -582,4 +582,4 @@ bool HistoryFile::removeFile(std::string &reason) const
     return true;
 }
 
-} // namespace calculator
+} // namespace history

@@ -22,7 +22,7 @@
 // once never interleave. Appending is one write of one whole line; every other change writes
 // a complete new file and renames it into place. The writers keep the file within
 // kLargestHistoryFile; a larger one (from an older program) is read from its end.
-namespace calculator {
+namespace history {
 
 inline constexpr const char *kHistoryFileName = "Quorvane-History.txt";
 
@@ -128,4 +128,4 @@ private:
     std::optional<std::filesystem::path> m_earlierCopy;
 };
 
-} // namespace calculator
+} // namespace history

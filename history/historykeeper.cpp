@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace calculator {
+namespace history {
 
 namespace {
 
@@ -158,7 +158,7 @@ void HistoryKeeper::take(HistoryRead news)
         m_toldCutShort = true;
         m_complain(engine::errorMessage(
             engine::FailureKind::HistoryFileCutShort,
-            {formulas::displayPath(m_file.path()), std::to_string(kLargestHistoryFile >> 20)}));
+            {files::displayPath(m_file.path()), std::to_string(kLargestHistoryFile >> 20)}));
     }
     if (news.replaced)
         m_history = History(std::move(news.entries));
@@ -196,7 +196,7 @@ void HistoryKeeper::fail(const std::string &reason)
     m_failed = true;
     if (m_complain)
         m_complain(engine::errorMessage(engine::FailureKind::HistoryFileUnusable,
-                                        {formulas::displayPath(m_file.path()), reason}));
+                                        {files::displayPath(m_file.path()), reason}));
 }
 
 // The count is the file's, read under its lock, so entries of every program count. Trimming
@@ -220,4 +220,4 @@ void HistoryKeeper::trimToCap()
     rewrite(HistoryFile::trimming(History::kMaxEntries));
 }
 
-} // namespace calculator
+} // namespace history

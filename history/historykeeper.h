@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace calculator {
+namespace history {
 
 // The history of one front end and, while it is kept between runs, its file. A file that
 // cannot be read or written is reported once and then left alone, never replaced or removed;
@@ -104,4 +104,4 @@ private:
     bool m_readDue = false; // an append left what others did unread
 };
 
-} // namespace calculator
+} // namespace history

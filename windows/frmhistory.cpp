@@ -38,7 +38,7 @@ QString fromStd(std::string_view text)
 
 QString shortened(const std::string &text, std::size_t maxCharacters)
 {
-    const std::string_view start = calculator::leadingCharacters(text, maxCharacters);
+    const std::string_view start = history::leadingCharacters(text, maxCharacters);
     if (start.size() == text.size())
         return fromStd(text);
     return fromStd(start) + QChar(0x2026);
@@ -63,7 +63,7 @@ bool isAscii(const QString &text)
 
 } // namespace
 
-FrmHistory::FrmHistory(calculator::HistoryKeeper &keeper, QWidget *parent)
+FrmHistory::FrmHistory(history::HistoryKeeper &keeper, QWidget *parent)
     : QDialog(parent), m_keeper(keeper)
 {
     setObjectName(QStringLiteral("FrmHistory"));
@@ -155,9 +155,9 @@ void FrmHistory::createControls()
 void FrmHistory::fillList()
 {
     LstHistory->clear();
-    const std::vector<calculator::HistoryEntry> &entries = m_keeper.history().entries();
+    const std::vector<history::HistoryEntry> &entries = m_keeper.history().entries();
     for (std::size_t index = 0; index < entries.size(); ++index) {
-        const calculator::HistoryEntry &entry = entries[index];
+        const history::HistoryEntry &entry = entries[index];
         const QString answer =
             entry.answer.empty() ? noAnswerText() : shortened(entry.answer, kShownCharacters);
         auto *item =
@@ -173,13 +173,13 @@ void FrmHistory::fillList()
 }
 
 // Case does not matter, as it does not in the formulas themselves.
-bool FrmHistory::matches(const calculator::HistoryEntry &entry, const QString &filter) const
+bool FrmHistory::matches(const history::HistoryEntry &entry, const QString &filter) const
 {
     if (isAscii(filter)) {
         const QByteArray needle = filter.toLatin1();
         const std::string_view text(needle.constData(), std::size_t(needle.size()));
-        return calculator::containsIgnoringAsciiCase(entry.formula, text) ||
-               calculator::containsIgnoringAsciiCase(entry.answer, text);
+        return history::containsIgnoringAsciiCase(entry.formula, text) ||
+               history::containsIgnoringAsciiCase(entry.answer, text);
     }
     return fromStd(entry.formula).contains(filter, Qt::CaseInsensitive) ||
            fromStd(entry.answer).contains(filter, Qt::CaseInsensitive);
@@ -305,7 +305,7 @@ void FrmHistory::takeSelected()
     if (index < 0)
         return;
     const std::string &formula = m_keeper.history().entries()[std::size_t(index)].formula;
-    if (!calculator::recallable(formula)) {
+    if (!history::recallable(formula)) {
         LabelStatus->setText(tooLongText(formula));
         return;
     }
@@ -317,8 +317,8 @@ QString FrmHistory::tooLongText(const std::string &formula)
 {
     return QStringLiteral("This formula has %L1 characters, more than the formula box takes "
                           "(%L2); it stays in the history.")
-        .arg(qulonglong(calculator::characterCount(formula)))
-        .arg(qulonglong(calculator::History::kMaxFormulaLength));
+        .arg(qulonglong(history::characterCount(formula)))
+        .arg(qulonglong(history::History::kMaxFormulaLength));
 }
 
 // A formula that gave no answer has nothing to copy: the clipboard keeps what it held.

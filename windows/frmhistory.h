@@ -23,7 +23,7 @@ class FrmHistory : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FrmHistory(calculator::HistoryKeeper &keeper, QWidget *parent = nullptr);
+    explicit FrmHistory(history::HistoryKeeper &keeper, QWidget *parent = nullptr);
 
     // Lists the history again, as the keeper now holds it; the filter stays.
     void refresh();
@@ -52,7 +52,7 @@ private:
     void createKeys();
     void fillList();
     void applyFilter();
-    bool matches(const calculator::HistoryEntry &entry, const QString &filter) const;
+    bool matches(const history::HistoryEntry &entry, const QString &filter) const;
     void selectNewestShown();
     int selectedIndex() const;
     bool typeIntoFilter(const QKeyEvent &event);
@@ -65,7 +65,7 @@ private:
     void onClearClick();
     void onKeepToggled(bool keep);
 
-    calculator::HistoryKeeper &m_keeper;
+    history::HistoryKeeper &m_keeper;
     QString m_chosen;
     std::optional<QString> m_filtered; // the filter the list shows
     QLineEdit *TxtFilter = nullptr;

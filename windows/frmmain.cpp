@@ -74,16 +74,15 @@ bool isMenuKey(const QKeyEvent &event)
 } // namespace
 
 FrmMain::FrmMain(std::filesystem::path dataFile, engine::Reporter *reporter, QWidget *parent)
-    : FrmMain(formulas::DataLocation{std::move(dataFile), std::nullopt}, reporter, parent)
+    : FrmMain(files::DataLocation{std::move(dataFile), std::nullopt}, reporter, parent)
 {}
 
-FrmMain::FrmMain(const formulas::DataLocation &location, engine::Reporter *reporter,
-                 QWidget *parent)
+FrmMain::FrmMain(const files::DataLocation &location, engine::Reporter *reporter, QWidget *parent)
     : QWidget(parent), m_reporter(reporter, this), m_calculator(location, m_reporter.get()),
       m_history(
-          calculator::historyFileBeside(location.file), historysettings::keepBetweenRuns(),
+          history::historyFileBeside(location.file), historysettings::keepBetweenRuns(),
           [this](const std::string &message) { m_calculator.reporter().show(message, true); },
-          location.earlierCopyOf(calculator::historyFileBeside(location.file))),
+          location.earlierCopyOf(history::historyFileBeside(location.file))),
       m_outerHeightTwips(kExpandedOuterTwips)
 {
     setObjectName(QStringLiteral("FrmMain"));
@@ -275,7 +274,7 @@ void FrmMain::Form_Load()
 void FrmMain::loadStoredFormulas()
 {
     const formulas::FormulaStore &store = m_calculator.store();
-    if (!formulas::dataFileExists(store.fileToLoad()) || !wasRead(m_calculator.load())) {
+    if (!files::dataFileExists(store.fileToLoad()) || !wasRead(m_calculator.load())) {
         setWindowTitle(windowTitle() + QStringLiteral("Failed"));
         return;
     }
@@ -673,7 +672,7 @@ bool FrmMain::onText1RecallKey(const QKeyEvent &event)
         return false;
     // As in a shell, a recalled formula the user changed stays changed while Up and Down
     // move on, and the draft waits below the newest, until Enter.
-    calculator::History &history = m_history.history();
+    history::History &history = m_history.history();
     const std::string shown = Text1->text().toStdString();
     history.keepEdit(shown);
     const std::optional<std::string> recalled =

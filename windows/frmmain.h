@@ -35,7 +35,7 @@ public:
                      QWidget *parent = nullptr);
     // The stored formulas and the history where location says, read from their earlier copies
     // while their files are missing.
-    explicit FrmMain(const formulas::DataLocation &location, engine::Reporter *reporter = nullptr,
+    explicit FrmMain(const files::DataLocation &location, engine::Reporter *reporter = nullptr,
                      QWidget *parent = nullptr);
     ~FrmMain() override;
 
@@ -49,7 +49,7 @@ public:
     const std::string &ans() const { return m_calculator.ans(); }
     void setAns(const std::string &text) { m_calculator.setAns(text); }
     const formulas::FormulaStore &formulaStore() const { return m_calculator.store(); }
-    calculator::HistoryKeeper &history() { return m_history; }
+    history::HistoryKeeper &history() { return m_history; }
     int captionPhase() const { return m_captions.phase(); }
     int16_t briefListOpen() const { return BriefListOpen; }
 
@@ -109,7 +109,7 @@ private:
 
     ReporterOrMessageBoxes m_reporter;
     calculator::Calculator m_calculator;
-    calculator::HistoryKeeper m_history;
+    history::HistoryKeeper m_history;
     FrmHistory *m_historyWindow = nullptr;        // made at its first opening
     QFileSystemWatcher *m_historyWatch = nullptr; // entries other programs append
     QTimer *m_historyPickup = nullptr;            // one read for a burst of changes

@@ -2,7 +2,7 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
-using calculator::HistoryKeeper;
+using history::HistoryKeeper;
 
 HistoryReader::HistoryReader(HistoryKeeper &keeper, QObject *parent)
     : QObject(parent), m_keeper(keeper)

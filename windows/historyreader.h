@@ -16,7 +16,7 @@ class HistoryReader : public QObject
 {
     Q_OBJECT
 public:
-    explicit HistoryReader(calculator::HistoryKeeper &keeper, QObject *parent = nullptr);
+    explicit HistoryReader(history::HistoryKeeper &keeper, QObject *parent = nullptr);
     // A read under way is waited for; what it found is dropped.
     ~HistoryReader() override;
 
@@ -31,8 +31,8 @@ signals:
 private:
     void onFinished();
 
-    calculator::HistoryKeeper &m_keeper;
+    history::HistoryKeeper &m_keeper;
     QThreadPool m_pool; // one thread: the reads follow one another
-    QFutureWatcher<std::shared_ptr<calculator::HistoryKeeper::FileRead>> m_watcher;
+    QFutureWatcher<std::shared_ptr<history::HistoryKeeper::FileRead>> m_watcher;
     bool m_again = false; // the file changed again while it was being read
 };

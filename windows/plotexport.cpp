@@ -142,8 +142,7 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString &reason)
 {
     std::string why;
     const std::filesystem::path file(path.toStdU16String());
-    std::unique_ptr<formulas::FileReplacement> replacement =
-        formulas::FileReplacement::begin(file, why);
+    std::unique_ptr<files::FileReplacement> replacement = files::FileReplacement::begin(file, why);
     const bool written =
         replacement && replacement->replace(std::string_view(bytes.data(), bytes.size()), why);
     reason = QString::fromStdString(why);

@@ -64,11 +64,11 @@ EnterTimes enterTimes(bool keep, std::size_t entries)
 {
     QTemporaryDir folder;
     const std::filesystem::path dataFile =
-        QFile::encodeName(folder.filePath(formulas::kDataFileName)).toStdString();
+        QFile::encodeName(folder.filePath(files::kDataFileName)).toStdString();
     std::string history;
     for (std::size_t i = 0; i < entries; ++i)
         history += std::to_string(i) + "+1\t" + std::to_string(i + 1) + "\n";
-    QFile file(folder.filePath(QString::fromLatin1(calculator::kHistoryFileName)));
+    QFile file(folder.filePath(QString::fromLatin1(history::kHistoryFileName)));
     if (!file.open(QIODevice::WriteOnly) || file.write(history.data(), qint64(history.size())) < 0)
         return {};
     file.close();

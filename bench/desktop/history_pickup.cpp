@@ -62,9 +62,9 @@ std::string renamedHistory(int run)
     std::string bytes;
     for (int entry = 0; entry < 150; ++entry) {
         std::string formula = std::to_string(run) + "+" + std::to_string(entry);
-        while (formula.size() < calculator::History::kMaxFormulaLength)
+        while (formula.size() < history::History::kMaxFormulaLength)
             formula += "+1";
-        formula.resize(calculator::History::kMaxFormulaLength);
+        formula.resize(history::History::kMaxFormulaLength);
         bytes += formula + "\t" + std::to_string(run * 1000 + entry) + "\n";
     }
     return bytes;
@@ -107,8 +107,8 @@ int main(int argc, char *argv[])
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir folder;
     const std::filesystem::path dataFile =
-        QFile::encodeName(folder.filePath(formulas::kDataFileName)).toStdString();
-    const std::filesystem::path history = calculator::historyFileBeside(dataFile);
+        QFile::encodeName(folder.filePath(files::kDataFileName)).toStdString();
+    const std::filesystem::path history = history::historyFileBeside(dataFile);
     writeFile(history, "1+1\t2\n");
     FrmMain window(dataFile);
     window.Form_Load();

@@ -78,14 +78,14 @@ FrmHistory *openHistoryWindow(FrmMain &window)
 void longEntryFromAnotherProgram()
 {
     QTemporaryDir folder;
-    QFile file(folder.filePath(QString::fromLatin1(calculator::kHistoryFileName)));
+    QFile file(folder.filePath(QString::fromLatin1(history::kHistoryFileName)));
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.write("1+1\t2\n");
     file.write(QByteArray::fromStdString(longFormula(0)).repeated(40) + "\t\n");
     file.write("2+2\t4\n");
     file.close();
-    FrmMain window(QFile::encodeName(folder.filePath(formulas::kDataFileName)).toStdString());
+    FrmMain window(QFile::encodeName(folder.filePath(files::kDataFileName)).toStdString());
     window.Form_Load();
     window.history().setKeepBetweenRuns(true);
     window.history().load();
@@ -107,7 +107,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir folder;
-    FrmMain window(QFile::encodeName(folder.filePath(formulas::kDataFileName)).toStdString());
+    FrmMain window(QFile::encodeName(folder.filePath(files::kDataFileName)).toStdString());
     window.Form_Load();
     window.history().setKeepBetweenRuns(false); // in memory: the file holds only 16 MB of it
     for (std::size_t i = 0; i < kEntries; ++i)

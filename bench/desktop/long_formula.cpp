@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    FrmMain window(QFile::encodeName(folder.filePath(formulas::kDataFileName)).toStdString());
+    FrmMain window(QFile::encodeName(folder.filePath(files::kDataFileName)).toStdString());
     window.Form_Load();
     auto *text1 = window.findChild<QLineEdit *>(QStringLiteral("Text1"));
     auto *textans = window.findChild<QLineEdit *>(QStringLiteral("Textans"));

@@ -5,9 +5,9 @@
 
 namespace {
 
-using formulas::testing::RecordingReporter;
-using formulas::testing::TemporaryFolder;
-using formulas::testing::writeBytes;
+using support::RecordingReporter;
+using support::TemporaryFolder;
+using support::writeBytes;
 
 // The console's --formulas: a calculator made for the default file is pointed at another one,
 // and from then on it reads only that one; nothing of the first file's formulas is left.

@@ -9,11 +9,14 @@
 
 namespace formulas {
 namespace {
+using files::dataFilePath;
+using files::displayPath;
+using files::kDataFileName;
 
-using testing::readBytes;
-using testing::RecordingReporter;
-using testing::TemporaryFolder;
-using testing::writeBytes;
+using support::readBytes;
+using support::RecordingReporter;
+using support::TemporaryFolder;
+using support::writeBytes;
 
 class FormulaFile : public ::testing::Test
 {
@@ -167,7 +170,7 @@ TEST_F(FormulaFile, SavingWritesExactlyHundredLinesEndedByCrLf)
     ASSERT_TRUE(store.SaveFormula(reporter));
     EXPECT_EQ(readBytes(file()), "x+1\r\n\r\nf(1,x)*2\r\n" + repeated("\r\n", 96) + "\x80\r\n");
     EXPECT_TRUE(reporter.messages.empty());
-    EXPECT_EQ(testing::folderEntries(folder.path()), std::vector<std::string>{kDataFileName});
+    EXPECT_EQ(support::folderEntries(folder.path()), std::vector<std::string>{kDataFileName});
 }
 
 TEST_F(FormulaFile, AllSlotsAndEveryCharacterComeBackAfterSaving)
@@ -222,7 +225,7 @@ TEST_F(FormulaFile, ASlotTheFileCannotHoldStopsTheSaveAndNamesTheSlot)
         EXPECT_NE(text.find("formula " + std::to_string(test.slot) + " "), std::string::npos)
             << text;
         EXPECT_NE(text.find(test.why), std::string::npos) << text;
-        EXPECT_EQ(testing::folderEntries(folder.path()), std::vector<std::string>{kDataFileName});
+        EXPECT_EQ(support::folderEntries(folder.path()), std::vector<std::string>{kDataFileName});
     }
 }
 

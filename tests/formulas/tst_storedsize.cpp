@@ -10,11 +10,15 @@
 
 namespace formulas {
 namespace {
+using files::dataFilePath;
+using files::displayPath;
+using files::kDataFileName;
+using files::kLargestDataFile;
 
-using testing::readBytes;
-using testing::RecordingReporter;
-using testing::TemporaryFolder;
-using testing::writeBytes;
+using support::readBytes;
+using support::RecordingReporter;
+using support::TemporaryFolder;
+using support::writeBytes;
 
 using Slots = std::array<std::string, kSlotCount>;
 
@@ -55,7 +59,7 @@ protected:
         EXPECT_NE(text.find(displayPath(file())), std::string::npos);
         EXPECT_TRUE(readBytes(file()) == onDisk) << "the file was changed";
         EXPECT_TRUE(store.FormulaSlots == before) << "the store was changed";
-        EXPECT_EQ(testing::folderEntries(folder.path()), std::vector<std::string>{kDataFileName});
+        EXPECT_EQ(support::folderEntries(folder.path()), std::vector<std::string>{kDataFileName});
     }
 
     TemporaryFolder folder;

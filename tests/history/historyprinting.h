@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-namespace calculator {
+namespace history {
 
 // Entries in test failure messages as their two texts.
 inline void PrintTo(const HistoryEntry &entry, std::ostream *out)
@@ -12,4 +12,4 @@ inline void PrintTo(const HistoryEntry &entry, std::ostream *out)
     *out << '{' << entry.formula << " | " << entry.answer << '}';
 }
 
-} // namespace calculator
+} // namespace history

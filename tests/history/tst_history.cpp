@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace calculator {
+namespace history {
 namespace {
 
 History historyOf(std::initializer_list<const char *> formulas)
@@ -164,4 +164,4 @@ TEST(HistoryFilter, ShortensAtACharacterBoundary)
 }
 
 } // namespace
-} // namespace calculator
+} // namespace history

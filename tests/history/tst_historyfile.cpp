@@ -12,12 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace calculator {
+namespace history {
 namespace {
 
-using formulas::testing::readBytes;
-using formulas::testing::TemporaryFolder;
-using formulas::testing::writeBytes;
+using support::readBytes;
+using support::TemporaryFolder;
+using support::writeBytes;
 
 class HistoryFileTest : public ::testing::Test
 {
@@ -282,4 +282,4 @@ TEST_F(HistoryFileTest, KeepNewestDropsTheOldestByCountAndBytes)
 }
 
 } // namespace
-} // namespace calculator
+} // namespace history

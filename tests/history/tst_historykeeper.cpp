@@ -12,13 +12,13 @@
 
 #include <sys/stat.h>
 
-namespace calculator {
+namespace history {
 namespace {
 
-using formulas::testing::folderEntries;
-using formulas::testing::readBytes;
-using formulas::testing::TemporaryFolder;
-using formulas::testing::writeBytes;
+using support::folderEntries;
+using support::readBytes;
+using support::TemporaryFolder;
+using support::writeBytes;
 
 class HistoryKeeperTest : public ::testing::Test
 {
@@ -414,4 +414,4 @@ TEST_F(HistoryKeeperTest, AnEnterLeavesLargeNewsToTheRead)
 }
 
 } // namespace
-} // namespace calculator
+} // namespace history

@@ -18,8 +18,8 @@
 
 namespace {
 
-using formulas::testing::TemporaryFolder;
-using formulas::testing::writeBytes;
+using support::TemporaryFolder;
+using support::writeBytes;
 
 // The environment a settings file is looked for in, set for one case and put back after.
 class Environment

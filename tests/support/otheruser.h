@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace formulas::testing {
+namespace support {
 
 // The unprivileged user and group "nobody" of Debian.
 inline constexpr uid_t kNobody = 65534;
@@ -60,4 +60,4 @@ inline void expectAsNobody(const std::function<void()> &body)
               "");
 }
 
-} // namespace formulas::testing
+} // namespace support

@@ -12,7 +12,7 @@
 
 #include <stdlib.h>
 
-namespace formulas::testing {
+namespace support {
 
 using RecordingReporter = ::RecordingReporter;
 using Message = ::RecordingReporter::Message;
@@ -61,4 +61,4 @@ inline std::vector<std::string> folderEntries(const std::filesystem::path &folde
     return names;
 }
 
-} // namespace formulas::testing
+} // namespace support

@@ -14,7 +14,7 @@
 struct EditorRig
 {
     // folder is made first, as the first member, so the store can be given a path in it.
-    EditorRig() : calculator(formulas::dataFilePath(folder.path().toStdString()), reporter) {}
+    EditorRig() : calculator(files::dataFilePath(folder.path().toStdString()), reporter) {}
     explicit EditorRig(const std::filesystem::path &file) : calculator(file, reporter) {}
 
     QTemporaryDir folder;

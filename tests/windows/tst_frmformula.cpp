@@ -71,7 +71,7 @@ void TestFrmFormula::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
-    const QString file = m_folder->filePath(QLatin1String(formulas::kDataFileName));
+    const QString file = m_folder->filePath(QLatin1String(files::kDataFileName));
     m_rig = std::make_unique<EditorRig>(file.toStdString());
 }
 
@@ -467,7 +467,7 @@ void TestFrmFormula::okLeavesAFileItCannotReadAlone()
 {
     const std::filesystem::path file = m_rig->store.file();
     std::ofstream(file, std::ios::binary) << "x+1\r\n";
-    std::filesystem::resize_file(file, formulas::kLargestDataFile + 1);
+    std::filesystem::resize_file(file, files::kLargestDataFile + 1);
     QVERIFY(!m_rig->store.LoadFormula(m_rig->reporter));
     open({});
     perform("type x*2");
@@ -478,7 +478,7 @@ void TestFrmFormula::okLeavesAFileItCannotReadAlone()
     QVERIFY2(text.contains(QStringLiteral("larger than 64 MB")), qPrintable(text));
     QVERIFY(m_rig->editor.isVisible());
     QCOMPARE(box("TxtFormula")->text(), QStringLiteral("x*2"));
-    QCOMPARE(std::filesystem::file_size(file), formulas::kLargestDataFile + 1);
+    QCOMPARE(std::filesystem::file_size(file), files::kLargestDataFile + 1);
 }
 
 // No one may write the file, root included: OK says so and the editor keeps what was typed.

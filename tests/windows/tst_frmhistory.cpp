@@ -25,8 +25,8 @@ namespace {
 struct HistoryRig
 {
     HistoryRig()
-        : keeper(QFile::encodeName(folder.filePath(calculator::kHistoryFileName)).toStdString(),
-                 true, [this](const std::string &message) { complaints.push_back(message); })
+        : keeper(QFile::encodeName(folder.filePath(history::kHistoryFileName)).toStdString(), true,
+                 [this](const std::string &message) { complaints.push_back(message); })
     {
         for (const auto &[formula, answer] :
              {std::pair{"2+3", "5"}, {"sqrt(16)", "4"}, {"1/0", ""}, {"sin 30", "0.5"}})
@@ -58,7 +58,7 @@ struct HistoryRig
     }
     QByteArray fileBytes() const
     {
-        QFile file(folder.filePath(calculator::kHistoryFileName));
+        QFile file(folder.filePath(history::kHistoryFileName));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
     }
     void open()
@@ -70,7 +70,7 @@ struct HistoryRig
 
     QTemporaryDir folder;
     std::vector<std::string> complaints;
-    calculator::HistoryKeeper keeper;
+    history::HistoryKeeper keeper;
     std::unique_ptr<FrmHistory> window;
 };
 
@@ -328,8 +328,8 @@ void TestFrmHistory::aMinimisedHistoryComesBack()
 void TestFrmHistory::aFormulaTooLongForTheBoxIsListedShortened()
 {
     HistoryRig rig;
-    const std::string tooLong = "9" + std::string(calculator::History::kMaxFormulaLength, '1');
-    QFile file(rig.folder.filePath(calculator::kHistoryFileName));
+    const std::string tooLong = "9" + std::string(history::History::kMaxFormulaLength, '1');
+    QFile file(rig.folder.filePath(history::kHistoryFileName));
     QVERIFY(file.open(QIODevice::Append));
     file.write(QByteArray::fromStdString(tooLong) + "\t7\n");
     file.close();

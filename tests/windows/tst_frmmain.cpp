@@ -73,7 +73,7 @@ struct Calculator
 
     std::filesystem::path dataFile() const
     {
-        return QFile::encodeName(folder.filePath(formulas::kDataFileName)).toStdString();
+        return QFile::encodeName(folder.filePath(files::kDataFileName)).toStdString();
     }
 
     template <typename T> T *child(const QString &name) const
@@ -231,7 +231,7 @@ void TestFrmMain::startUpRunsItsStepsInOrder()
     QFETCH(QStringList, captions);
     Calculator calc;
     if (folderInstead)
-        QVERIFY(QDir(calc.folder.path()).mkdir(formulas::kDataFileName));
+        QVERIFY(QDir(calc.folder.path()).mkdir(files::kDataFileName));
     QCOMPARE(calc.window.windowTitle(), QStringLiteral("Mirabex by Tobrin"));
     calc.window.setAns("junk");
     QStringList seen;
@@ -307,18 +307,18 @@ void TestFrmMain::startUpReadsTheFilesBesideAReadOnlyProgram()
     const std::filesystem::path program = QFile::encodeName(folder.filePath("bin")).toStdString();
     const std::filesystem::path own = QFile::encodeName(folder.filePath("data")).toStdString();
     std::filesystem::create_directory(program);
-    formulas::testing::writeBytes(program / formulas::kDataFileName, "x*10+y\r\n");
-    formulas::testing::writeBytes(program / calculator::kHistoryFileName, "7*7\t49\n");
+    support::writeBytes(program / files::kDataFileName, "x*10+y\r\n");
+    support::writeBytes(program / history::kHistoryFileName, "7*7\t49\n");
     RecordingReporter messages;
-    FrmMain window(formulas::DataLocation{own / formulas::kDataFileName, program}, &messages);
+    FrmMain window(files::DataLocation{own / files::kDataFileName, program}, &messages);
 
     window.Form_Load();
 
     QCOMPARE(window.windowTitle(), kName);
     QCOMPARE(messages.messages.size(), size_t(1));
     const std::string &notice = messages.messages[0].text;
-    QVERIFY2(notice.find((program / formulas::kDataFileName).string()) != std::string::npos &&
-                 notice.find((own / formulas::kDataFileName).string()) != std::string::npos,
+    QVERIFY2(notice.find((program / files::kDataFileName).string()) != std::string::npos &&
+                 notice.find((own / files::kDataFileName).string()) != std::string::npos,
              notice.c_str());
     QVERIFY(messages.messages[0].informationIcon);
     auto *box = window.findChild<QLineEdit *>(QStringLiteral("Text1"));
@@ -329,7 +329,7 @@ void TestFrmMain::startUpReadsTheFilesBesideAReadOnlyProgram()
     QTest::keyClick(box, Qt::Key_Up);
     QTest::keyClick(box, Qt::Key_Up);
     QCOMPARE(box->text(), QStringLiteral("7*7"));
-    QCOMPARE(formulas::testing::readBytes(own / calculator::kHistoryFileName),
+    QCOMPARE(support::readBytes(own / history::kHistoryFileName),
              std::string("7*7\t49\nf(1,2,3)\t23\n"));
     QCOMPARE(messages.messages.size(), size_t(1));
 }
@@ -547,7 +547,7 @@ void TestFrmMain::failingFormulaEmptiesAnswerAndAns()
 void TestFrmMain::engineMessagesOpenARealBoxByDefault()
 {
     QTemporaryDir folder;
-    FrmMain window(QFile::encodeName(folder.filePath(formulas::kDataFileName)).toStdString());
+    FrmMain window(QFile::encodeName(folder.filePath(files::kDataFileName)).toStdString());
     window.Form_Load();
     auto *text1 = window.findChild<QLineEdit *>(QStringLiteral("Text1"));
     text1->setText(QStringLiteral("(1/0)+1"));
@@ -1116,7 +1116,7 @@ void TestFrmMain::historyComesBackNextRun()
 {
     QTemporaryDir folder;
     const std::filesystem::path dataFile =
-        QFile::encodeName(folder.filePath(formulas::kDataFileName)).toStdString();
+        QFile::encodeName(folder.filePath(files::kDataFileName)).toStdString();
     RecordingReporter messages;
     {
         FrmMain first(dataFile, &messages);
@@ -1127,7 +1127,7 @@ void TestFrmMain::historyComesBackNextRun()
             QTest::keyClick(box, Qt::Key_Return);
         }
     }
-    QVERIFY(QFile::exists(folder.filePath(QString::fromLatin1(calculator::kHistoryFileName))));
+    QVERIFY(QFile::exists(folder.filePath(QString::fromLatin1(history::kHistoryFileName))));
     FrmMain second(dataFile, &messages);
     second.Form_Load();
     auto *box = second.findChild<QLineEdit *>(QStringLiteral("Text1"));
@@ -1143,13 +1143,13 @@ void TestFrmMain::historyComesBackNextRun()
 void TestFrmMain::recallPassesOverFormulasTooLongForTheBox()
 {
     QTemporaryDir folder;
-    const std::string tooLong(calculator::History::kMaxFormulaLength + 1, '1');
-    QFile file(folder.filePath(QString::fromLatin1(calculator::kHistoryFileName)));
+    const std::string tooLong(history::History::kMaxFormulaLength + 1, '1');
+    QFile file(folder.filePath(QString::fromLatin1(history::kHistoryFileName)));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("1+1\t2\n") + QByteArray::fromStdString(tooLong) + "\t\n");
     file.close();
     RecordingReporter messages;
-    FrmMain window(QFile::encodeName(folder.filePath(formulas::kDataFileName)).toStdString(),
+    FrmMain window(QFile::encodeName(folder.filePath(files::kDataFileName)).toStdString(),
                    &messages);
     window.Form_Load();
     auto *box = window.findChild<QLineEdit *>(QStringLiteral("Text1"));
@@ -1334,7 +1334,7 @@ void TestFrmMain::historyPicksUpWhatAnotherProgramAppends()
     QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
     FrmHistory *history = historyWindowOf(calc.window);
     QVERIFY(history);
-    calculator::HistoryKeeper console(calculator::historyFileBeside(calc.dataFile()), true, {});
+    history::HistoryKeeper console(history::historyFileBeside(calc.dataFile()), true, {});
     console.load();
     console.record("1+2", "3");
     QTRY_COMPARE_WITH_TIMEOUT(listedFormulas(*history), (QStringList{"2+3", "1+2"}), 2000);
@@ -1354,14 +1354,14 @@ void TestFrmMain::historyShowsOnlyWhatTheFileHolds()
     QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
     FrmHistory *history = historyWindowOf(calc.window);
     QVERIFY(history && history->isVisible());
-    const std::filesystem::path file = calculator::historyFileBeside(calc.dataFile());
+    const std::filesystem::path file = history::historyFileBeside(calc.dataFile());
     const auto append = [&](const char *bytes) {
         std::ofstream(file, std::ios::binary | std::ios::app) << bytes;
     };
-    formulas::testing::writeBytes(file, "");
+    support::writeBytes(file, "");
     append("77+1\t78\n");
     QTRY_COMPARE(listedFormulas(*history), QStringList{"77+1"});
-    formulas::testing::writeBytes(file, "1+1\t2\n2+2\t4\n"); // in place: the same file
+    support::writeBytes(file, "1+1\t2\n2+2\t4\n"); // in place: the same file
     QTRY_COMPARE(listedFormulas(*history), (QStringList{"1+1", "2+2"}));
     append("3+3\t6\n");
     QTRY_COMPARE(listedFormulas(*history), (QStringList{"1+1", "2+2", "3+3"}));
@@ -1380,22 +1380,22 @@ void TestFrmMain::closingTrimsTheHistoryToItsCap()
 {
     Calculator calc;
     const QString historyFile =
-        calc.folder.filePath(QString::fromLatin1(calculator::kHistoryFileName));
+        calc.folder.filePath(QString::fromLatin1(history::kHistoryFileName));
     const std::filesystem::path historyPath = QFile::encodeName(historyFile).toStdString();
     std::string bytes;
     for (int i = 0; i < 1050; ++i)
         bytes += std::to_string(i) + "+1\t\n";
-    formulas::testing::writeBytes(historyPath, bytes);
+    support::writeBytes(historyPath, bytes);
     calc.loadAndExpand();
     enterAll(calc, {"2+3"});
-    std::vector<calculator::HistoryEntry> onFile =
-        calculator::decodeHistory(formulas::testing::readBytes(historyPath));
+    std::vector<history::HistoryEntry> onFile =
+        history::decodeHistory(support::readBytes(historyPath));
     QCOMPARE(onFile.size(), std::size_t(1051));
     calc.window.close();
-    onFile = calculator::decodeHistory(formulas::testing::readBytes(historyPath));
-    QCOMPARE(onFile.size(), calculator::History::kMaxEntries);
+    onFile = history::decodeHistory(support::readBytes(historyPath));
+    QCOMPARE(onFile.size(), history::History::kMaxEntries);
     QCOMPARE(onFile.front().formula, std::string("51+1"));
-    QCOMPARE(onFile.back(), (calculator::HistoryEntry{"2+3", "5"}));
+    QCOMPARE(onFile.back(), (history::HistoryEntry{"2+3", "5"}));
     QVERIFY(calc.reporter.messages.empty());
 }
 

@@ -40,7 +40,7 @@ struct MainRig
 
     std::filesystem::path file() const
     {
-        return QFile::encodeName(folder.filePath(formulas::kDataFileName)).toStdString();
+        return QFile::encodeName(folder.filePath(files::kDataFileName)).toStdString();
     }
 
     QTemporaryDir folder;
@@ -436,7 +436,7 @@ void TestKeyboard::slotScrollBarShowsItsFocusAndMovesByOne()
 void TestKeyboard::f1OpensHelpFromEveryWindow()
 {
     EditorRig rig;
-    calculator::HistoryKeeper keeper(rig.folder.filePath("history.txt").toStdString(), false, {});
+    history::HistoryKeeper keeper(rig.folder.filePath("history.txt").toStdString(), false, {});
     FrmHistory history(keeper);
     FrmPlot plot(rig.calculator, "x", {"0", "0", "0"}, 1);
     for (QWidget *window : std::initializer_list<QWidget *>{&rig.editor, &history, &plot}) {

@@ -11,16 +11,18 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-using namespace formulas;
-using formulas::testing::expectAsNobody;
-using formulas::testing::folderEntries;
-using formulas::testing::kNobody;
-using formulas::testing::readBytes;
-using formulas::testing::RecordingReporter;
-using formulas::testing::TemporaryFolder;
-using formulas::testing::writeBytes;
+using namespace files;
+using support::expectAsNobody;
+using support::folderEntries;
+using support::kNobody;
+using support::readBytes;
+using support::RecordingReporter;
+using support::TemporaryFolder;
+using support::writeBytes;
 
 namespace {
+using formulas::FormulaStore;
+using formulas::kSlotCount;
 
 using Variables = std::map<std::string, std::string>;
 

@@ -13,14 +13,16 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace formulas {
+namespace files {
 namespace {
+using formulas::FormulaStore;
+using formulas::kStoredSlots;
 
-using testing::folderEntries;
-using testing::readBytes;
-using testing::RecordingReporter;
-using testing::TemporaryFolder;
-using testing::writeBytes;
+using support::folderEntries;
+using support::readBytes;
+using support::RecordingReporter;
+using support::TemporaryFolder;
+using support::writeBytes;
 
 const std::string kOldFile = "x+1\r\n2*y\r\n";
 
@@ -69,8 +71,8 @@ protected:
     {
         if (::geteuid() != 0)
             return body();
-        ASSERT_EQ(::chown(folder.path().c_str(), testing::kNobody, testing::kNobody), 0);
-        testing::expectAsNobody(body);
+        ASSERT_EQ(::chown(folder.path().c_str(), support::kNobody, support::kNobody), 0);
+        support::expectAsNobody(body);
     }
 
     TemporaryFolder folder;
@@ -216,4 +218,4 @@ TEST_F(SaveFault, SavingWorksAgainOnceTheFaultIsGone)
 }
 
 } // namespace
-} // namespace formulas
+} // namespace files

@@ -20,16 +20,17 @@
 
 // What a save may do to the file it replaces and the folder it lies in: no more than the user
 // could do by hand, and nothing of the old file's protection lost.
-namespace formulas {
+namespace files {
 namespace {
+using formulas::FormulaStore;
 
-using testing::asNobody;
-using testing::folderEntries;
-using testing::kNobody;
-using testing::readBytes;
-using testing::RecordingReporter;
-using testing::TemporaryFolder;
-using testing::writeBytes;
+using support::asNobody;
+using support::folderEntries;
+using support::kNobody;
+using support::readBytes;
+using support::RecordingReporter;
+using support::TemporaryFolder;
+using support::writeBytes;
 
 const std::string kOldFile = "x+1\r\n2*y\r\n";
 
@@ -362,4 +363,4 @@ TEST_F(SaveRights, AFolderThatMayNotBeListedHoldsTheFile)
 }
 
 } // namespace
-} // namespace formulas
+} // namespace files

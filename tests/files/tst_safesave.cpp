@@ -14,14 +14,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace formulas {
+namespace files {
 namespace {
+using formulas::FormulaStore;
 
-using testing::folderEntries;
-using testing::readBytes;
-using testing::RecordingReporter;
-using testing::TemporaryFolder;
-using testing::writeBytes;
+using formulas::kSlotCount;
+using formulas::kStoredSlots;
+
+using support::folderEntries;
+using support::readBytes;
+using support::RecordingReporter;
+using support::TemporaryFolder;
+using support::writeBytes;
 
 using Slots = std::array<std::string, kSlotCount>;
 
@@ -314,4 +318,4 @@ TEST_F(TwoWindows, ASaveWaitsForTheLockAndThenReadsTheFile)
 }
 
 } // namespace
-} // namespace formulas
+} // namespace files
