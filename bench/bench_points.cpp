@@ -1,6 +1,6 @@
 // The points of a formula beyond its sampling: the grid of 1,000 columns is sampled once,
 // then each iteration finds and refines its zeros, turns, breaks and gaps.
-#include "calculator/pointfinder.h"
+#include "plot/pointfinder.h"
 
 #include "countingreporter.h"
 
@@ -20,12 +20,12 @@ void BM_Points(benchmark::State &state, PointsCase points)
     CountingReporter reporter;
     calculator::Calculator calc{reporter};
     calc.store().FormulaSlots[1] = points.stored;
-    calculator::PointEvaluator evaluator(calc, points.formula, "0", "0");
-    const std::vector<calculator::GridPoint> grid = calculator::answersAt(
-        evaluator, calculator::pointGrid(points.from, points.to, int(state.range(0))));
-    calculator::FoundPoints found;
+    plot::PointEvaluator evaluator(calc, points.formula, "0", "0");
+    const std::vector<plot::GridPoint> grid =
+        plot::answersAt(evaluator, plot::pointGrid(points.from, points.to, int(state.range(0))));
+    plot::FoundPoints found;
     for (auto _ : state)
-        benchmark::DoNotOptimize(found = calculator::findPoints(evaluator, grid));
+        benchmark::DoNotOptimize(found = plot::findPoints(evaluator, grid));
     state.counters["grid"] = double(grid.size());
     state.counters["points"] = double(found.points.size());
     state.counters["evaluations"] = double(found.evaluations);
@@ -57,10 +57,10 @@ void BM_PointGridSampling(benchmark::State &state)
 {
     CountingReporter reporter;
     calculator::Calculator calc{reporter};
-    calculator::PointEvaluator evaluator(calc, "sin(X*20)*X^2/10+X", "0", "0");
-    const std::vector<double> xs = calculator::pointGrid(-10, 10, int(state.range(0)));
+    plot::PointEvaluator evaluator(calc, "sin(X*20)*X^2/10+X", "0", "0");
+    const std::vector<double> xs = plot::pointGrid(-10, 10, int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(calculator::answersAt(evaluator, xs));
+        benchmark::DoNotOptimize(plot::answersAt(evaluator, xs));
 }
 BENCHMARK(BM_PointGridSampling)->Arg(1000)->Unit(benchmark::kMillisecond);
 

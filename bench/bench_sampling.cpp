@@ -3,8 +3,8 @@
 // Every plot includes the second reading of each grid point with X as one number, (X), where
 // the formula may read differently: Typical needs it for X < 0, ReadTwice everywhere. Goals:
 // Typical within 25 ms at 1,000 columns and within 100 ms at 10,000.
-#include "calculator/sampling.h"
-#include "calculator/table.h"
+#include "plot/sampling.h"
+#include "plot/table.h"
 
 #include "countingreporter.h"
 
@@ -24,14 +24,14 @@ void BM_Plot(benchmark::State &state, PlotCase plot, const char *stored)
     CountingReporter reporter;
     calculator::Calculator calc{reporter};
     calc.store().FormulaSlots[1] = stored;
-    calculator::PointEvaluator evaluator(calc, plot.formula, "0", "0");
-    calculator::CurveRequest request;
+    plot::PointEvaluator evaluator(calc, plot.formula, "0", "0");
+    plot::CurveRequest request;
     request.from = plot.from;
     request.to = plot.to;
     request.columns = int(state.range(0));
-    calculator::Curve curve;
+    plot::Curve curve;
     for (auto _ : state)
-        benchmark::DoNotOptimize(curve = calculator::sampleCurve(evaluator, request));
+        benchmark::DoNotOptimize(curve = plot::sampleCurve(evaluator, request));
     state.counters["evaluations"] = double(curve.evaluations);
     state.counters["without_answer"] = double(curve.tally.withoutAnswer);
     state.counters["cut_short"] = double(curve.tally.cutShort);
@@ -78,10 +78,10 @@ void BM_ConsoleTable(benchmark::State &state)
 {
     CountingReporter reporter;
     calculator::Calculator calc{reporter};
-    const calculator::TableRange range{0, double(state.range(0) - 1), 1};
+    const plot::TableRange range{0, double(state.range(0) - 1), 1};
     std::size_t bytes = 0;
     for (auto _ : state)
-        calculator::writeTable(calc, "X^2", range, [&bytes](const std::string &line) {
+        plot::writeTable(calc, "X^2", range, [&bytes](const std::string &line) {
             bytes += line.size();
             return true;
         });

@@ -63,7 +63,7 @@ std::optional<std::string> parseOption(int argc, char **argv, int &i, Options &o
         if (!range || range->empty())
             return "--table needs a range FROM:TO:STEP";
         std::string error;
-        options.tableRange = calculator::parseTableRange(*range, error);
+        options.tableRange = plot::parseTableRange(*range, error);
         if (!options.tableRange)
             return error;
     } else if (isOption(arg, "--points")) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calculator/table.h"
 #include "cli/points.h"
+#include "plot/table.h"
 
 #include <filesystem>
 #include <optional>
@@ -13,8 +13,8 @@ struct Options
     std::vector<std::string> formulas;
     std::optional<std::filesystem::path> formulaFile;
     std::optional<int> explainCode;
-    std::optional<calculator::TableRange> tableRange; // with the one formula to tabulate
-    std::optional<PointsRange> pointsRange;           // with the one formula to look over
+    std::optional<plot::TableRange> tableRange; // with the one formula to tabulate
+    std::optional<PointsRange> pointsRange;     // with the one formula to look over
     bool noHistory = false;
     bool help = false;
     bool version = false;

@@ -1,11 +1,11 @@
 #include "cli/points.h"
 
-#include "calculator/decimalgrid.h"
-#include "calculator/pointfinder.h"
 #include "cli/escape.h"
 #include "cli/printreporter.h"
 #include "cli/session.h"
 #include "engine/numbertext.h"
+#include "plot/decimalgrid.h"
+#include "plot/pointfinder.h"
 
 #include <cmath>
 
@@ -31,7 +31,7 @@ std::optional<PointsRange> parsePointsRange(std::string_view text, std::string &
         return std::nullopt;
     }
     if (std::optional<std::string> problem =
-            calculator::rangeEndsProblem(ends[0], ends[1], parts[0], parts[1])) {
+            plot::rangeEndsProblem(ends[0], ends[1], parts[0], parts[1])) {
         error = "--points: " + *problem;
         return std::nullopt;
     }
@@ -40,12 +40,11 @@ std::optional<PointsRange> parsePointsRange(std::string_view text, std::string &
 
 void Session::runPoints(const PointsRange &range, const std::string &formula)
 {
-    const calculator::FoundPoints found =
-        calculator::findPoints(m_calculator, formula, range.from, range.to);
+    const plot::FoundPoints found = plot::findPoints(m_calculator, formula, range.from, range.to);
     if (found.anyWithoutAnswer)
         m_allAnswered = false;
-    for (const calculator::FoundPoint &point : found.points)
-        if (!m_output.writeLine(escapeControls(calculator::pointLine(point))))
+    for (const plot::FoundPoint &point : found.points)
+        if (!m_output.writeLine(escapeControls(plot::pointLine(point))))
             return;
     // Where the curve turns faster than the grid can follow, or has more points than can be
     // refined at once, the points not refined are not made up: said once, as a note that

@@ -136,12 +136,12 @@ void Session::runInput(bool useHistory)
 // Each row is written as soon as it is worked out, and what is buffered goes out at least every
 // kTableFlushInterval, so that a slow formula's rows show as they come and a long table holds
 // no more memory than one row.
-void Session::runTable(const calculator::TableRange &range, const std::string &formula)
+void Session::runTable(const plot::TableRange &range, const std::string &formula)
 {
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastFlush = Clock::now();
-    const calculator::TableTally tally =
-        calculator::writeTable(m_calculator, formula, range, [&](const std::string &line) {
+    const plot::TableTally tally =
+        plot::writeTable(m_calculator, formula, range, [&](const std::string &line) {
             if (!m_output.writeLine(escapeControls(line)))
                 return false;
             if (!m_flushEachLine && Clock::now() - lastFlush < kTableFlushInterval)

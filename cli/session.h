@@ -1,11 +1,11 @@
 #pragma once
 
 #include "calculator/calculator.h"
-#include "calculator/table.h"
 #include "cli/output.h"
 #include "cli/points.h"
 #include "cli/printreporter.h"
 #include "history/historykeeper.h"
+#include "plot/table.h"
 #include "quorvane/version.h"
 
 #include <cstddef>
@@ -33,7 +33,7 @@ public:
     void runInput(bool useHistory);
     // One line per point of range, and one summary line on standard error when a point had no
     // answer or something was said.
-    void runTable(const calculator::TableRange &range, const std::string &formula);
+    void runTable(const plot::TableRange &range, const std::string &formula);
     // One line per point found over range, in X order.
     void runPoints(const PointsRange &range, const std::string &formula);
 

@@ -12,8 +12,6 @@ target_sources(windows PRIVATE
     frmabout.h
     frmformula.cpp
     frmformula.h
-    frmplot.cpp
-    frmplot.h
     frmhelp.cpp
     frmhelp.h
     helpkey.cpp
@@ -24,32 +22,5 @@ target_sources(windows PRIVATE
     pagelabel.h
     plaindialog.cpp
     plaindialog.h
-    plotaxes.cpp
-    plotaxes.h
-    plotboxes.cpp
-    plotboxes.h
-    plotbusy.cpp
-    plotbusy.h
-    plotchart.cpp
-    plotchart.h
-    plotexport.cpp
-    plotexport.h
-    plotformuladialog.cpp
-    plotformuladialog.h
-    plotjobs.cpp
-    plotjobs.h
-    plotpoints.cpp
-    plotpoints.h
-    plotpointstab.cpp
-    plotpointstab.h
-    plotranges.h
-    plottable.cpp
-    plottable.h
-    plotthinning.cpp
-    plotthinning.h
-    plotview.cpp
-    plotview.h
-    svgdrawing.cpp
-    svgdrawing.h
     valuebox.h
 )

@@ -2,7 +2,7 @@
 
 #include "calculator/calculator.h"
 #include "windows/plaindialog.h"
-#include "windows/plotranges.h"
+#include "windows/plot/plotranges.h"
 
 #include <array>
 #include <string>

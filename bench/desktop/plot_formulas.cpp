@@ -3,7 +3,7 @@
 #include "calculator/calculator.h"
 #include "engine/reporter.h"
 #include "quietcalculator.h"
-#include "windows/frmplot.h"
+#include "windows/plot/frmplot.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

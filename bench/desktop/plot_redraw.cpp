@@ -7,11 +7,11 @@
 // when it opens, on a wheel notch, on two Ctrl+Tab to the other tabs and on Esc, and the
 // longest pause of its event loop while the points are worked out.
 #include "calculator/calculator.h"
-#include "calculator/sampling.h"
+#include "plot/sampling.h"
 #include "quietcalculator.h"
-#include "windows/frmplot.h"
-#include "windows/plotchart.h"
-#include "windows/plotview.h"
+#include "windows/plot/frmplot.h"
+#include "windows/plot/plotchart.h"
+#include "windows/plot/plotview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,9 +33,9 @@ constexpr int kSteps = 40;
 constexpr int kWidth = 800;
 
 // A curve with a bend every few pixels, so that the line is drawn in full.
-std::vector<calculator::CurvePiece> wavyCurve()
+std::vector<plot::CurvePiece> wavyCurve()
 {
-    calculator::CurvePiece piece;
+    plot::CurvePiece piece;
     for (int i = 0; i < kPoints; ++i) {
         const double x = -10 + 20.0 * i / (kPoints - 1);
         piece.push_back({x, std::sin(x * 7) * x});
@@ -80,7 +80,7 @@ void measure(const char *name, QCustomPlot &plot, const std::function<void(doubl
 
 void measureRedraws()
 {
-    const std::vector<calculator::CurvePiece> curve = wavyCurve();
+    const std::vector<plot::CurvePiece> curve = wavyCurve();
     std::printf("A curve of %d points in a chart %d pixels wide, %d steps of each kind\n", kPoints,
                 kWidth, kSteps);
     PlotView own;
@@ -96,7 +96,7 @@ void measureRedraws()
     QCPGraph *graph = plain.addGraph();
     graph->setPen(QPen(QColor(0, 70, 160), 1.5));
     graph->setAntialiased(true);
-    for (const calculator::CurvePoint &point : curve.front())
+    for (const plot::CurvePoint &point : curve.front())
         graph->addData(point.x, point.y);
     plain.xAxis->setRange(-10, 10);
     plain.yAxis->setRange(-11, 11);

@@ -6,8 +6,8 @@
 // Run it pinned to some processors: taskset -c 0-3 bench_plot_slow.
 #include "calculator/calculator.h"
 #include "quietcalculator.h"
-#include "windows/frmplot.h"
-#include "windows/plotchart.h"
+#include "windows/plot/frmplot.h"
+#include "windows/plot/plotchart.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 """Fails when a source file includes a header of a layer above its own.
 
 Each top folder of the program is a layer; a file may include headers of its own folder and
-of folders lower down, never of one above it or beside it. The layers up to calculator/ and
-history/ use the standard library and the system only, never Qt. Usage: checklayers.py
+of folders lower down, never of one above it or beside it. The layers up to plot/ use the
+standard library and the system only, never Qt. Usage: checklayers.py
 SOURCE_ROOT [EXPECTED_FAULTS]
 
 The build holds most of this by itself (each layer's target has an include root that holds
@@ -26,12 +26,13 @@ LAYERS = {
     "formulas": 2,
     "calculator": 3,
     "history": 3,
-    "settings": 4,
-    "windows": 5,
-    "cli": 5,
-    "app": 6,
+    "plot": 4,
+    "settings": 5,
+    "windows": 6,
+    "cli": 6,
+    "app": 7,
 }
-STANDARD_ONLY = 3  # layers up to this one: no Qt
+STANDARD_ONLY = 4  # layers up to this one: no Qt
 DIRECTIVE = re.compile(r"^\s*#\s*include(?:_next)?\b\s*(.*)$")
 HEADER = re.compile(r'^([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^(Q[A-Za-z]|qt)")

@@ -10,7 +10,7 @@
 #include "windows/frmhelp.h"
 #include "windows/frmhistory.h"
 #include "windows/frmmain.h"
-#include "windows/frmplot.h"
+#include "windows/plot/frmplot.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
