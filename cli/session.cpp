@@ -202,7 +202,7 @@ void Session::runTerminal(bool useHistory)
     Prompt prompt;
     const std::filesystem::path historyFile = history::historyFileBeside(m_location.file);
     history::HistoryKeeper kept(
-        historyFile, useHistory && historysettings::keepHistoryBetweenRuns(),
+        historyFile, useHistory && settings::keepHistoryBetweenRuns(),
         [](const std::string &message) { printProblem(message); },
         m_location.earlierCopyOf(historyFile));
     kept.load();

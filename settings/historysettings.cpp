@@ -4,7 +4,7 @@
 
 #include <QSettings>
 
-namespace historysettings {
+namespace settings {
 
 namespace {
 
@@ -39,4 +39,4 @@ void setWindowGeometry(const QByteArray &geometry)
     settings().setValue(QString::fromLatin1(kGeometryKey), geometry);
 }
 
-} // namespace historysettings
+} // namespace settings

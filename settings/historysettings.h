@@ -5,7 +5,7 @@
 // The History window's settings, kept in the user's settings for this program (QSettings; on
 // Linux ~/.config/Quorvane/Quorvane.conf). The console's prompt obeys "Keep history between
 // runs" too.
-namespace historysettings {
+namespace settings {
 
 // "Keep history between runs": on unless the user turned it off.
 bool keepBetweenRuns();
@@ -16,4 +16,4 @@ void setKeepBetweenRuns(bool keep);
 QByteArray windowGeometry();
 void setWindowGeometry(const QByteArray &geometry);
 
-} // namespace historysettings
+} // namespace settings

@@ -2,11 +2,11 @@
 
 #include "settings/storedsettings.h"
 
-namespace historysettings {
+namespace settings {
 
 bool keepHistoryBetweenRuns()
 {
     return settings::storedSwitch(kKeepKey).value_or(true);
 }
 
-} // namespace historysettings
+} // namespace settings

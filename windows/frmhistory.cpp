@@ -385,12 +385,12 @@ void FrmHistory::onClearClick()
 void FrmHistory::onKeepToggled(bool keep)
 {
     m_keeper.setKeepBetweenRuns(keep);
-    historysettings::setKeepBetweenRuns(keep);
+    settings::setKeepBetweenRuns(keep);
 }
 
 void FrmHistory::hideEvent(QHideEvent *event)
 {
-    historysettings::setWindowGeometry(saveGeometry());
+    settings::setWindowGeometry(saveGeometry());
     QDialog::hideEvent(event);
 }
 

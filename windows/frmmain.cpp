@@ -80,7 +80,7 @@ FrmMain::FrmMain(std::filesystem::path dataFile, engine::Reporter *reporter, QWi
 FrmMain::FrmMain(const files::DataLocation &location, engine::Reporter *reporter, QWidget *parent)
     : QWidget(parent), m_reporter(reporter, this), m_calculator(location, m_reporter.get()),
       m_history(
-          history::historyFileBeside(location.file), historysettings::keepBetweenRuns(),
+          history::historyFileBeside(location.file), settings::keepBetweenRuns(),
           [this](const std::string &message) { m_calculator.reporter().show(message, true); },
           location.earlierCopyOf(history::historyFileBeside(location.file))),
       m_outerHeightTwips(kExpandedOuterTwips)
@@ -575,7 +575,7 @@ void FrmMain::showHistoryWindow()
         m_historyWindow = new FrmHistory(m_history, this);
         connect(m_historyWindow, &FrmHistory::formulaChosen, this,
                 &FrmMain::onHistoryFormulaChosen);
-        if (!m_historyWindow->restoreGeometry(historysettings::windowGeometry()))
+        if (!m_historyWindow->restoreGeometry(settings::windowGeometry()))
             placeBeside(*m_historyWindow);
     } else {
         m_historyWindow->refresh();

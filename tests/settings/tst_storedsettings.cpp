@@ -53,7 +53,7 @@ bool keepThroughQSettings()
     const pid_t child = fork();
     if (child == 0) {
         const bool keep = QSettings(QStringLiteral("Quorvane"), QStringLiteral("Quorvane"))
-                              .value(QString::fromLatin1(historysettings::kKeepKey), true)
+                              .value(QString::fromLatin1(settings::kKeepKey), true)
                               .toBool();
         _exit(keep ? 1 : 0);
     }
@@ -104,7 +104,7 @@ TEST(StoredSettings, ReadTheSwitchAsQSettingsDoes)
         writeBytes(folder.path() / "Quorvane" / "Quorvane.conf", content);
         Environment config("XDG_CONFIG_HOME", folder.path().string());
         Environment system("XDG_CONFIG_DIRS", (folder.path() / "none").string());
-        EXPECT_EQ(historysettings::keepHistoryBetweenRuns(), keepThroughQSettings()) << content;
+        EXPECT_EQ(settings::keepHistoryBetweenRuns(), keepThroughQSettings()) << content;
     }
 }
 
@@ -137,7 +137,7 @@ TEST(StoredSettings, LookInTheFilesQSettingsLooksIn)
             Environment config("XDG_CONFIG_HOME", (folder.path() / "user").string());
             Environment system("XDG_CONFIG_DIRS", (folder.path() / "system1").string() + ":" +
                                                       (folder.path() / "system2").string());
-            EXPECT_EQ(historysettings::keepHistoryBetweenRuns(), keepThroughQSettings())
+            EXPECT_EQ(settings::keepHistoryBetweenRuns(), keepThroughQSettings())
                 << cases[alone].file << (others ? " after the others" : " alone");
         }
     }
@@ -149,6 +149,6 @@ TEST(StoredSettings, LookInTheFilesQSettingsLooksIn)
     Environment config("XDG_CONFIG_HOME", "");
     Environment user("HOME", home.path().string());
     Environment system("XDG_CONFIG_DIRS", (home.path() / "none").string());
-    EXPECT_FALSE(historysettings::keepHistoryBetweenRuns());
+    EXPECT_FALSE(settings::keepHistoryBetweenRuns());
     EXPECT_FALSE(keepThroughQSettings());
 }

@@ -112,7 +112,7 @@ void TestFrmHistory::initTestCase()
 void TestFrmHistory::cleanup()
 {
     QVERIFY(!m_watch->waiting());
-    historysettings::setKeepBetweenRuns(true);
+    settings::setKeepBetweenRuns(true);
 }
 
 void TestFrmHistory::listsEveryEntryNewestSelected()
@@ -285,7 +285,7 @@ void TestFrmHistory::keepBetweenRunsIsRemembered()
     QVERIFY(keep->isChecked());
     keep->setFocus();
     QTest::keyClick(keep, Qt::Key_Space);
-    QVERIFY(!historysettings::keepBetweenRuns());
+    QVERIFY(!settings::keepBetweenRuns());
     QVERIFY(!rig.keeper.keepsBetweenRuns());
     const QByteArray before = rig.fileBytes();
     rig.keeper.record("7*7", "49");

@@ -205,7 +205,7 @@ private:
 void TestFrmMain::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    historysettings::setKeepBetweenRuns(true);
+    settings::setKeepBetweenRuns(true);
     m_dialogs = std::make_unique<ModalWatch>();
 }
 
@@ -1276,7 +1276,7 @@ void TestFrmMain::historyWindowPutsTheFormulaIntoText1()
 // elsewhere by the user, it stays there.
 void TestFrmMain::historyWindowMovesWithTheCalculator()
 {
-    historysettings::setWindowGeometry({}); // as at the first opening
+    settings::setWindowGeometry({}); // as at the first opening
     Calculator calc;
     calc.loadAndExpand();
     calc.window.move(calc.window.screen()->availableGeometry().topLeft());
@@ -1302,7 +1302,7 @@ void TestFrmMain::historyWindowMovesWithTheCalculator()
 // each Enter a row at once, Ctrl+H shows and closes it.
 void TestFrmMain::historyWindowStaysBesideTheCalculator()
 {
-    historysettings::setWindowGeometry({}); // as at the first opening
+    settings::setWindowGeometry({}); // as at the first opening
     Calculator calc;
     calc.loadAndExpand();
     calc.window.move(calc.window.screen()->availableGeometry().topLeft());
@@ -1317,7 +1317,7 @@ void TestFrmMain::historyWindowStaysBesideTheCalculator()
     QCOMPARE(listedFormulas(*history), (QStringList{"2+3", "7*6"}));
     QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
     QVERIFY(!history->isVisible());
-    QVERIFY(!historysettings::windowGeometry().isEmpty());
+    QVERIFY(!settings::windowGeometry().isEmpty());
     QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
     QVERIFY(history->isVisible());
     QTest::keyClick(history, Qt::Key_H, Qt::ControlModifier);
