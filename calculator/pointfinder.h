@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculator/calculator.h"
+#include "calculator/knownanswers.h"
 #include "calculator/sampling.h"
 #include "calculator/table.h"
 
@@ -47,6 +48,10 @@ struct PointSearch
     // Set from another thread to stop refining (a window's Cancel, a new zoom): what is not
     // refined yet is not listed.
     const std::atomic<bool> *cancel = nullptr;
+    // Answers of the formula worked out already (a curve's), which the refinement takes
+    // rather than work them out again, and to which it adds its own; one of the search's own
+    // when empty.
+    KnownAnswers *known = nullptr;
 };
 
 struct FoundPoints
@@ -54,6 +59,7 @@ struct FoundPoints
     std::vector<FoundPoint> points; // in X order
     bool anyWithoutAnswer = false;  // some point looked at, grid or refinement, had no answer
     std::size_t evaluations = 0;    // made by the refinement, beyond the grid
+    std::size_t workedOut = 0;      // of those, the X not known before, each worked out once
     bool cancelled = false;
     // Some zeros or turns are not listed: between two grid points the curve turned more
     // often than the grid shows (it turns faster than the grid can follow), or the
@@ -65,6 +71,11 @@ struct FoundPoints
 // the X and answers a plot or table worked out already will do. evaluator works out the
 // same formula as the grid, for the refinement.
 FoundPoints findPoints(PointEvaluator &evaluator, const std::vector<GridPoint> &grid,
+                       const PointSearch &search = {});
+// The same with the refinement spread over the workers, for a formula slow enough to gain by
+// it: the searches of separate points are made at once, and the points found, their order
+// and every text are those of one worker.
+FoundPoints findPoints(Workers &workers, const std::vector<GridPoint> &grid,
                        const PointSearch &search = {});
 
 // FROM, the plot's grid between (plotGrid: a 1, 2 or 5 x 10^k step, at least columns steps),
