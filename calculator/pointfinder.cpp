@@ -1,7 +1,6 @@
 #include "calculator/pointfinder.h"
 
 #include "calculator/decimalgrid.h"
-#include "calculator/knownanswers.h"
 #include "calculator/pointrefinement.h"
 #include "engine/numbertext.h"
 
@@ -66,10 +65,6 @@ End endOf(const GridPoint &point)
     return End(point.x, point.point);
 }
 
-// Points slower than this have their searches spread over the workers: below it, handing a
-// search to another thread costs more than it saves.
-constexpr double kSpreadFromSeconds = 0.0005;
-
 // An answered stretch of the grid as the searches look at it.
 struct Stretch
 {
@@ -100,9 +95,9 @@ class Finder
 {
 public:
     Finder(PointEvaluator &evaluator, const std::vector<GridPoint> &grid, const PointSearch &search,
-           KnownAnswers &known, Workers *workers, FoundPoints &found)
-        : m_grid(grid), m_found(found), m_known(known),
-          m_prober(evaluator, search.evaluationsPerPoint * grid.size(), search.cancel, &known),
+           Workers *workers, FoundPoints &found)
+        : m_grid(grid), m_found(found), m_known(search.known),
+          m_prober(evaluator, search.evaluationsPerPoint * grid.size(), search.cancel, m_known),
           m_stretch(m_own), m_workers(workers)
     {
         std::vector<double> values;
@@ -121,7 +116,7 @@ public:
     // with what finder's budget has left, its points put into found.
     Finder(const Finder &finder, PointEvaluator &evaluator, FoundPoints &found)
         : m_grid(finder.m_grid), m_found(found), m_known(finder.m_known),
-          m_prober(evaluator, finder.m_prober.left(), finder.m_prober.cancel(), &finder.m_known),
+          m_prober(evaluator, finder.m_prober.left(), finder.m_prober.cancel(), m_known),
           m_shown(finder.m_shown), m_pixelRow(finder.m_pixelRow), m_noise(finder.m_noise),
           m_stretch(finder.m_stretch), m_workers(nullptr)
     {}
@@ -804,12 +799,12 @@ private:
         points = std::move(merged);
     }
 
-    // Whether searches are spread over the workers: there are several, the budget is not
-    // spent, and the formula is slow enough to gain by it.
+    // Whether searches are spread over the workers: there are several and answers to share
+    // through, the budget is not spent, and the formula is slow enough to gain by it.
     bool spreads() const
     {
-        return m_workers && m_workers->count() > 1 && m_prober.left() > 0 &&
-               m_known.secondsPerPoint() > kSpreadFromSeconds;
+        return m_workers && m_workers->count() > 1 && m_known && m_prober.left() > 0 &&
+               m_known->secondsPerPoint() > kSpreadPointSeconds;
     }
 
     // Makes search(i, helper) for each i from 0 to count - 1, each on a helper of its own,
@@ -818,10 +813,10 @@ private:
     // this thread, to time the formula.
     void warm(std::size_t count, const std::function<void(std::size_t, Finder &)> &search)
     {
-        if (!m_workers || m_workers->count() < 2 || count < 2)
+        if (!m_workers || m_workers->count() < 2 || !m_known || count < 2)
             return;
         std::size_t first = 0;
-        if (m_known.secondsPerPoint() == 0) {
+        if (m_known->secondsPerPoint() == 0) {
             FoundPoints dropped;
             Finder helper(*this, m_prober.evaluator(), dropped);
             search(0, helper);
@@ -838,7 +833,7 @@ private:
 
     const std::vector<GridPoint> &m_grid;
     FoundPoints &m_found;
-    KnownAnswers &m_known;
+    KnownAnswers *m_known; // none: each X the searches look at is worked out
     refinement::Prober m_prober;
     ValueRange m_shown;
     double m_pixelRow = 0;
@@ -873,21 +868,24 @@ const char *pointKindName(PointKind kind)
 FoundPoints findPoints(PointEvaluator &evaluator, const std::vector<GridPoint> &grid,
                        const PointSearch &search)
 {
-    OneWorker one(evaluator);
-    return findPoints(one, grid, search);
+    FoundPoints found;
+    const std::size_t before = search.known ? search.known->workedOut() : 0;
+    Finder(evaluator, grid, search, nullptr, found).run();
+    found.workedOut = search.known ? search.known->workedOut() - before : found.evaluations;
+    return found;
 }
 
-FoundPoints findPoints(Workers &workers, const std::vector<GridPoint> &grid,
-                       const PointSearch &search)
+FoundPoints findPoints(Workers &workers, const std::vector<GridPoint> &grid, PointSearch search)
 {
-    FoundPoints found;
     KnownAnswers own;
-    KnownAnswers &known = search.known ? *search.known : own;
-    const std::size_t before = known.workedOut();
+    if (!search.known)
+        search.known = &own;
+    const std::size_t before = search.known->workedOut();
+    FoundPoints found;
     workers.share(1, 1, [&](std::size_t, PointEvaluator &evaluator) {
-        Finder(evaluator, grid, search, known, &workers, found).run();
+        Finder(evaluator, grid, search, &workers, found).run();
     });
-    found.workedOut = known.workedOut() - before;
+    found.workedOut = search.known->workedOut() - before;
     return found;
 }
 

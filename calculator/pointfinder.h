@@ -49,8 +49,8 @@ struct PointSearch
     // refined yet is not listed.
     const std::atomic<bool> *cancel = nullptr;
     // Answers of the formula worked out already (a curve's), which the refinement takes
-    // rather than work them out again, and to which it adds its own; one of the search's own
-    // when empty.
+    // rather than work them out again, and to which it adds its own. Without them each X the
+    // refinement looks at is worked out as it comes, which costs less for a quick formula.
     KnownAnswers *known = nullptr;
 };
 
@@ -58,8 +58,8 @@ struct FoundPoints
 {
     std::vector<FoundPoint> points; // in X order
     bool anyWithoutAnswer = false;  // some point looked at, grid or refinement, had no answer
-    std::size_t evaluations = 0;    // made by the refinement, beyond the grid
-    std::size_t workedOut = 0;      // of those, the X not known before, each worked out once
+    std::size_t evaluations = 0;    // looked at by the refinement, beyond the grid
+    std::size_t workedOut = 0;      // of those, the X not known before
     bool cancelled = false;
     // Some zeros or turns are not listed: between two grid points the curve turned more
     // often than the grid shows (it turns faster than the grid can follow), or the
@@ -74,9 +74,10 @@ FoundPoints findPoints(PointEvaluator &evaluator, const std::vector<GridPoint> &
                        const PointSearch &search = {});
 // The same with the refinement spread over the workers, for a formula slow enough to gain by
 // it: the searches of separate points are made at once, and the points found, their order
-// and every text are those of one worker.
+// and every text are those of one worker. The answers are shared through search.known, or
+// answers of the search's own; each X is worked out once.
 FoundPoints findPoints(Workers &workers, const std::vector<GridPoint> &grid,
-                       const PointSearch &search = {});
+                       PointSearch search = {});
 
 // FROM, the plot's grid between (plotGrid: a 1, 2 or 5 x 10^k step, at least columns steps),
 // and TO: each X the decimal the user would type (0.1 is 0.1, not 0.1000000000000001). Empty

@@ -464,9 +464,12 @@ TEST_F(PointFinderTest, TheRefinementSpreadOverThreadsFindsWhatOneWorkerFinds)
         const std::vector<GridPoint> grid = answersAt(evaluator, pointGrid(c.from, c.to));
         PointSearch search;
         search.evaluationsPerPoint = c.evaluationsPerPoint;
+        const FoundPoints direct = findPoints(evaluator, grid, search);
         KnownAnswers alone;
         search.known = &alone;
         const FoundPoints one = findPoints(evaluator, grid, search);
+        EXPECT_EQ(linesOf(one), linesOf(direct)) << c.formula;
+        EXPECT_EQ(one.evaluations, direct.evaluations) << c.formula;
 
         ThreadWorkers workers(4, c.formula, calc);
         KnownAnswers spread;
