@@ -369,19 +369,21 @@ public:
     void share(std::size_t tasks, std::size_t most,
                const std::function<void(std::size_t, PointEvaluator &)> &work) override
     {
-        std::atomic<std::size_t> next{0};
-        auto takeTasks = [&](bool caller) {
+        // Each thread takes every n-th task, the caller the first: the others always get
+        // some, however late the system starts them.
+        const std::size_t n = std::max<std::size_t>(1, std::min({most, m_count, tasks}));
+        auto takeTasks = [&](std::size_t first) {
             Own &own = take();
-            for (std::size_t task = next++; task < tasks; task = next++) {
+            for (std::size_t task = first; task < tasks; task += n) {
                 work(task, own.evaluator);
-                elsewhere += !caller;
+                elsewhere += first != 0;
             }
             giveBack(own);
         };
         std::vector<std::thread> threads;
-        for (std::size_t i = 1; i < std::min({most, m_count, tasks}); ++i)
-            threads.emplace_back(takeTasks, false);
-        takeTasks(true);
+        for (std::size_t i = 1; i < n; ++i)
+            threads.emplace_back(takeTasks, i);
+        takeTasks(0);
         for (std::thread &thread : threads)
             thread.join();
     }
