@@ -1,8 +1,8 @@
 // A slow formula in the plot window, its work spread over the processors: how soon the curve
 // first shows, when it is drawn whole and when its points are listed, against the bound of 1.3
 // times the time its 1,000 columns take on the processors there are, each working out one
-// point at a time, and against the same bound for the threads of the window's pool (one fewer
-// than the processors), which do the work. The formula, of about 20 ms a point, is ten calls
+// point at a time, and against the same bound for the threads of the window's pool (one a
+// processor), which do the work. The formula, of about 20 ms a point, is ten calls
 // of a slot of calls, which round X to whole numbers and so make a staircase of 20 risers the
 // refinement follows. Run it pinned to some processors: taskset -c 0-3 bench_plot_slow.
 #include "calculator/calculator.h"
