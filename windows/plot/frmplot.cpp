@@ -646,9 +646,15 @@ void FrmPlot::curveArrived(std::vector<plot::Curve> curves, const plot::CurveReq
     m_sampledFrom = request.from;
     m_sampledTo = request.to;
     m_answers.clear();
-    for (plot::Curve &curve : curves)
+    m_curveAnswers.clear();
+    for (plot::Curve &curve : curves) {
         m_answers.push_back(
             std::make_shared<const std::vector<plot::TableRow>>(std::move(curve.answers)));
+        m_curveAnswers.push_back(
+            {m_answers.back(),
+             std::make_shared<const std::vector<plot::TableRow>>(std::move(curve.beyondGrid)),
+             curve.secondsPerPoint});
+    }
     m_table->setKnownAnswers(m_answers);
     if (first)
         m_table->fillIfStale();
@@ -709,7 +715,7 @@ void FrmPlot::findPoints(const plot::CurveRequest &request)
     asked.valueRange = request.valueRange;
     m_points->showWorking();
     const std::vector<plotjobs::FormulaSetup> setups = m_setups;
-    const plotpoints::Known known = m_answers;
+    const std::vector<plotpoints::CurveAnswers> known = m_curveAnswers;
     QThreadPool *pool = &m_pool->threads();
     m_pointsJob->start<plotpoints::Found>(
         [pool, setups, asked, known](plotjobs::Progress &progress) {
@@ -721,6 +727,8 @@ void FrmPlot::findPoints(const plot::CurveRequest &request)
 void FrmPlot::pointsArrived(plotpoints::Found found)
 {
     m_pointsWorkedOut = found.workedOut;
+    m_pointsLooked = found.looked;
+    m_pointsRefined = found.refined;
     if (found.cancelled)
         return m_points->showStopped();
     std::vector<PlotChart::Mark> marks;
