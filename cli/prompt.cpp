@@ -38,7 +38,14 @@ const char *promptText(EditLine *)
 
 } // namespace
 
-Prompt::Prompt()
+struct Prompt::Editor
+{
+    EditLine *editLine = nullptr;
+    History *history = nullptr;
+    std::FILE *screen = nullptr;
+};
+
+Prompt::Prompt() : m_editor(std::make_unique<Editor>())
 {
     catchInterrupt();
     // The terminal's character set, as the environment names it. In the "C" locale the line
@@ -46,22 +53,23 @@ Prompt::Prompt()
     // history entry with such a character could not be recalled. Only the character type is
     // taken: numbers keep their "." whatever the locale.
     std::setlocale(LC_CTYPE, "");
-    m_history = history_init();
+    m_editor->history = history_init();
     HistEvent event;
-    history(m_history, &event, H_SETSIZE, kHistorySize);
+    history(m_editor->history, &event, H_SETSIZE, kHistorySize);
     // Answers sent to a file stay free of the prompt and of the echo of the typing.
-    m_screen = isatty(STDOUT_FILENO) ? stdout : stderr;
-    m_editLine = el_init("quorvane-cli", stdin, m_screen, stderr);
-    el_set(m_editLine, EL_EDITOR, "emacs");
-    el_set(m_editLine, EL_PROMPT, promptText);
-    el_set(m_editLine, EL_HIST, history, m_history);
-    el_source(m_editLine, nullptr); // the user's ~/.editrc, as other libedit programs read it
+    m_editor->screen = isatty(STDOUT_FILENO) ? stdout : stderr;
+    m_editor->editLine = el_init("quorvane-cli", stdin, m_editor->screen, stderr);
+    el_set(m_editor->editLine, EL_EDITOR, "emacs");
+    el_set(m_editor->editLine, EL_PROMPT, promptText);
+    el_set(m_editor->editLine, EL_HIST, history, m_editor->history);
+    el_source(m_editor->editLine,
+              nullptr); // the user's ~/.editrc, as other libedit programs read it
 }
 
 Prompt::~Prompt()
 {
-    el_end(m_editLine);
-    history_end(m_history);
+    el_end(m_editor->editLine);
+    history_end(m_editor->history);
 }
 
 std::optional<std::string> Prompt::readLine()
@@ -69,7 +77,7 @@ std::optional<std::string> Prompt::readLine()
     for (;;) {
         interrupted = 0;
         int count = 0;
-        const char *typed = el_gets(m_editLine, &count);
+        const char *typed = el_gets(m_editor->editLine, &count);
         if (typed && count > 0) {
             std::string line(typed, static_cast<std::size_t>(count));
             if (line.back() == '\n')
@@ -78,7 +86,7 @@ std::optional<std::string> Prompt::readLine()
         }
         // After Ctrl+C or Ctrl+D the cursor still stands on the line typed; what comes next
         // (a fresh prompt, the shell's) starts a line of its own.
-        std::fputs("\n", m_screen);
+        std::fputs("\n", m_editor->screen);
         if (!interrupted)
             return std::nullopt;
     }
@@ -89,5 +97,5 @@ void Prompt::remember(const std::string &line)
     if (!calculator::recallable(line))
         return;
     HistEvent event;
-    history(m_history, &event, H_ENTER, line.c_str());
+    history(m_editor->history, &event, H_ENTER, line.c_str());
 }

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
-struct editline;
-struct history;
-
-// The terminal prompt "> ", with line editing and a history of the lines typed (libedit).
-// Ctrl+C abandons the line being typed and shows a fresh prompt, as shells do; Ctrl+D on an
-// empty line ends the input.
+// The terminal prompt "> ", with line editing and a history of the lines typed. Ctrl+C abandons
+// the line being typed and shows a fresh prompt, as shells do. On Linux the editing is
+// libedit's (prompt.cpp), and Ctrl+D on an empty line ends the input; on Windows it is the
+// console's own (prompt_windows.cpp), and Ctrl+Z then Enter ends it.
 class Prompt
 {
 public:
@@ -26,7 +24,6 @@ public:
     void remember(const std::string &line);
 
 private:
-    editline *m_editLine = nullptr;
-    history *m_history = nullptr;
-    std::FILE *m_screen = nullptr;
+    struct Editor; // the system's line editor
+    std::unique_ptr<Editor> m_editor;
 };

@@ -1,0 +1,42 @@
+# What the Windows build adds to the common one.
+
+# Windows 10 and later; the wide (UTF-16) system calls are the ones named without A or W.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00
+                        WINVER=0x0A00)
+
+if(CMAKE_CROSSCOMPILING)
+    # The programs and the tests run under wine: the libraries they need are found where they
+    # were built (Qt's, and the compiler's own), through WINEPATH.
+    function(quorvane_windows_path unix_path out)
+        string(REPLACE "/" "\\\\" windows_path "Z:${unix_path}")
+        set(${out} ${windows_path} PARENT_SCOPE)
+    endfunction()
+    set(wine_folders)
+    foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
+                        OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+        get_filename_component(runtime_folder ${runtime_path} DIRECTORY)
+        list(APPEND wine_folders ${runtime_folder})
+    endforeach()
+    if(QUORVANE_WINDOWS_PREFIX)
+        foreach(prefix ${QUORVANE_WINDOWS_PREFIX})
+            list(APPEND wine_folders ${prefix}/bin)
+        endforeach()
+    endif()
+    list(REMOVE_DUPLICATES wine_folders)
+    set(QUORVANE_WINEPATH)
+    foreach(folder ${wine_folders})
+        quorvane_windows_path(${folder} windows_folder)
+        list(APPEND QUORVANE_WINEPATH ${windows_folder})
+    endforeach()
+    string(REPLACE ";" "\\;" QUORVANE_WINEPATH "${QUORVANE_WINEPATH}")
+    set(QUORVANE_WINEPREFIX ${PROJECT_BINARY_DIR}/wine)
+    find_program(QUORVANE_WINE wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+    find_program(QUORVANE_WINESERVER wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+    configure_file(cmake/wine-run.in ${PROJECT_BINARY_DIR}/wine-run @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                    WORLD_READ WORLD_EXECUTE)
+    # A test program is asked for its tests when CTest runs, not while building, so that a
+    # build needs no wine.
+    set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+endif()
