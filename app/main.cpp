@@ -1,4 +1,5 @@
 #include "files/datalocation.h"
+#include "quorvane/version.h"
 #include "windows/frmmain.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     // Lets the desktop match the window to its launcher and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quorvane"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kQuorvaneAppId));
     const std::filesystem::path folder(
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
     FrmMain window(formulas::dataLocation(folder));

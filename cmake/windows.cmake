@@ -7,8 +7,10 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 if(CMAKE_CROSSCOMPILING)
     # The programs and the tests run under wine: the libraries they need are found where they
     # were built (Qt's, and the compiler's own), through WINEPATH.
+    # Wine shows the Linux file system as drive Z:.
     function(quorvane_windows_path unix_path out)
-        string(REPLACE "/" "\\\\" windows_path "Z:${unix_path}")
+        file(REAL_PATH ${unix_path} real_path)
+        string(REPLACE "/" "\\" windows_path "Z:${real_path}")
         set(${out} ${windows_path} PARENT_SCOPE)
     endfunction()
     set(wine_folders)
@@ -29,7 +31,6 @@ if(CMAKE_CROSSCOMPILING)
         quorvane_windows_path(${folder} windows_folder)
         list(APPEND QUORVANE_WINEPATH ${windows_folder})
     endforeach()
-    string(REPLACE ";" "\\;" QUORVANE_WINEPATH "${QUORVANE_WINEPATH}")
     set(QUORVANE_WINEPREFIX ${PROJECT_BINARY_DIR}/wine)
     find_program(QUORVANE_WINE wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
     find_program(QUORVANE_WINESERVER wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)

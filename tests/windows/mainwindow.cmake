@@ -6,7 +6,7 @@ quorvane_window_test(tst_keyboard tst_keyboard.cpp dialogtestsupport.h editorrig
 # the launcher's icon is the window's own calculator
 quorvane_window_test(tst_desktopicon tst_desktopicon.cpp)
 target_compile_definitions(tst_desktopicon PRIVATE
-    QUORVANE_ICON_FOLDER="${PROJECT_SOURCE_DIR}/data/icons")
+    QUORVANE_ICON_FOLDER="${PROJECT_SOURCE_DIR}/data/icons" QUORVANE_APP_ID="${QUORVANE_APP_ID}")
 # the History window over a history of its own
 quorvane_window_test(tst_frmhistory tst_frmhistory.cpp modalwatch.h)
 # Line edits take some keys for themselves under X11 (Ctrl+E as End) but not offscreen, so the
