@@ -4,6 +4,12 @@
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00
                         WINVER=0x0A00)
 
+# The calculator's arithmetic: musl's libm in place of MinGW-w64's x87 functions, so that the
+# answers are those of the Linux build (cmake/musl-libm/CMakeLists.txt tells why).
+find_library(QUORVANE_MUSL_LIBM muslm REQUIRED)
+add_library(quorvane_libm INTERFACE)
+target_link_libraries(quorvane_libm INTERFACE ${QUORVANE_MUSL_LIBM})
+
 if(CMAKE_CROSSCOMPILING)
     # The programs and the tests run under wine: the libraries they need are found where they
     # were built (Qt's, and the compiler's own), through WINEPATH.
