@@ -1,19 +1,21 @@
+#include "app/desktopidentity.h"
 #include "files/datalocation.h"
-#include "quorvane/version.h"
 #include "windows/frmmain.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QDir>
 
 #include <filesystem>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    // Lets the desktop match the window to its launcher and icon.
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(kQuorvaneAppId));
-    const std::filesystem::path folder(
-        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    declareDesktopIdentity();
+    // In the system's own form (backslashes on Windows), as messages then show it; the path
+    // is built from UTF-8, which holds every character of a Windows name.
+    const QByteArray folderName =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toUtf8();
+    const std::filesystem::path folder(std::u8string(folderName.begin(), folderName.end()));
     FrmMain window(formulas::dataLocation(folder));
     window.Form_Load();
     return app.exec();

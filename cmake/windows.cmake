@@ -4,6 +4,22 @@
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00
                         WINVER=0x0A00)
 
+enable_language(RC)
+
+# Gives a program its icon, version information and manifest (data/windows).
+function(quorvane_windows_resources target description)
+    set(QUORVANE_RC_NAME ${target})
+    set(QUORVANE_RC_DESCRIPTION ${description})
+    math(EXPR PROJECT_VERSION_MINOR "${PROJECT_VERSION_MINOR}") # "05" as 5
+    set(QUORVANE_ICON_FILE ${PROJECT_SOURCE_DIR}/data/icons/quorvane.ico)
+    set(QUORVANE_MANIFEST_FILE ${PROJECT_BINARY_DIR}/generated/${target}.manifest)
+    configure_file(${PROJECT_SOURCE_DIR}/data/windows/quorvane.manifest.in
+                   ${QUORVANE_MANIFEST_FILE} @ONLY)
+    configure_file(${PROJECT_SOURCE_DIR}/data/windows/program.rc.in
+                   ${PROJECT_BINARY_DIR}/generated/${target}.rc @ONLY)
+    target_sources(${target} PRIVATE ${PROJECT_BINARY_DIR}/generated/${target}.rc)
+endfunction()
+
 # The calculator's arithmetic: musl's libm in place of MinGW-w64's x87 functions, so that the
 # answers are those of the Linux build (cmake/musl-libm/CMakeLists.txt tells why).
 find_library(QUORVANE_MUSL_LIBM muslm REQUIRED)
