@@ -2,7 +2,8 @@
 # thread model, for std::thread and std::mutex):
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/windows-toolchain.cmake
 #         -DQUORVANE_WINDOWS_PREFIX=<where Qt, QCustomPlot and GoogleTest for Windows lie>
-# scripts/windows does all of it. The tests run under wine (cmake/wine-run).
+# scripts/windows does all of it. The tests run under wine (the build's wine-run, made from
+# cmake/wine-run.in).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

@@ -26,30 +26,31 @@ find_library(QUORVANE_MUSL_LIBM muslm REQUIRED)
 add_library(quorvane_libm INTERFACE)
 target_link_libraries(quorvane_libm INTERFACE ${QUORVANE_MUSL_LIBM})
 
+# The folders of the libraries the programs load: the compiler's own and those of the builds
+# in QUORVANE_WINDOWS_PREFIX.
+set(quorvane_runtime_folders)
+foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
+                    OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(runtime_folder ${runtime_path} DIRECTORY)
+    file(REAL_PATH ${runtime_folder} runtime_folder)
+    list(APPEND quorvane_runtime_folders ${runtime_folder})
+endforeach()
+foreach(prefix ${QUORVANE_WINDOWS_PREFIX})
+    list(APPEND quorvane_runtime_folders ${prefix}/bin)
+endforeach()
+list(REMOVE_DUPLICATES quorvane_runtime_folders)
+
 if(CMAKE_CROSSCOMPILING)
     # The programs and the tests run under wine: the libraries they need are found where they
-    # were built (Qt's, and the compiler's own), through WINEPATH.
-    # Wine shows the Linux file system as drive Z:.
+    # were built, through WINEPATH. Wine shows the Linux file system as drive Z:.
     function(quorvane_windows_path unix_path out)
         file(REAL_PATH ${unix_path} real_path)
         string(REPLACE "/" "\\" windows_path "Z:${real_path}")
         set(${out} ${windows_path} PARENT_SCOPE)
     endfunction()
-    set(wine_folders)
-    foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
-                        OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
-        get_filename_component(runtime_folder ${runtime_path} DIRECTORY)
-        list(APPEND wine_folders ${runtime_folder})
-    endforeach()
-    if(QUORVANE_WINDOWS_PREFIX)
-        foreach(prefix ${QUORVANE_WINDOWS_PREFIX})
-            list(APPEND wine_folders ${prefix}/bin)
-        endforeach()
-    endif()
-    list(REMOVE_DUPLICATES wine_folders)
     set(QUORVANE_WINEPATH)
-    foreach(folder ${wine_folders})
+    foreach(folder ${quorvane_runtime_folders})
         quorvane_windows_path(${folder} windows_folder)
         list(APPEND QUORVANE_WINEPATH ${windows_folder})
     endforeach()

@@ -1,0 +1,54 @@
+# What a Windows install holds: both programs in one folder with every library they load, the
+# Qt plugins for the screen and the native style, qt.conf so that Qt looks nowhere else, and
+# the licences. `cmake --install build-windows --prefix FOLDER` fills FOLDER; scripts/windows
+# packs it into the installer and the portable zip.
+
+# The programs' own libraries, found by reading what each file imports (objdump), in the
+# folders where they were built; Windows' own libraries stay out.
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${CMAKE_OBJDUMP})
+
+set(programs quorvane-cli)
+if(QUORVANE_DESKTOP)
+    list(APPEND programs quorvane)
+endif()
+install(TARGETS ${programs} RUNTIME_DEPENDENCY_SET quorvane_libraries RUNTIME DESTINATION .)
+
+get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
+get_filename_component(qt_bin ${qt_core_dll} DIRECTORY)
+get_filename_component(qt_prefix ${qt_bin} DIRECTORY)
+set(plugins)
+if(QUORVANE_DESKTOP)
+    set(plugins ${qt_prefix}/plugins/platforms/qwindows.dll
+                ${qt_prefix}/plugins/styles/qwindowsvistastyle.dll)
+    install(FILES ${qt_prefix}/plugins/platforms/qwindows.dll DESTINATION platforms)
+    install(FILES ${qt_prefix}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
+endif()
+# The plugins' libraries are the programs' (Qt's own); they are read all the same.
+install(RUNTIME_DEPENDENCY_SET quorvane_libraries
+    PRE_INCLUDE_REGEXES "^Qt6" "^libQCustomPlot" "^libstdc\\+\\+" "^libgcc_s" "^libwinpthread"
+    PRE_EXCLUDE_REGEXES ".*"
+    DIRECTORIES ${quorvane_runtime_folders}
+    RUNTIME DESTINATION .)
+if(plugins)
+    install(CODE "
+        file(GET_RUNTIME_DEPENDENCIES LIBRARIES ${plugins}
+             RESOLVED_DEPENDENCIES_VAR found UNRESOLVED_DEPENDENCIES_VAR missing
+             PRE_INCLUDE_REGEXES \"^Qt6\" PRE_EXCLUDE_REGEXES \".*\"
+             DIRECTORIES ${qt_bin})
+        file(INSTALL \${found} DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")")
+endif()
+
+file(WRITE ${PROJECT_BINARY_DIR}/generated/qt.conf "[Paths]\nPrefix = .\nPlugins = .\n")
+install(FILES ${PROJECT_BINARY_DIR}/generated/qt.conf DESTINATION .)
+
+install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+install(FILES data/windows/THIRD-PARTY.txt DESTINATION .)
+install(FILES /usr/share/common-licenses/LGPL-3 DESTINATION licences RENAME LGPL-3.txt)
+install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION licences
+        RENAME gcc-mingw-w64.txt)
+install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licences
+        RENAME mingw-w64.txt)
+get_filename_component(libm_prefix ${QUORVANE_MUSL_LIBM} DIRECTORY)
+install(FILES ${libm_prefix}/../share/doc/musl/COPYRIGHT DESTINATION licences RENAME musl.txt)

@@ -1,0 +1,300 @@
+// One save of a file on Windows, with the guarantees of the Linux save: the new file is written
+// whole under a fresh name in the same folder, flushed (FlushFileBuffers), and only then put in
+// place of the old one by ReplaceFileW, which keeps the old file's access list (its security
+// descriptor), its attributes and its other streams; a file that is new is moved into place
+// with MoveFileExW, written through. A save never goes further than the user could by hand: a
+// read-only file, or one the user may not write, is refused with the reason. The old file is
+// held open and locked (LockFileEx) from begin() to the end of the replacement, so that two
+// programs saving at once take turns and each reads what the other wrote.
+#include "files/filereplacement.h"
+
+#include "files/filelock.h"
+#include "files/winsystem.h"
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+
+namespace formulas {
+
+namespace {
+
+constexpr int kNameAttempts = 100;
+constexpr int kNumberDigits = 16;
+constexpr const wchar_t *kNewSuffix = L".new";
+// A save takes well under a second; a new file older than this was left by one that was killed.
+constexpr auto kStaleAfter = std::chrono::minutes(1);
+// The attributes a user sets on a file and a save keeps (ReplaceFileW keeps them; some file
+// systems' replacements do not, so they are set again).
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+std::wstring freshName(const std::wstring &name)
+{
+    std::random_device random;
+    const unsigned long long number = (static_cast<unsigned long long>(random()) << 32) ^ random();
+    wchar_t digits[kNumberDigits + 1];
+    std::swprintf(digits, kNumberDigits + 1, L"%016llx", number);
+    return L"." + name + L"." + digits + kNewSuffix;
+}
+
+bool isFreshName(std::wstring_view entry, const std::wstring &name)
+{
+    const std::wstring prefix = L"." + name + L".";
+    const std::wstring_view suffix = kNewSuffix;
+    if (entry.size() != prefix.size() + kNumberDigits + suffix.size() ||
+        !entry.starts_with(prefix) || !entry.ends_with(suffix))
+        return false;
+    const std::wstring_view digits = entry.substr(prefix.size(), kNumberDigits);
+    return digits.find_first_not_of(L"0123456789abcdef") == std::wstring_view::npos;
+}
+
+std::chrono::system_clock::time_point timeOf(FILETIME time)
+{
+    // FILETIME counts 100 ns from 1601; the system clock counts from 1970.
+    constexpr unsigned long long kFrom1601To1970 = 116444736000000000ULL;
+    const unsigned long long ticks =
+        (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::nanoseconds((ticks - kFrom1601To1970) * 100)));
+}
+
+// A save killed before its rename leaves its new file behind. Only a plain file (never a link)
+// under a name a save of this file gives and older than any save takes is taken for one.
+void removeStaleNewFiles(const std::wstring &folder, const std::wstring &name)
+{
+    WIN32_FIND_DATAW found = {};
+    const std::wstring pattern = folder + L"\\." + name + L".*" + kNewSuffix;
+    const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    const auto now = std::chrono::system_clock::now();
+    do {
+        const bool plain =
+            !(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+        if (plain && isFreshName(found.cFileName, name) &&
+            now - timeOf(found.ftLastWriteTime) > kStaleAfter)
+            DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+bool writeAll(HANDLE file, std::string_view bytes, std::string &reason)
+{
+    while (!bytes.empty()) {
+        const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : DWORD(bytes.size());
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) {
+            reason = windowsFailure("writing failed", GetLastError());
+            return false;
+        }
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+// The file behind any links at file (a symbolic link is the user's own arrangement and is kept:
+// the save replaces the file it leads to); the path itself when nothing is there yet.
+std::optional<std::filesystem::path> finalPath(const std::filesystem::path &file,
+                                               std::string &reason)
+{
+    const std::wstring name = systemPath(file);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return std::filesystem::path(name);
+        reason = windowsFailure("it cannot be looked at", error);
+        return std::nullopt;
+    }
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return std::filesystem::path(name);
+    const UniqueHandle target(
+        CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!target.valid()) {
+        reason =
+            windowsFailure("its symbolic link leads to nothing that can be opened", GetLastError());
+        return std::nullopt;
+    }
+    std::wstring resolved(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(
+            target.get(), resolved.data(), DWORD(resolved.size()), FILE_NAME_NORMALIZED);
+        if (length == 0) {
+            reason = windowsFailure("its symbolic link cannot be followed", GetLastError());
+            return std::nullopt;
+        }
+        if (length < resolved.size()) {
+            resolved.resize(length);
+            return std::filesystem::path(resolved);
+        }
+        resolved.resize(length);
+    }
+}
+
+// The two identities are one file: the same volume and the same file index.
+bool sameFile(HANDLE one, HANDLE other)
+{
+    BY_HANDLE_FILE_INFORMATION first = {}, second = {};
+    return GetFileInformationByHandle(one, &first) && GetFileInformationByHandle(other, &second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+}
+
+// The old file, opened and locked; the file found at its name once the lock is held, since a
+// program that saved while this one waited has put a new file there. Nothing in the descriptor
+// when there is no old file yet.
+bool lockOldFile(const std::filesystem::path &target, UniqueFd &locked, std::string &reason)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        UniqueHandle opened = openShared(target);
+        if (!opened.valid()) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+                return true;
+            // A folder or a file the user may not read is reported when the save looks at it.
+            if (error == ERROR_ACCESS_DENIED)
+                return true;
+            reason = windowsFailure("it cannot be opened", error);
+            return false;
+        }
+        UniqueFd fd(descriptorOf(std::move(opened), _O_RDONLY));
+        if (!fd.valid()) {
+            reason = "it cannot be opened: too many files are open";
+            return false;
+        }
+        if (!lockExclusively(fd.get(), "another save of the formulas into its folder", reason))
+            return false;
+        const UniqueHandle now = openShared(target, 0);
+        if (now.valid() && sameFile(handleOf(fd.get()), now.get())) {
+            locked = std::move(fd);
+            return true;
+        }
+    }
+    reason = "it is being replaced by another program again and again";
+    return false;
+}
+
+// Why the old file, whose attributes are given, may not be replaced by this process; empty
+// when it may. A read-only file is protected on purpose; for anything else the system decides
+// as it would for a write.
+std::string whyNotReplaceable(const std::filesystem::path &target, DWORD attributes)
+{
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return "it is a folder, not a file";
+    if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))
+        return "it is not a plain file";
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        return "it is write-protected: it is marked read-only";
+    // Opened to write and to be replaced, without writing anything, to let the system decide.
+    const UniqueHandle writable = openShared(target, FILE_WRITE_DATA | DELETE);
+    if (writable.valid())
+        return {};
+    const DWORD error = GetLastError();
+    if (error == ERROR_ACCESS_DENIED)
+        return "you may not write it (its access list does not let you)";
+    if (error == ERROR_WRITE_PROTECT)
+        return "it is on a read-only file system";
+    return windowsFailure("whether you may write it cannot be found out", error);
+}
+
+} // namespace
+
+FileReplacement::FileReplacement(std::filesystem::path target, UniqueFd lock)
+    : m_target(std::move(target)), m_lock(std::move(lock))
+{}
+
+std::unique_ptr<FileReplacement> FileReplacement::begin(const std::filesystem::path &file,
+                                                        std::string &reason)
+{
+    std::optional<std::filesystem::path> target = finalPath(file, reason);
+    if (!target)
+        return nullptr;
+    UniqueFd lock;
+    if (!lockOldFile(*target, lock, reason))
+        return nullptr;
+    return std::unique_ptr<FileReplacement>(
+        new FileReplacement(std::move(*target), std::move(lock)));
+}
+
+FileContents FileReplacement::readCurrent() const
+{
+    return readDataFile(m_target);
+}
+
+bool FileReplacement::replace(std::string_view bytes, std::string &reason)
+{
+    const std::wstring target = m_target.native();
+    const std::wstring folder = m_target.parent_path().native();
+    const std::wstring name = m_target.filename().native();
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
+    if (!replacing && GetLastError() != ERROR_FILE_NOT_FOUND &&
+        GetLastError() != ERROR_PATH_NOT_FOUND) {
+        reason = windowsFailure("it cannot be looked at", GetLastError());
+        return false;
+    }
+    if (replacing) {
+        if (reason = whyNotReplaceable(m_target, attributes); !reason.empty())
+            return false;
+    }
+    removeStaleNewFiles(folder, name);
+    std::wstring temporary;
+    UniqueHandle file;
+    for (int attempt = 0; attempt < kNameAttempts && !file.valid(); ++attempt) {
+        temporary = folder + L"\\" + freshName(name);
+        // CREATE_NEW never opens what is already there, a link included.
+        file = UniqueHandle(CreateFileW(temporary.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.valid() && GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    if (!file.valid()) {
+        reason = windowsFailure("a new file cannot be created in its folder", GetLastError());
+        return false;
+    }
+    const auto fail = [&] {
+        file.reset();
+        DeleteFileW(temporary.c_str());
+        return false;
+    };
+    if (!writeAll(file.get(), bytes, reason))
+        return fail();
+    if (!FlushFileBuffers(file.get())) {
+        reason = windowsFailure("the new file cannot be flushed to disk", GetLastError());
+        return fail();
+    }
+    file.reset();
+    if (replacing) {
+        if (!ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, 0, nullptr, nullptr)) {
+            reason = windowsFailure("the new file cannot be put in its place", GetLastError());
+            return fail();
+        }
+        const DWORD now = GetFileAttributesW(target.c_str());
+        if (now != INVALID_FILE_ATTRIBUTES &&
+            (now & kKeptAttributes) != (attributes & kKeptAttributes))
+            SetFileAttributesW(target.c_str(),
+                               (now & ~kKeptAttributes) | (attributes & kKeptAttributes));
+        return true;
+    }
+    // Not over a file that another program created in the meantime: its formulas were not read.
+    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        reason = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS
+                     ? std::string("another program created it while this one saved; save again")
+                     : windowsFailure("the new file cannot be put in its place", error);
+        return fail();
+    }
+    return true;
+}
+
+} // namespace formulas
