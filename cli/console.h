@@ -25,5 +25,9 @@ bool isConsole(int descriptor);
 // telling why.
 bool writeText(std::FILE *stream, std::string_view text);
 
+// Sends what stream holds; false on failure, with errno telling why (EPIPE when the reader
+// went away, as on Linux).
+bool flushText(std::FILE *stream);
+
 // The folder that holds this program's own file; the working folder when it cannot be found.
 std::filesystem::path programFolder();

@@ -19,6 +19,11 @@ bool writeText(std::FILE *stream, std::string_view text)
     return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
 }
 
+bool flushText(std::FILE *stream)
+{
+    return std::fflush(stream) == 0;
+}
+
 std::filesystem::path programFolder()
 {
     std::error_code error;

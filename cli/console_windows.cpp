@@ -1,7 +1,9 @@
 #include "cli/console.h"
 
+#include "files/winsystem.h"
+
+#include <algorithm>
 #include <cerrno>
-#include <climits>
 
 #include <fcntl.h>
 #include <io.h>
@@ -11,29 +13,8 @@
 
 namespace {
 
-std::wstring wideFromUtf8(std::string_view text)
-{
-    if (text.empty() || text.size() > INT_MAX)
-        return {};
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(std::size_t(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
-                      L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
-}
-
-std::string utf8FromWide(std::wstring_view wide)
-{
-    if (wide.empty() || wide.size() > INT_MAX)
-        return {};
-    const int size = static_cast<int>(wide.size());
-    std::string text(std::size_t(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0,
-                                                     nullptr, nullptr)),
-                     '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), static_cast<int>(text.size()),
-                        nullptr, nullptr);
-    return text;
-}
+using formulas::utf8FromWide;
+using formulas::wideFromUtf8;
 
 // The console behind stream, if it writes to one.
 HANDLE consoleOf(std::FILE *stream)
@@ -41,6 +22,19 @@ HANDLE consoleOf(std::FILE *stream)
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     DWORD mode = 0;
     return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
+// The C runtime calls a pipe whose reader went away an invalid argument; it is the broken
+// pipe that Linux reports.
+bool keptPipeError(bool written)
+{
+    if (!written) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ||
+            error == ERROR_PIPE_NOT_CONNECTED)
+            errno = EPIPE;
+    }
+    return written;
 }
 
 } // namespace
@@ -79,7 +73,7 @@ bool writeText(std::FILE *stream, std::string_view text)
 {
     const HANDLE console = consoleOf(stream);
     if (!console)
-        return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+        return keptPipeError(std::fwrite(text.data(), 1, text.size(), stream) == text.size());
     if (std::fflush(stream) != 0)
         return false;
     const std::wstring wide = wideFromUtf8(text);
@@ -94,6 +88,11 @@ bool writeText(std::FILE *stream, std::string_view text)
         rest.remove_prefix(written);
     }
     return true;
+}
+
+bool flushText(std::FILE *stream)
+{
+    return keptPipeError(std::fflush(stream) == 0);
 }
 
 std::filesystem::path programFolder()

@@ -24,7 +24,7 @@ bool Output::flush()
     if (failed())
         return false;
     errno = 0;
-    return check(std::fflush(stdout) == 0);
+    return check(flushText(stdout));
 }
 
 bool Output::check(bool written)

@@ -1,10 +1,10 @@
 #include "cli/prompt.h"
 
 #include "cli/console.h"
+#include "files/winsystem.h"
 
 #include <atomic>
 #include <chrono>
-#include <climits>
 #include <thread>
 
 #include <windows.h>
@@ -24,19 +24,6 @@ BOOL WINAPI noteInterrupt(DWORD event)
         return FALSE;
     interrupted = true;
     return TRUE;
-}
-
-std::string utf8FromWide(std::wstring_view wide)
-{
-    if (wide.empty() || wide.size() > INT_MAX)
-        return {};
-    const int size = static_cast<int>(wide.size());
-    std::string text(std::size_t(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0,
-                                                     nullptr, nullptr)),
-                     '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), static_cast<int>(text.size()),
-                        nullptr, nullptr);
-    return text;
 }
 
 // The console's handler runs on a thread of its own, a moment after the read it cut short
@@ -105,7 +92,7 @@ std::optional<std::string> Prompt::readLine()
             return std::nullopt;
         while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r'))
             line.pop_back();
-        return utf8FromWide(line);
+        return formulas::utf8FromWide(line);
     }
 }
 

@@ -35,12 +35,16 @@ std::optional<std::filesystem::path> roamingAppData()
     return found;
 }
 
+// Asked of the folder itself, not of its drive's root: only the file system's flags are read.
 bool onReadOnlyVolume(const std::wstring &folder)
 {
-    std::vector<wchar_t> volume(folder.size() + 1);
+    const UniqueHandle opened(
+        CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     DWORD flags = 0;
-    return GetVolumePathNameW(folder.c_str(), volume.data(), DWORD(volume.size())) &&
-           GetVolumeInformationW(volume.data(), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+    return opened.valid() &&
+           GetVolumeInformationByHandleW(opened.get(), nullptr, 0, nullptr, nullptr, &flags,
+                                         nullptr, 0) &&
            (flags & FILE_READ_ONLY_VOLUME);
 }
 
