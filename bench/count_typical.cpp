@@ -2,7 +2,10 @@
 // the calculator as the main window's Enter does, or through the floor. bench/count runs it
 // under valgrind and divides the count by the runs: a figure a busy machine does not move.
 // Usage: quorvane_count engine|floor FORMULA_INDEX RUNS
+//        quorvane_count SERIES SIZE RUNS   (a series of bench/cliffformulas.h, through the
+//                                           calculator)
 #include "benchengine.h"
+#include "cliffformulas.h"
 #include "floorparser.h"
 #include "typicalformulas.h"
 
@@ -16,12 +19,22 @@ int main(int argc, char **argv)
 {
     if (argc != 4)
         return 2;
-    const std::string path = argv[1];
+    std::string path = argv[1];
     const std::size_t index = std::strtoul(argv[2], nullptr, 10);
     const long runs = std::strtol(argv[3], nullptr, 10);
-    if (index >= kTypical.size() || runs < 1 || (path != "engine" && path != "floor"))
+    std::string formula;
+    for (const cliffs::Series &series : cliffs::kSeries)
+        if (path == series.name)
+            formula = series.build(index);
+    if (!formula.empty()) {
+        path = "engine";
+    } else {
+        if (index >= kTypical.size() || (path != "engine" && path != "floor"))
+            return 2;
+        formula = kTypical[index].quorvane;
+    }
+    if (runs < 1)
         return 2;
-    const std::string formula = kTypical[index].quorvane;
     BenchEngine engine;
     std::size_t written = 0;
     auto once = [&] {

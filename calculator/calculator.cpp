@@ -68,6 +68,7 @@ void Calculator::resetAns()
 Evaluation Calculator::run(const std::string &formula, engine::Reporter &reporter)
 {
     engine::Run formulaRun(m_state, reporter, &m_calls);
+    formulaRun.fastPath = m_fastPath;
     Evaluation result;
     result.answer = engine::ContinousV2(formulaRun, formula);
     result.cutShort = formulaRun.CallsStopped;

@@ -72,6 +72,11 @@ public:
     // The stored formulas are kept in file from now on, and start empty until loaded from it.
     void useDataFile(std::filesystem::path file);
 
+    // Whether a well-formed formula may be worked out in one scan (on unless turned off). Off,
+    // every formula goes through the stages, which are the reference the scan must equal.
+    void setFastPath(bool on) { m_fastPath = on; }
+    bool fastPath() const { return m_fastPath; }
+
     formulas::FormulaStore &store() { return m_store; }
     const formulas::FormulaStore &store() const { return m_store; }
     engine::Reporter &reporter() { return m_reporter; }
@@ -83,6 +88,7 @@ private:
     engine::Reporter &m_reporter;
     formulas::FormulaStore m_store;
     formulas::FormulaCalls m_calls;
+    bool m_fastPath = true;
 };
 
 using formulas::substituteVariables;

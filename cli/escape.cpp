@@ -55,20 +55,37 @@ void appendEscaped(std::string &out, std::string_view bytes)
     }
 }
 
+// Printable ASCII and tab, which pass as they are.
+bool passesAsIs(unsigned char byte)
+{
+    return (byte >= 0x20 && byte < 0x7F) || byte == '\t';
+}
+
 } // namespace
 
 std::string escapeControls(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
+    // Text that needs nothing escaped, as answers and most messages are, goes through whole.
     std::size_t at = 0;
+    while (at < text.size() && passesAsIs(static_cast<unsigned char>(text[at])))
+        ++at;
+    if (at == text.size())
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 8);
+    out.append(text.substr(0, at));
     while (at < text.size()) {
         const auto byte = static_cast<unsigned char>(text[at]);
         if (byte < 0x80) {
-            if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
-                appendEscaped(out, text.substr(at, 1));
-            else
-                out += text[at];
+            std::size_t plain = at;
+            while (plain < text.size() && passesAsIs(static_cast<unsigned char>(text[plain])))
+                ++plain;
+            if (plain > at) {
+                out.append(text.substr(at, plain - at));
+                at = plain;
+                continue;
+            }
+            appendEscaped(out, text.substr(at, 1));
             ++at;
             continue;
         }

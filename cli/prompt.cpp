@@ -8,9 +8,54 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include <dlfcn.h>
 #include <unistd.h>
 
+// libedit, loaded when a prompt first starts: a run that works out arguments or piped lines
+// never maps it, nor the libraries it brings.
+struct LineEditing
+{
+    decltype(&::history_init) historyInit;
+    decltype(&::history_end) historyEnd;
+    decltype(&::history) history;
+    decltype(&::el_init) init;
+    decltype(&::el_end) end;
+    decltype(&::el_set) set;
+    decltype(&::el_source) source;
+    decltype(&::el_gets) gets;
+};
+
 namespace {
+
+template <class Function> void bind(void *library, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    if (!function)
+        throw std::runtime_error(std::string("line editing is not available: ") + dlerror());
+}
+
+const LineEditing &lineEditing()
+{
+    static const LineEditing editing = [] {
+        void *library = dlopen(QUORVANE_LIBEDIT, RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            throw std::runtime_error(std::string("line editing is not available: ") + dlerror());
+        LineEditing loaded{};
+        bind(library, "history_init", loaded.historyInit);
+        bind(library, "history_end", loaded.historyEnd);
+        bind(library, "history", loaded.history);
+        bind(library, "el_init", loaded.init);
+        bind(library, "el_end", loaded.end);
+        bind(library, "el_set", loaded.set);
+        bind(library, "el_source", loaded.source);
+        bind(library, "el_gets", loaded.gets);
+        return loaded; // the library stays loaded for the rest of the run
+    }();
+    return editing;
+}
 
 constexpr int kHistorySize = 1000;
 
@@ -38,14 +83,7 @@ const char *promptText(EditLine *)
 
 } // namespace
 
-struct Prompt::Editor
-{
-    EditLine *editLine = nullptr;
-    History *history = nullptr;
-    std::FILE *screen = nullptr;
-};
-
-Prompt::Prompt() : m_editor(std::make_unique<Editor>())
+Prompt::Prompt() : m_editing(lineEditing())
 {
     catchInterrupt();
     // The terminal's character set, as the environment names it. In the "C" locale the line
@@ -53,23 +91,22 @@ Prompt::Prompt() : m_editor(std::make_unique<Editor>())
     // history entry with such a character could not be recalled. Only the character type is
     // taken: numbers keep their "." whatever the locale.
     std::setlocale(LC_CTYPE, "");
-    m_editor->history = history_init();
+    m_history = m_editing.historyInit();
     HistEvent event;
-    history(m_editor->history, &event, H_SETSIZE, kHistorySize);
+    m_editing.history(m_history, &event, H_SETSIZE, kHistorySize);
     // Answers sent to a file stay free of the prompt and of the echo of the typing.
-    m_editor->screen = isatty(STDOUT_FILENO) ? stdout : stderr;
-    m_editor->editLine = el_init("quorvane-cli", stdin, m_editor->screen, stderr);
-    el_set(m_editor->editLine, EL_EDITOR, "emacs");
-    el_set(m_editor->editLine, EL_PROMPT, promptText);
-    el_set(m_editor->editLine, EL_HIST, history, m_editor->history);
-    el_source(m_editor->editLine,
-              nullptr); // the user's ~/.editrc, as other libedit programs read it
+    m_screen = isatty(STDOUT_FILENO) ? stdout : stderr;
+    m_editLine = m_editing.init("quorvane-cli", stdin, m_screen, stderr);
+    m_editing.set(m_editLine, EL_EDITOR, "emacs");
+    m_editing.set(m_editLine, EL_PROMPT, promptText);
+    m_editing.set(m_editLine, EL_HIST, m_editing.history, m_history);
+    m_editing.source(m_editLine, nullptr); // the user's ~/.editrc, as libedit programs read it
 }
 
 Prompt::~Prompt()
 {
-    el_end(m_editor->editLine);
-    history_end(m_editor->history);
+    m_editing.end(m_editLine);
+    m_editing.historyEnd(m_history);
 }
 
 std::optional<std::string> Prompt::readLine()
@@ -77,7 +114,7 @@ std::optional<std::string> Prompt::readLine()
     for (;;) {
         interrupted = 0;
         int count = 0;
-        const char *typed = el_gets(m_editor->editLine, &count);
+        const char *typed = m_editing.gets(m_editLine, &count);
         if (typed && count > 0) {
             std::string line(typed, static_cast<std::size_t>(count));
             if (line.back() == '\n')
@@ -86,7 +123,7 @@ std::optional<std::string> Prompt::readLine()
         }
         // After Ctrl+C or Ctrl+D the cursor still stands on the line typed; what comes next
         // (a fresh prompt, the shell's) starts a line of its own.
-        std::fputs("\n", m_editor->screen);
+        std::fputs("\n", m_screen);
         if (!interrupted)
             return std::nullopt;
     }
@@ -97,5 +134,5 @@ void Prompt::remember(const std::string &line)
     if (!calculator::recallable(line))
         return;
     HistEvent event;
-    history(m_editor->history, &event, H_ENTER, line.c_str());
+    m_editing.history(m_history, &event, H_ENTER, line.c_str());
 }

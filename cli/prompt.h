@@ -1,13 +1,20 @@
 #pragma once
 
-#include <memory>
+#include <cstdio>
 #include <optional>
 #include <string>
 
+#ifndef _WIN32
+struct editline;
+struct history;
+struct LineEditing;
+#endif
+
 // The terminal prompt "> ", with line editing and a history of the lines typed. Ctrl+C abandons
-// the line being typed and shows a fresh prompt, as shells do. On Linux the editing is
-// libedit's (prompt.cpp), and Ctrl+D on an empty line ends the input; on Windows it is the
-// console's own (prompt_windows.cpp), and Ctrl+Z then Enter ends it.
+// the line being typed and shows a fresh prompt, as shells do. On Linux (prompt.cpp) the editing
+// is libedit's, loaded when the first prompt starts (std::runtime_error when it cannot be), and
+// Ctrl+D on an empty line ends the input; on Windows (prompt_windows.cpp) it is the console's
+// own, and Ctrl+Z then Enter ends it.
 class Prompt
 {
 public:
@@ -24,6 +31,13 @@ public:
     void remember(const std::string &line);
 
 private:
-    struct Editor; // the system's line editor
-    std::unique_ptr<Editor> m_editor;
+#ifdef _WIN32
+    void *m_input = nullptr; // the console's input handle
+    unsigned long m_savedMode = 0;
+#else
+    const LineEditing &m_editing;
+    editline *m_editLine = nullptr;
+    history *m_history = nullptr;
+#endif
+    std::FILE *m_screen = nullptr;
 };

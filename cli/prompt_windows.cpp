@@ -41,27 +41,21 @@ bool waitForInterrupt()
 // The console edits the line itself while it is typed (the arrow keys, Home, End, Esc) and
 // recalls the lines typed before (Up, Down, F7), in whatever characters the console shows: the
 // line comes as UTF-16 and goes on as UTF-8.
-struct Prompt::Editor
-{
-    HANDLE input = nullptr;
-    DWORD savedMode = 0;
-    std::FILE *screen = nullptr;
-};
-
-Prompt::Prompt() : m_editor(std::make_unique<Editor>())
+Prompt::Prompt()
 {
     SetConsoleCtrlHandler(noteInterrupt, TRUE);
-    m_editor->input = GetStdHandle(STD_INPUT_HANDLE);
-    GetConsoleMode(m_editor->input, &m_editor->savedMode);
-    SetConsoleMode(m_editor->input, m_editor->savedMode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
-                                        ENABLE_PROCESSED_INPUT);
+    m_input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    GetConsoleMode(m_input, &mode);
+    m_savedMode = mode;
+    SetConsoleMode(m_input, mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
     // Answers sent to a file stay free of the prompt.
-    m_editor->screen = isConsole(1) ? stdout : stderr;
+    m_screen = isConsole(1) ? stdout : stderr;
 }
 
 Prompt::~Prompt()
 {
-    SetConsoleMode(m_editor->input, m_editor->savedMode);
+    SetConsoleMode(m_input, m_savedMode);
     SetConsoleCtrlHandler(noteInterrupt, FALSE);
 }
 
@@ -69,14 +63,14 @@ std::optional<std::string> Prompt::readLine()
 {
     for (;;) {
         interrupted = false;
-        writeText(m_editor->screen, "> ");
+        writeText(m_screen, "> ");
         std::wstring line;
         bool cutShort = false;
         while (line.empty() || line.back() != L'\n') {
             wchar_t buffer[kReadChunk];
             DWORD got = 0;
             SetLastError(ERROR_SUCCESS);
-            const BOOL read = ReadConsoleW(m_editor->input, buffer, kReadChunk, &got, nullptr);
+            const BOOL read = ReadConsoleW(m_input, buffer, kReadChunk, &got, nullptr);
             if (!read || got == 0) {
                 cutShort = GetLastError() == ERROR_OPERATION_ABORTED || waitForInterrupt();
                 break;
@@ -85,7 +79,7 @@ std::optional<std::string> Prompt::readLine()
         }
         if (cutShort) {
             // The cursor still stands on the line typed; the fresh prompt starts its own.
-            writeText(m_editor->screen, "\n");
+            writeText(m_screen, "\n");
             continue;
         }
         if (line.empty() || line.front() == kEndOfInput)

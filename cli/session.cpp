@@ -7,7 +7,7 @@
 #include "cli/prompt.h"
 #include "files/datafile.h"
 #include "files/datalocation.h"
-#include "settings/historysettings.h"
+#include "settings/keephistory.h"
 
 #include <chrono>
 #include <cstdio>
@@ -195,7 +195,7 @@ void Session::runTerminal(bool useHistory)
     Prompt prompt;
     const std::filesystem::path historyFile = calculator::historyFileBeside(m_location.file);
     calculator::HistoryKeeper history(
-        historyFile, useHistory && historysettings::keepBetweenRuns(),
+        historyFile, useHistory && historysettings::keepHistoryBetweenRuns(),
         [](const std::string &message) { printProblem(message); },
         m_location.earlierCopyOf(historyFile));
     history.load();

@@ -34,6 +34,16 @@ private:
     std::string m_reversed;
 };
 
+// Shows what a stretch failed with. A division by zero also leaves the formula without an
+// answer, and every formula that called it.
+FailureKind reportCalculation(FailureKind failure, Run &run)
+{
+    run.fail(failure);
+    if (failure == FailureKind::DividedByZero)
+        run.CalcAborted = true;
+    return failure;
+}
+
 } // namespace
 
 Result calculate(const std::string &Opporations, Run &run)
@@ -46,11 +56,13 @@ Result calculate(const std::string &Opporations, Run &run)
         text = text.substr(0, open);
         if (!tail.takeUpToClosing(inner))
             return run.fail(FailureKind::NoClosingBracket);
-        Result bracket = Cacu(inner, run);
-        if (!bracket.ok() && bracket.failure() != FailureKind::DividedByZero)
-            return run.fail(bracket.failure());
-        if (!bracket.ok() || run.CalcAborted)
-            return FailureKind::Aborted; // the division by zero has been reported
+        Result bracket = Cacu(inner);
+        if (!bracket.ok()) {
+            const FailureKind shown = reportCalculation(bracket.failure(), run);
+            return shown == FailureKind::DividedByZero ? FailureKind::Aborted : shown;
+        }
+        if (run.CalcAborted)
+            return FailureKind::Aborted; // a stored formula called inside divided by zero
         tail.prepend(bracket.text());
     }
     if (run.CalcAborted)
@@ -58,11 +70,11 @@ Result calculate(const std::string &Opporations, Run &run)
     // Without brackets the whole text is the last stretch, and is not copied.
     const bool reduced = text.size() != Opporations.size();
     const std::string rest = reduced ? std::string(text) + tail.text() : std::string();
-    Result last = Cacu(reduced ? rest : Opporations, run);
+    Result last = Cacu(reduced ? rest : Opporations);
     if (last.ok())
         return last;
-    if (last.failure() != FailureKind::DividedByZero)
-        return run.fail(last.failure());
+    if (reportCalculation(last.failure(), run) != FailureKind::DividedByZero)
+        return last;
     return std::string("0"); // a division by zero in the last stretch leaves the answer 0
 }
 

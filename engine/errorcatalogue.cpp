@@ -132,6 +132,19 @@ constexpr std::array<CatalogueEntry, kFailureKindCount> kCatalogue{{
      "The stored formulas were read from %1, beside the program, whose folder you may not "
      "write. From now on they are saved to %2; the file beside the program is left as it is.",
      "The formulas beside a program whose folder the user may not write are saved elsewhere."},
+
+    {K::HistoryFormulaNotKept, 0, true,
+     "This formula is not kept in the history: it is longer than %1 characters. Longer formulas "
+     "are worked out but never kept.",
+     "The history keeps formulas up to a length that can be recalled."},
+    {K::HistoryFileCutShort, 0, true,
+     "The history file %1 is larger than %2 MB. Only its newest entries are read, and the older "
+     "ones are left out when the history is next written.",
+     "A history file larger than its limit is read from its end."},
+    {K::HistoryFileUnusable, 0, true,
+     "The history file %1 cannot be used: %2. The calculator goes on without it, and leaves the "
+     "file as it is.",
+     "A history file that cannot be read or written is left alone."},
 }};
 
 constexpr bool rowsInOrderOfKinds()

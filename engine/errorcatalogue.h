@@ -67,13 +67,18 @@ enum class FailureKind : uint8_t {
     NotSaved,                 // %1 the file, %2 why it cannot be written
     SlotHoldsLineBreak,       // %1 the slot, %2 the file
     SlotOutsideCodePage,      // %1 the slot, %2 the file, %3 the characters refused
-    ReadFromEarlierCopy,      // %1 the copy read, %2 the file saved to; the last kind
+    ReadFromEarlierCopy,      // %1 the copy read, %2 the file saved to
+
+    // The formula history and its file.
+    HistoryFormulaNotKept, // %1 the longest formula kept, "100,000"
+    HistoryFileCutShort,   // %1 the file, %2 its limit in MB
+    HistoryFileUnusable,   // %1 the file, %2 why it cannot be used; the last kind
 };
 
 // One row for each kind, in their order: a new kind goes before the last one, or becomes the
 // last one here.
 inline constexpr std::size_t kFailureKindCount =
-    static_cast<std::size_t>(FailureKind::ReadFromEarlierCopy) + 1;
+    static_cast<std::size_t>(FailureKind::HistoryFileUnusable) + 1;
 
 struct CatalogueEntry
 {

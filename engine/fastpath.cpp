@@ -1,12 +1,17 @@
 #include "engine/fastpath.h"
 
+#include "engine/language.h"
 #include "engine/normaliser.h"
 #include "engine/numbertext.h"
-#include "engine/operatormath.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -14,15 +19,6 @@ namespace {
 
 // The double nearest pi, which is what the 200 digits "pi" is written out as read.
 constexpr double kPi = 3.14159265358979323846264338327950288419716939937510;
-
-// Long formulas are left to the stages: the scan is for the formulas people type, and when it
-// gives up at the end of a formula, the stages do its work again.
-constexpr std::size_t kLongestScanned = 10'000;
-
-// Brackets and operators waiting for their right operand; a formula that needs more leaves
-// the scan to the stages.
-constexpr std::size_t kDeepestBrackets = 32;
-constexpr std::size_t kMostWaiting = 64;
 
 char lowered(char c)
 {
@@ -82,30 +78,51 @@ std::size_t readNumber(std::string_view text, std::size_t at, double &value)
     return at;
 }
 
-// Whether a number, "ans" or "pi" may be followed by c directly: only letters that begin an
-// operator do not glue to it ("2x", "2pi", "2e" are one token to the stages).
+// Whether a number, "ans" or "pi" may be followed by c directly: only letters that begin the
+// name of an operator do not glue to it ("2x", "2pi", "2e" are one token to the stages).
 bool mayFollowOperand(char c)
 {
     c = lowered(c);
     if (isDigit(c) || c == '.')
         return false;
     if (c >= 'a' && c <= 'z')
-        return c == 'c' || c == 's' || c == 't' || c == 'l';
+        return beginsSpelling(c);
     return true;
 }
 
-enum class Function : unsigned char {
-    Sec,
-    Csc,
-    Cot,
-    Log,
-    Sqrt,
-    Cos,
-    Sin,
-    Tan,
-    TanInverse,
-    CosInverse,
-    SinInverse,
+// A stack that keeps its first entries in place, and takes memory only for deeper ones.
+template <class T, std::size_t InPlace> class Stack
+{
+public:
+    Stack() = default;
+    Stack(const Stack &) = delete;
+    Stack &operator=(const Stack &) = delete;
+
+    std::size_t size() const { return m_size; }
+    T &top() { return m_entries[m_size - 1]; }
+    void push(const T &value)
+    {
+        if (m_size == m_capacity)
+            grow();
+        m_entries[m_size++] = value;
+    }
+    void pop() { --m_size; }
+
+private:
+    void grow()
+    {
+        std::vector<T> larger(m_capacity * 2);
+        std::copy(m_entries, m_entries + m_size, larger.begin());
+        m_beyond = std::move(larger);
+        m_entries = m_beyond.data();
+        m_capacity = m_beyond.size();
+    }
+
+    T m_inPlace[InPlace]; // left unset until pushed
+    std::vector<T> m_beyond;
+    T *m_entries = m_inPlace;
+    std::size_t m_capacity = InPlace;
+    std::size_t m_size = 0;
 };
 
 // An operand: a token as read, or a value an operator has stored and that is still a number
@@ -113,42 +130,52 @@ enum class Function : unsigned char {
 struct Operand
 {
     double value;
-    bool stored;
-    // The token's own text (kept as a plain pointer and size, so that the stacks holding
-    // operands need no setting up); none: the text form of value.
+    // The token's own text (a plain pointer and size, so that the stacks holding operands need
+    // no setting up); none: the text form of value.
     const char *text;
-    std::size_t size;
+    std::uint32_t size;
+    bool stored;
     bool minus; // a sign joined in front of the text
 
     std::string_view written() const { return {text, size}; }
 };
 
-double lenient(const Operand &operand)
+constexpr Operand number(double value, bool stored)
 {
-    return operand.stored ? roundedAsWritten(operand.value) : operand.value;
+    return Operand{value, nullptr, 0, stored, false};
 }
 
+// The readings the table asks of an operand.
+inline void read(const Operand &operand, Reading reading, double &strict, double &lenient)
+{
+    if (readsStrictly(reading))
+        strict = operand.value;
+    if (readsLeniently(reading))
+        lenient = operand.stored ? roundedAsWritten(operand.value) : operand.value;
+}
+
+// An operator of the first pass waiting for the group right of it to end; left is the
+// operand before "^" or "C".
 struct Waiting
 {
-    enum Kind : unsigned char { Apply, Power, Choose } kind;
-    Function function;
-    double left; // the number left of "^" or "C", as read
+    const Operator *op;
+    Operand left;
 };
 
 // One stretch between brackets, worked out as its tokens arrive: the product being built (the
 // second pass), and the sum of the products written out (the third pass). Set in full when
-// the stretch opens; the stack of them is left unset until then.
+// the stretch opens.
 struct Stretch
 {
-    std::size_t waitingFrom;
     Operand term;
-    bool haveTerm;
-    char termOperator;
     Operand first; // the first product, which is the answer when nothing is added to it
+    double sum;
+    std::size_t waitingFrom;
+    Symbol termOperator;
+    bool haveTerm;
     bool haveFirst;
     bool summed;
-    double sum;
-    char sumOperator;
+    bool sumMinus;
 };
 
 class Scan
@@ -160,25 +187,25 @@ public:
 
 private:
     bool step(char c);
+    bool spelled();
+    bool symbol(const Operator &op);
     bool sign(bool minus);
-    bool settleSigns();
+    bool settleSigns() { return m_signRun < 0 || settleRun(); }
+    bool settleRun();
     bool operand(double value, std::string_view written, bool startsWithOne);
-    bool word();
     bool ans();
     bool readAns();
     bool takeNumberName(std::size_t length);
-    bool function(Function function);
+    bool prefix(const Operator &op);
+    bool postfix(const Operator &op);
+    bool waitFor(const Operator &op);
     bool open();
     bool close();
-    bool factorial();
-    bool waitFor(Waiting::Kind kind);
-    bool product(char op);
+    bool product(const Operator *op);
 
     bool endGroup(Operand &value);
     bool endTerm(Stretch &stretch);
     bool endStretch(Operand &result);
-    static bool apply(const Waiting &waiting, Operand &value);
-    static bool store(double value, Operand &into);
 
     std::string_view m_text;
     std::size_t m_at = 0;
@@ -188,14 +215,12 @@ private:
     bool m_expectOperand = true;
     int m_signRun = -1; // -1: none open; else 1 when its minus signs are odd in number
     bool m_minus = false;
-    bool m_afterTrigonometric = false; // SIN, COS or TAN, which may join a "- 1" after them
+    bool m_afterInvertible = false; // SIN, COS or TAN, which a "- 1" after them would invert
     bool m_factorialDone = false;
-    Operand m_operand;
+    Operand m_operand{};
 
-    Stretch m_stretches[kDeepestBrackets];
-    std::size_t m_depth = 0;
-    Waiting m_waiting[kMostWaiting];
-    std::size_t m_waitingCount = 0;
+    Stack<Stretch, 32> m_stretches;
+    Stack<Waiting, 64> m_waiting;
 
     // "ans" as the stages write it out: its sign, and the number after it.
     enum class AnsState { Unread, Usable, Unusable } m_ansState = AnsState::Unread;
@@ -205,10 +230,50 @@ private:
     double m_ansValue = 0;
 };
 
+// Works out op as the table says, on the operand left of it (for a prefix, none) and the one
+// right of it (for a postfix, none). False when a guard refuses or the value is not finite: the
+// stages then show their message.
+inline bool worksOut(const Operator &op, const Operand &left, const Operand &right, Operand &result)
+{
+    Operands operands;
+    read(left, op.left, operands.left, operands.leftLenient);
+    read(right, op.right, operands.right, operands.rightLenient);
+    if (refusal(op, operands))
+        return false;
+    const double value = op.value(operands);
+    if (!std::isfinite(value))
+        return false;
+    result = number(value, true);
+    return true;
+}
+
+// The same for each row of the table made once, so that its readings, guards and value are
+// worked in place: the scan calls the one of its operator.
+using Worker = bool (*)(const Operand &, const Operand &, Operand &);
+
+template <std::size_t Row>
+bool worksOutRow(const Operand &left, const Operand &right, Operand &result)
+{
+    return worksOut(kLanguage[Row], left, right, result);
+}
+
+template <std::size_t... Rows>
+constexpr std::array<Worker, sizeof...(Rows)> workers(std::index_sequence<Rows...>)
+{
+    return {&worksOutRow<Rows>...};
+}
+
+constexpr std::array<Worker, kSymbolCount> kWorkers =
+    workers(std::make_index_sequence<kSymbolCount>());
+
+bool worksOut(Symbol symbol, const Operand &left, const Operand &right, Operand &result)
+{
+    return kWorkers[static_cast<std::size_t>(symbol)](left, right, result);
+}
+
 std::optional<std::string> Scan::run()
 {
-    m_stretches[0] = Stretch{};
-    m_operand = Operand{};
+    m_stretches.push(Stretch{});
     while (m_at < m_text.size()) {
         const char c = lowered(m_text[m_at]);
         if (c == ' ') {
@@ -220,7 +285,7 @@ std::optional<std::string> Scan::run()
     }
     // A formula ending in a sign, an operator or a function, or with a bracket left open,
     // leaves text in its answer or a message: the stages' business.
-    if (m_expectOperand || m_signRun >= 0 || m_depth != 0)
+    if (m_expectOperand || m_signRun >= 0 || m_stretches.size() != 1)
         return std::nullopt;
     Operand answer{};
     if (!endStretch(answer))
@@ -238,42 +303,84 @@ std::optional<std::string> Scan::run()
 
 bool Scan::step(char c)
 {
-    switch (c) {
-    case '+':
-    case '-':
-        ++m_at;
-        return sign(c == '-');
-    case '(':
+    if (c == '(') {
         ++m_at;
         return settleSigns() && open();
-    case ')':
+    }
+    if (c == ')') {
         ++m_at;
         return settleSigns() && close();
-    case '!':
-        ++m_at;
-        return settleSigns() && factorial();
-    case '^':
-        ++m_at;
-        return settleSigns() && waitFor(Waiting::Power);
-    case '*':
-    case '/':
-        ++m_at;
-        return settleSigns() && product(c);
-    default:
-        break;
     }
     if (isDigit(c) || c == '.') {
         double value = 0;
         const std::size_t end = readNumber(m_text, m_at, value);
-        if (end == 0 || (end < m_text.size() && !mayFollowOperand(m_text[end])))
+        if (end == 0 || (end < m_text.size() && !mayFollowOperand(m_text[end])) ||
+            end - m_at > std::numeric_limits<std::uint32_t>::max())
             return false;
         const std::string_view written = m_text.substr(m_at, end - m_at);
         m_at = end;
         return operand(value, written, written.front() == '1');
     }
     if (c >= 'a' && c <= 'z')
-        return word();
+        return spelled();
+    if (const Operator *op = findOperator(std::string_view(&c, 1))) {
+        ++m_at;
+        return symbol(*op);
+    }
     return false; // commas, tabs and anything else the scan does not cover
+}
+
+// A word: "ans", "pi" or the name of an operator.
+bool Scan::spelled()
+{
+    const std::string_view rest = m_text.substr(m_at);
+    auto at = [&rest](std::size_t from, std::string_view word) {
+        if (rest.size() < from + word.size())
+            return false;
+        for (std::size_t i = 0; i < word.size(); ++i)
+            if (lowered(rest[from + i]) != word[i])
+                return false;
+        return true;
+    };
+    if (at(0, "ans"))
+        return ans();
+    if (at(0, "pi")) {
+        if (!takeNumberName(2))
+            return false;
+        return operand(kPi, kPiDigits, false);
+    }
+    const Operator *op = spelledAtStart(rest);
+    if (!op)
+        return false;
+    // The stages write out "ans" and "pi" before they set names apart: a name that one of them
+    // overlaps ("tans") is no name to them.
+    for (std::size_t from = 1; from < op->spelling.size(); ++from) {
+        const char c = lowered(rest[from]);
+        if ((c == 'a' && at(from, "ans")) || (c == 'p' && at(from, "pi")))
+            return false;
+    }
+    m_at += op->spelling.size();
+    return symbol(*op);
+}
+
+// The format check's rule for each operator: a prefix stands where an operand is expected,
+// every other operator after one.
+bool Scan::symbol(const Operator &op)
+{
+    if (op.sign())
+        return sign(op.symbol == Symbol::Subtract);
+    if (!settleSigns() || op.prefix() != m_expectOperand)
+        return false;
+    if (op.prefix())
+        return prefix(op);
+    // The first pass runs right to left: an operator of it after a "!" reads the "!" unworked.
+    if (op.pass == Pass::First && m_factorialDone)
+        return false;
+    if (op.pass == Pass::Second)
+        return product(&op);
+    if (op.postfix())
+        return postfix(op);
+    return waitFor(op);
 }
 
 // A run of signs folds into one: minus when it holds an odd number of minus signs.
@@ -285,24 +392,22 @@ bool Scan::sign(bool minus)
 
 // The token after a run of signs has come: the run is the operator between two operands, or
 // a sign in front of an operand.
-bool Scan::settleSigns()
+bool Scan::settleRun()
 {
-    if (m_signRun < 0)
-        return true;
     const bool minus = m_signRun == 1;
     m_signRun = -1;
     if (m_expectOperand) {
         m_minus = minus;
         return true;
     }
-    Stretch &stretch = m_stretches[m_depth];
+    Stretch &stretch = m_stretches.top();
     if (!endGroup(m_operand))
         return false;
-    if (!product(0))
+    if (!product(nullptr))
         return false;
     if (!endTerm(stretch))
         return false;
-    stretch.sumOperator = minus ? '-' : '+';
+    stretch.sumMinus = minus;
     m_expectOperand = true;
     m_minus = false;
     return true;
@@ -312,79 +417,23 @@ bool Scan::operand(double value, std::string_view written, bool startsWithOne)
 {
     // After SIN, COS or TAN, "- 1" becomes the inverse function's name with the rest of the
     // number joined to it: the stages' forms, not the scan's.
-    if (m_afterTrigonometric && m_signRun == 1 && startsWithOne)
+    if (m_afterInvertible && m_signRun == 1 && startsWithOne)
         return false;
     if (!settleSigns() || !m_expectOperand)
         return false;
-    m_operand = Operand{m_minus ? -value : value, false, written.data(), written.size(), m_minus};
+    m_operand = Operand{m_minus ? -value : value, written.data(),
+                        static_cast<std::uint32_t>(written.size()), false, m_minus};
     m_minus = false;
     m_expectOperand = false;
-    m_afterTrigonometric = false;
+    m_afterInvertible = false;
     m_factorialDone = false;
     return true;
-}
-
-bool Scan::word()
-{
-    const std::string_view rest = m_text.substr(m_at);
-    auto is = [&rest](std::string_view name) {
-        if (rest.size() < name.size())
-            return false;
-        for (std::size_t i = 0; i < name.size(); ++i)
-            if (lowered(rest[i]) != name[i])
-                return false;
-        return true;
-    };
-    // "sin-1" written without spaces is one name to the stages; so are "cos-1" and "tan-1".
-    auto trigonometric = [&](Function plain, Function inverse) {
-        if (rest.size() >= 5 && rest[3] == '-' && rest[4] == '1') {
-            m_at += 5;
-            return function(inverse);
-        }
-        m_at += 3;
-        return function(plain);
-    };
-    if (is("ans"))
-        return ans();
-    if (is("pi")) {
-        if (!takeNumberName(2))
-            return false;
-        return operand(kPi, kPiDigits, false);
-    }
-    if (is("sin"))
-        return trigonometric(Function::Sin, Function::SinInverse);
-    if (is("cos"))
-        return trigonometric(Function::Cos, Function::CosInverse);
-    if (is("tan")) {
-        // The stages write out "ans" first, and "tans" holds one.
-        if (rest.size() > 3 && lowered(rest[3]) == 's')
-            return false;
-        return trigonometric(Function::Tan, Function::TanInverse);
-    }
-    struct Name
-    {
-        std::string_view name;
-        Function function;
-    };
-    for (const Name &name :
-         {Name{"sqrt", Function::Sqrt}, Name{"sec", Function::Sec}, Name{"csc", Function::Csc},
-          Name{"cot", Function::Cot}, Name{"log", Function::Log}}) {
-        if (is(name.name)) {
-            m_at += name.name.size();
-            return function(name.function);
-        }
-    }
-    if (lowered(rest.front()) == 'c') {
-        ++m_at;
-        return settleSigns() && waitFor(Waiting::Choose);
-    }
-    return false;
 }
 
 // "ans" stands for the previous answer as text: its minus sign joins the signs before it.
 bool Scan::ans()
 {
-    if (m_afterTrigonometric || !readAns())
+    if (m_afterInvertible || !readAns())
         return false;
     if (!takeNumberName(3))
         return false;
@@ -417,99 +466,93 @@ bool Scan::readAns()
         m_ansMinus = true;
         text.remove_prefix(1);
     }
-    if (text.empty() || readNumber(text, 0, m_ansValue) != text.size())
+    if (text.empty() || readNumber(text, 0, m_ansValue) != text.size() ||
+        text.size() > std::numeric_limits<std::uint32_t>::max())
         return false;
     m_ansDigits = text;
     m_ansState = AnsState::Usable;
     return true;
 }
 
-bool Scan::function(Function function)
+// A function waits for the group right of it; a sign joined in front of it is refused.
+bool Scan::prefix(const Operator &op)
 {
-    if (!settleSigns() || !m_expectOperand || m_minus || m_waitingCount == kMostWaiting)
+    if (m_minus)
         return false;
-    m_waiting[m_waitingCount++] = Waiting{Waiting::Apply, function, 0};
-    m_afterTrigonometric =
-        function == Function::Sin || function == Function::Cos || function == Function::Tan;
+    m_waiting.push(Waiting{&op, Operand{}});
+    m_afterInvertible = inverseOf(op) != nullptr;
+    return true;
+}
+
+// "!" works on the operand before it at once.
+bool Scan::postfix(const Operator &op)
+{
+    m_factorialDone = true;
+    return worksOut(op.symbol, m_operand, Operand{}, m_operand);
+}
+
+// "^" and "C" wait for the group right of them, holding the operand before them.
+bool Scan::waitFor(const Operator &op)
+{
+    m_waiting.push(Waiting{&op, m_operand});
+    m_expectOperand = true;
+    m_afterInvertible = false;
     return true;
 }
 
 bool Scan::open()
 {
-    if (!m_expectOperand || m_minus || m_depth + 1 == kDeepestBrackets)
+    if (!m_expectOperand || m_minus)
         return false;
-    m_stretches[++m_depth] = Stretch{};
-    m_stretches[m_depth].waitingFrom = m_waitingCount;
-    m_afterTrigonometric = false;
+    Stretch stretch{};
+    stretch.waitingFrom = m_waiting.size();
+    m_stretches.push(stretch);
+    m_afterInvertible = false;
     return true;
 }
 
 bool Scan::close()
 {
-    if (m_expectOperand || m_depth == 0)
+    if (m_expectOperand || m_stretches.size() == 1)
         return false;
     Operand answer{};
     if (!endStretch(answer))
         return false;
-    --m_depth;
+    m_stretches.pop();
     // The bracket's answer goes back into the text, and is read from there.
     if (answer.stored || answer.size == 0) {
-        const double value = lenient(answer);
+        const double value = answer.stored ? roundedAsWritten(answer.value) : answer.value;
         if (!std::isfinite(value))
             return false;
-        answer = Operand{value, false, nullptr, 0, false};
+        answer = number(value, false);
     }
     m_operand = answer;
     m_factorialDone = false;
     return true;
 }
 
-bool Scan::factorial()
-{
-    // A second "!", or a "^" or "C" after one, reads the unworked "!" as its operand.
-    if (m_expectOperand || m_factorialDone)
-        return false;
-    const double n = m_operand.value;
-    if (n < 0 || !isWhole(n))
-        return false;
-    m_factorialDone = true;
-    return store(engine::factorial(n), m_operand);
-}
-
-bool Scan::waitFor(Waiting::Kind kind)
-{
-    if (m_expectOperand || m_factorialDone || m_waitingCount == kMostWaiting)
-        return false;
-    m_waiting[m_waitingCount++] = Waiting{kind, Function::Sin, m_operand.value};
-    m_expectOperand = true;
-    m_afterTrigonometric = false;
-    return true;
-}
-
-// A "*" or "/" (op), or the end of a product (op 0): the group before it is worked out and
+// A "*" or "/" (op), or the end of a product (none): the group before it is worked out and
 // taken into the product.
-bool Scan::product(char op)
+bool Scan::product(const Operator *op)
 {
-    if (op != 0) {
-        if (m_expectOperand || !endGroup(m_operand))
+    if (op) {
+        if (!endGroup(m_operand))
             return false;
     }
-    Stretch &stretch = m_stretches[m_depth];
+    Stretch &stretch = m_stretches.top();
     if (!stretch.haveTerm) {
         stretch.term = m_operand;
         stretch.haveTerm = true;
-    } else {
-        const double a = stretch.term.value;
-        const double b = m_operand.value;
-        if (stretch.termOperator == '/' && b == 0)
-            return false; // "/ 0 Error"
-        if (!store(stretch.termOperator == '*' ? a * b : a / b, stretch.term))
-            return false;
+    } else if (!(stretch.termOperator == Symbol::Multiply
+                     ? worksOut(operatorOf(Symbol::Multiply), stretch.term, m_operand, stretch.term)
+                     : worksOut(operatorOf(Symbol::Divide), stretch.term, m_operand,
+                                stretch.term))) {
+        return false; // the two spelled out, so that each rule is worked in place
     }
-    if (op != 0) {
-        stretch.termOperator = op;
+    if (op) {
+        stretch.termOperator = op->symbol;
         m_expectOperand = true;
-        m_afterTrigonometric = false;
+        m_afterInvertible = false;
     }
     return true;
 }
@@ -518,102 +561,22 @@ bool Scan::product(char op)
 // right of it first.
 bool Scan::endGroup(Operand &value)
 {
-    const std::size_t from = m_stretches[m_depth].waitingFrom;
-    while (m_waitingCount > from) {
-        if (!apply(m_waiting[--m_waitingCount], value))
+    const std::size_t from = m_stretches.top().waitingFrom;
+    while (m_waiting.size() > from) {
+        const Waiting waiting = m_waiting.top();
+        m_waiting.pop();
+        if (!worksOut(waiting.op->symbol, waiting.left, value, value))
             return false;
     }
-    return true;
-}
-
-bool Scan::apply(const Waiting &waiting, Operand &value)
-{
-    const double x = value.value;
-    double result = 0;
-    switch (waiting.kind) {
-    case Waiting::Power:
-        if (x < 1 && waiting.left < 0)
-            return false;
-        return store(std::pow(waiting.left, x), value);
-    case Waiting::Choose: {
-        const double n = waiting.left;
-        if (!isWhole(n) || !isWhole(x) || lenient(value) > n)
-            return false;
-        const double nFactorial = engine::factorial(n);
-        if (std::isinf(nFactorial))
-            return false;
-        return store(choose(nFactorial, n, x), value);
-    }
-    case Waiting::Apply:
-        break;
-    }
-    switch (waiting.function) {
-    case Function::Sec:
-        if (x == 90)
-            return false;
-        result = secant(lenient(value));
-        break;
-    case Function::Csc:
-        if (x == 0)
-            return false;
-        result = cosecant(lenient(value));
-        break;
-    case Function::Cot:
-        if (x == 0)
-            return false;
-        result = cotangent(lenient(value));
-        break;
-    case Function::Log:
-        if (x <= 0)
-            return false;
-        result = commonLogarithm(x);
-        break;
-    case Function::Sqrt:
-        if (x < 0)
-            return false;
-        result = squareRoot(x);
-        break;
-    case Function::Cos:
-        result = cosine(lenient(value));
-        break;
-    case Function::Sin:
-        result = sine(x);
-        break;
-    case Function::Tan:
-        result = tangent(x);
-        break;
-    case Function::TanInverse:
-        result = inverseTangent(lenient(value));
-        break;
-    case Function::CosInverse:
-        if (x > 1)
-            return false;
-        result = inverseCosine(x);
-        break;
-    case Function::SinInverse:
-        if (x > 1)
-            return false;
-        result = inverseSine(x, lenient(value));
-        break;
-    }
-    return store(result, value);
-}
-
-// Infinite and undefined results are errors with a message.
-bool Scan::store(double value, Operand &into)
-{
-    if (!std::isfinite(value))
-        return false;
-    into = Operand{value, true, nullptr, 0, false};
     return true;
 }
 
 // A product is complete: it is written out (rounded to 15 digits when it is a number) and
-// taken into the sum, left to right. "+" reads a sum worked out so far through its text, "-"
-// reads it as it is.
+// taken into the sum, left to right, as "+" and "-" read their operands.
 bool Scan::endTerm(Stretch &stretch)
 {
-    const double term = lenient(stretch.term);
+    const double term =
+        stretch.term.stored ? roundedAsWritten(stretch.term.value) : stretch.term.value;
     if (!std::isfinite(term))
         return false;
     stretch.haveTerm = false;
@@ -623,14 +586,13 @@ bool Scan::endTerm(Stretch &stretch)
         stretch.sum = term;
         return true;
     }
-    double value;
-    if (stretch.sumOperator == '+')
-        value = (stretch.summed ? roundedAsWritten(stretch.sum) : stretch.sum) + term;
-    else
-        value = stretch.sum - term;
-    if (!std::isfinite(value))
+    const Operand left = number(stretch.sum, stretch.summed);
+    const Operand right = number(term, false);
+    Operand sum{};
+    if (!(stretch.sumMinus ? worksOut(operatorOf(Symbol::Subtract), left, right, sum)
+                           : worksOut(operatorOf(Symbol::Add), left, right, sum)))
         return false;
-    stretch.sum = value;
+    stretch.sum = sum.value;
     stretch.summed = true;
     return true;
 }
@@ -638,10 +600,10 @@ bool Scan::endTerm(Stretch &stretch)
 // The stretch's answer: its sum when anything was added, else its one product.
 bool Scan::endStretch(Operand &result)
 {
-    Stretch &stretch = m_stretches[m_depth];
-    if (!endGroup(m_operand) || !product(0) || !endTerm(stretch))
+    Stretch &stretch = m_stretches.top();
+    if (!endGroup(m_operand) || !product(nullptr) || !endTerm(stretch))
         return false;
-    result = stretch.summed ? Operand{stretch.sum, true, nullptr, 0, false} : stretch.first;
+    result = stretch.summed ? number(stretch.sum, true) : stretch.first;
     return true;
 }
 
@@ -649,8 +611,6 @@ bool Scan::endStretch(Operand &result)
 
 std::optional<std::string> fastAnswer(std::string_view typed, const std::string &AnsText)
 {
-    if (typed.size() > kLongestScanned)
-        return std::nullopt;
     return Scan(typed, AnsText).run();
 }
 

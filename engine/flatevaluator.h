@@ -1,15 +1,14 @@
 #pragma once
 
 #include "engine/result.h"
-#include "engine/run.h"
 
 #include <string>
 
 namespace engine {
 
 // Works out one stretch without brackets, by operator priority: '2 + 3 * 4' -> '14'. Gives the
-// answer text, or the calculation error met (shown by the caller). A division by zero is
-// reported here: the run's CalcAborted is set and FailureKind::DividedByZero given.
-Result Cacu(const std::string &Sor, Run &run);
+// answer text, or the calculation failure met, a division by zero among them; the caller
+// shows it.
+Result Cacu(const std::string &Sor);
 
 } // namespace engine

@@ -1,60 +1,41 @@
 #include "engine/formatcheck.h"
 
+#include "engine/language.h"
 #include "engine/numbertext.h"
-#include "engine/textreplace.h"
 #include "engine/tokens.h"
 
-#include <array>
+#include <optional>
 #include <string_view>
 
 namespace engine {
 
 namespace {
 
-enum class Needs { OperandSeen, OperandExpected };
-
+// What a symbol needs before it, and what it leaves: the operators of the language by their
+// place (a prefix after a symbol or nothing, the others after a number; only "!" leaves a
+// number behind it), and the brackets.
 struct Row
 {
-    std::string_view token; // upper case
-    Needs needs;
+    bool needsOperandSeen;
     bool operandSeenAfter;
     FailureKind refusal;
     std::string_view written; // the token as its refusal names it
+    int bracket;              // 1 for "(", -1 for ")"
 };
 
 using K = FailureKind;
 
-// Every symbol but the signs, in the order tokens are compared with them.
-constexpr std::array<Row, 18> kRows{{
-    {"C", Needs::OperandSeen, false, K::MisplacedCombinationOrFactorial, "C"},
-    {"!", Needs::OperandSeen, true, K::MisplacedCombinationOrFactorial, "!"},
-    {"LOG", Needs::OperandExpected, false, K::MisplacedLogOrRoot, "log"},
-    {"SQRT", Needs::OperandExpected, false, K::MisplacedLogOrRoot, "sqrt"},
-    {"/", Needs::OperandSeen, false, K::MisplacedArithmetic, "/"},
-    {"*", Needs::OperandSeen, false, K::MisplacedArithmetic, "*"},
-    {"SEC", Needs::OperandExpected, false, K::MisplacedReciprocal, "SEC"},
-    {"CSC", Needs::OperandExpected, false, K::MisplacedReciprocal, "CSC"},
-    {"COT", Needs::OperandExpected, false, K::MisplacedReciprocal, "COT"},
-    {"COS", Needs::OperandExpected, false, K::MisplacedTrigonometric, "COS"},
-    {"SIN", Needs::OperandExpected, false, K::MisplacedTrigonometric, "SIN"},
-    {"TAN", Needs::OperandExpected, false, K::MisplacedTrigonometric, "TAN"},
-    {"TAN-1", Needs::OperandExpected, false, K::MisplacedTrigonometric, "TAN-1"},
-    {"COS-1", Needs::OperandExpected, false, K::MisplacedTrigonometric, "COS-1"},
-    {"SIN-1", Needs::OperandExpected, false, K::MisplacedTrigonometric, "SIN-1"},
-    {"(", Needs::OperandExpected, false, K::MisplacedOpenBracket, "("},
-    {")", Needs::OperandSeen, true, K::MisplacedCloseBracket, ")"},
-    {"^", Needs::OperandSeen, false, K::MisplacedArithmetic, "^"},
-}};
-
-const Row *findRow(std::string_view token)
+// The row of a symbol other than the signs, op being the operator the token stands for;
+// nothing for a number or a word outside the language.
+std::optional<Row> findRow(std::string_view token, const Operator *op)
 {
-    char first = token.front();
-    if ((first >= '0' && first <= '9') || first == '.' || first == '-')
-        return nullptr; // no symbol begins so: a number, or a token refused as one
-    for (const Row &row : kRows)
-        if (equalsUpperCase(token, row.token))
-            return &row;
-    return nullptr;
+    if (op)
+        return Row{!op->prefix(), op->postfix(), *op->misplaced, op->named, 0};
+    if (token == "(")
+        return Row{false, false, K::MisplacedOpenBracket, "(", 1};
+    if (token == ")")
+        return Row{true, true, K::MisplacedCloseBracket, ")", -1};
+    return std::nullopt;
 }
 
 // A sign may have been joined to a token, which then reads "-" followed by its text.
@@ -135,9 +116,10 @@ private:
         if (token.joinedMinus && token.text.empty())
             return sign(i, true); // a sign joined to an empty entry is a sign again
         if (!token.joinedMinus) {
-            if (token.text == "-" || token.text == "+")
-                return sign(i, token.text == "-");
-            if (const Row *row = findRow(token.text))
+            const Operator *op = findOperator(token.text);
+            if (op && op->sign())
+                return sign(i, op->symbol == Symbol::Subtract);
+            if (std::optional<Row> row = findRow(token.text, op))
                 return symbol(*row);
         }
         bool number = token.joinedMinus ? numericAfterMinus(token.text) : isNumericText(token.text);
@@ -167,12 +149,11 @@ private:
 
     std::optional<Refusal> symbol(const Row &row)
     {
-        bool allowed = (row.needs == Needs::OperandSeen) == m_operandSeen;
-        if (!allowed)
+        if (row.needsOperandSeen != m_operandSeen)
             return Refusal{row.refusal, std::string(row.written)};
-        if (row.token == "(")
+        if (row.bracket > 0)
             ++m_opened;
-        else if (row.token == ")")
+        else if (row.bracket < 0)
             ++m_closed;
         m_operandSeen = row.operandSeenAfter;
         return std::nullopt;

@@ -1,43 +1,104 @@
 #include "engine/normaliser.h"
 
+#include "engine/language.h"
 #include "engine/numbertext.h"
 #include "engine/textreplace.h"
 
+#include <deque>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-// Applied in this order after "ans" and "pi" have been written out. The order matters: "c" is
-// set apart first and the four names that contain a c are put back together afterwards.
-// Replacements standing in one group cannot overlap or make one another, so each group takes
-// one pass.
-void spaceTokens(std::string &text)
+// The replacements that set the tokens apart, made once from the spellings of the language.
+// A one-letter spelling ("c") is set apart first, which splits every name holding that letter
+// (cos, cot, sec, csc); every other spelling and the brackets are then set apart in one pass,
+// the names holding the letter are put back together from their pieces in the order of the
+// table, and an inverse typed as one word ('sin-1'), which the spacing of "-" has split, is
+// joined again.
+class Spacing
 {
-    replaceIn(text, "c", " c ");
-    replaceEachIn(text, {{"!", " ! "},
-                         {"log", " log "},
-                         {"sqrt", " sqrt "},
-                         {"-", " - "},
-                         {"+", " + "},
-                         {"*", " * "},
-                         {"/", " / "},
-                         {"(", " ( "},
-                         {")", " ) "},
-                         {"^", " ^ "}});
-    replaceEachIn(text, {{"sin", " sin "}, {"tan", " tan "}});
-    if (text.find('c') != std::string::npos) {
-        replaceIn(text, "c os", " cos ");
-        replaceIn(text, "c ot", " cot ");
-        replaceIn(text, "se c", " sec ");
-        replaceIn(text, "c s c", " csc ");
+public:
+    Spacing()
+    {
+        for (const Operator &op : kLanguage)
+            if (op.spelling.size() == 1 && isLetter(op.spelling[0]))
+                m_letters.push_back(add(std::string(op.spelling), spaced(op.spelling)));
+        for (std::string_view bracket : {"(", ")"})
+            m_apart.push_back(add(std::string(bracket), spaced(bracket)));
+        for (const Operator &op : kLanguage) {
+            if (isInverse(op) || (op.spelling.size() == 1 && isLetter(op.spelling[0])))
+                continue;
+            const std::string pieces = piecesOf(op.spelling);
+            if (pieces == op.spelling)
+                m_apart.push_back(add(std::string(op.spelling), spaced(op.spelling)));
+            else
+                m_rebuilt.push_back(add(pieces, spaced(op.spelling)));
+            if (const Operator *inverse = inverseOf(op))
+                m_inverses.push_back(
+                    add(std::string(op.spelling) + "  - 1", spaced(inverse->spelling)));
+        }
     }
-    replaceIn(text, "f ( ", " f( ");
-    replaceIn(text, ",", " ");
-    replaceIn(text, "sin  - 1", " sin-1 ");
-    replaceIn(text, "tan  - 1", " tan-1 ");
-    replaceIn(text, "cos  - 1", " cos-1 ");
+
+    void apply(std::string &text) const
+    {
+        for (const Replacement &letter : m_letters)
+            replaceIn(text, letter.find, letter.by);
+        replaceEachIn(text, m_apart);
+        if (!m_letters.empty() && text.find(m_letters.front().find) != std::string::npos)
+            for (const Replacement &name : m_rebuilt)
+                replaceIn(text, name.find, name.by);
+        replaceIn(text, "f ( ", " f( ");
+        replaceIn(text, ",", " ");
+        for (const Replacement &inverse : m_inverses)
+            replaceIn(text, inverse.find, inverse.by);
+    }
+
+private:
+    static bool isLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+    static bool isInverse(const Operator &op)
+    {
+        for (const Operator &other : kLanguage)
+            if (inverseOf(other) == &op)
+                return true;
+        return false;
+    }
+
+    static std::string spaced(std::string_view spelling)
+    {
+        return " " + std::string(spelling) + " ";
+    }
+
+    // What setting the one-letter spellings apart leaves of a name, without its outer spaces:
+    // "cos" -> "c os", "csc" -> "c s c".
+    std::string piecesOf(std::string_view name) const
+    {
+        std::string text(name);
+        for (const Replacement &letter : m_letters)
+            replaceIn(text, letter.find, letter.by);
+        const size_t first = text.find_first_not_of(' ');
+        return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    }
+
+    Replacement add(std::string find, std::string by)
+    {
+        return {m_texts.emplace_back(std::move(find)), m_texts.emplace_back(std::move(by))};
+    }
+
+    std::deque<std::string> m_texts; // what the replacements below point into
+    std::vector<Replacement> m_letters;
+    std::vector<Replacement> m_apart;
+    std::vector<Replacement> m_rebuilt;
+    std::vector<Replacement> m_inverses;
+};
+
+const Spacing &spacing()
+{
+    static const Spacing rules;
+    return rules;
 }
 
 } // namespace
@@ -48,7 +109,7 @@ std::string Expand(std::string Formu, const std::string &AnsText)
     // signs below cannot split it: 1.5E+20 as 1.5E20, 1E-05 as 0.00001.
     replaceIn(Formu, "ans", withoutExponentSign(AnsText));
     replaceIn(Formu, "pi", kPiDigits);
-    spaceTokens(Formu);
+    spacing().apply(Formu);
     return Formu;
 }
 

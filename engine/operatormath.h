@@ -2,13 +2,17 @@
 
 #include <cmath>
 
-// The arithmetic of the function operators, shared by the flat evaluator and the one-scan
-// evaluator so that both compute each value the same way.
+// The arithmetic of the operators, which the table of the language (engine/language.*) puts
+// to each operator.
 namespace engine {
 
 inline constexpr double kCosineDegree = 0.0174532925; // the cosine family's shorter factor
 inline constexpr double kDegree = 0.0174532925199433;
 inline constexpr double kTanInverseFactor = 57.29577952;
+
+// 170! is the largest factorial within the double range: m! is infinite for every whole m
+// above it.
+inline constexpr double kLargestFactorialBound = 170;
 
 // m! by repeated multiplication; 1 for bounds below 1. Stops once the product is infinite.
 inline double factorial(double m)

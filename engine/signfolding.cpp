@@ -1,9 +1,12 @@
 #include "engine/signfolding.h"
 
+#include "engine/language.h"
 #include "engine/textreplace.h"
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -38,6 +41,20 @@ bool hasSignPair(const std::string &text)
     return false;
 }
 
+// Each inverse as the folding leaves it when typed with any spacing ('SIN - 1'), and its name:
+// made once from the language's spellings.
+const std::vector<std::pair<std::string, std::string_view>> &inverseJoins()
+{
+    static const std::vector<std::pair<std::string, std::string_view>> joins = [] {
+        std::vector<std::pair<std::string, std::string_view>> made;
+        for (const Operator &op : kLanguage)
+            if (const Operator *inverse = inverseOf(op))
+                made.emplace_back(upperCase(op.spelling) + " - 1", inverse->spelling);
+        return made;
+    }();
+    return joins;
+}
+
 } // namespace
 
 std::string SecondCheck(std::string InputStr)
@@ -52,9 +69,8 @@ std::string SecondCheck(std::string InputStr)
         appliedAgain = true;
     }
     upperCaseIn(text);
-    replaceIn(text, "SIN - 1", "sin-1");
-    replaceIn(text, "TAN - 1", "tan-1");
-    replaceIn(text, "COS - 1", "cos-1");
+    for (const auto &[spaced, name] : inverseJoins())
+        replaceIn(text, spaced, name);
     // The outer application upper-cases once more what the inner one returned.
     if (appliedAgain)
         upperCaseIn(text);

@@ -42,7 +42,7 @@ void replaceIn(std::string &text, std::string_view find, std::string_view by)
         text = replacedFrom(text, at, find, by);
 }
 
-void replaceEachIn(std::string &text, std::initializer_list<Replacement> group)
+void replaceEachIn(std::string &text, std::span<const Replacement> group)
 {
     bool firsts[256] = {};
     bool anyFind = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,11 @@ struct Replacement
 // Several replace-alls in one pass: at each place the first find text that matches is
 // replaced. Gives the same text as replacing each in turn only when no two find texts can
 // overlap and no replacement makes a find text of the group appear.
-void replaceEachIn(std::string &text, std::initializer_list<Replacement> group);
+void replaceEachIn(std::string &text, std::span<const Replacement> group);
+inline void replaceEachIn(std::string &text, std::initializer_list<Replacement> group)
+{
+    replaceEachIn(text, std::span(group.begin(), group.size()));
+}
 
 // Replaces find by "by" again and again until the text no longer changes; "by" must be
 // shorter than find, so this ends.

@@ -1,5 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora: formulas taken from the unit tests, and a few data files."""
+"""Writes the seed corpora: formulas taken from the unit tests, and a few data files.
+
+Usage: make_corpus.py [TARGET ...]   writes the seeds of the targets named (all by default)
+       make_corpus.py --print TARGET prints a formula target's seeds, one a line
+"""
 import hashlib
 import pathlib
 import random
@@ -95,6 +99,11 @@ if __name__ == "__main__":
         "datafile": data_files,
         "sameness": lambda: test_formulas() | typical_formulas(),
     }
+    if sys.argv[1:2] == ["--print"]:
+        # The seeds of one target, one a line, for a replay of them: only formulas.
+        for seed in sorted(targets[sys.argv[2]]()):
+            sys.stdout.buffer.write(seed + b"\n")
+        sys.exit(0)
     # By default all of them; name targets to write only theirs.
     for name in sys.argv[1:] or targets:
         write(HERE / "corpus" / name, targets[name]())

@@ -1,5 +1,6 @@
 #include "history/historykeeper.h"
 
+#include "engine/errorcatalogue.h"
 #include "files/datafile.h"
 
 #include <algorithm>
@@ -42,9 +43,8 @@ void HistoryKeeper::record(const std::string &formula, const std::string &answer
 {
     if (!recallable(formula)) {
         if (!m_toldTooLong && m_complain)
-            m_complain("This formula is not kept in the history: it is longer than " +
-                       withThousands(History::kMaxFormulaLength) +
-                       " characters. Longer formulas are worked out but never kept.");
+            m_complain(engine::errorMessage(engine::FailureKind::HistoryFormulaNotKept,
+                                            {withThousands(History::kMaxFormulaLength)}));
         m_toldTooLong = true;
         m_history.endRecall();
         return;
@@ -122,10 +122,9 @@ void HistoryKeeper::take(HistoryRead news)
 {
     if (news.cutShort && !m_toldCutShort && m_complain) {
         m_toldCutShort = true;
-        m_complain("The history file " + formulas::displayPath(m_file.path()) + " is larger than " +
-                   std::to_string(kLargestHistoryFile >> 20) +
-                   " MB. Only its newest entries are read, and the older ones are left out "
-                   "when the history is next written.");
+        m_complain(engine::errorMessage(
+            engine::FailureKind::HistoryFileCutShort,
+            {formulas::displayPath(m_file.path()), std::to_string(kLargestHistoryFile >> 20)}));
     }
     if (news.replaced)
         m_history = History(std::move(news.entries));
@@ -161,9 +160,8 @@ void HistoryKeeper::fail(const std::string &reason)
 {
     m_failed = true;
     if (m_complain)
-        m_complain("The history file " + formulas::displayPath(m_file.path()) +
-                   " cannot be used: " + reason +
-                   ". The calculator goes on without it, and leaves the file as it is.");
+        m_complain(engine::errorMessage(engine::FailureKind::HistoryFileUnusable,
+                                        {formulas::displayPath(m_file.path()), reason}));
 }
 
 // The count is the file's, read under its lock, so entries of every program count. Trimming

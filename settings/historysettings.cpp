@@ -1,5 +1,7 @@
 #include "settings/historysettings.h"
 
+#include "settings/keephistory.h"
+
 #include <QSettings>
 
 namespace historysettings {
@@ -8,7 +10,6 @@ namespace {
 
 const char *const kOrganisation = "Quorvane";
 const char *const kApplication = "Quorvane";
-const char *const kKeepKey = "History/KeepBetweenRuns";
 const char *const kGeometryKey = "History/WindowGeometry";
 
 QSettings settings()

@@ -197,7 +197,8 @@ check "--points is not --table" 2 '' $'quorvane-cli: --points and --table cannot
 
 # Out of memory: the answers so far, a message naming the line, status 1.
 if [[ $memory_limited == yes ]]; then
-    many_terms() { python3 -c "import sys; sys.stdout.write('2+3\n' + '1+'*4999999 + '1\n7\n')"; }
+    # The comma in front leaves the formula to the stages, which hold every token at once.
+    many_terms() { python3 -c "import sys; sys.stdout.write('2+3\n' + ',' + '1+'*4999999 + '1\n7\n')"; }
     check "out of memory" 1 $'5\n' $'quorvane-cli: out of memory working out line 2; stopped there\n' -- eval 'many_terms | (limit_memory; "$cli")'
 fi
 

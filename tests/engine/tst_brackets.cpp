@@ -37,12 +37,16 @@ Reduction run(const std::string &formula, bool abortedBefore = false)
 // the answer spliced back. The real one must give the same answers and messages.
 Reduction literalReduction(std::string text)
 {
-    engine::EngineState state;
     RecordingReporter reporter;
-    engine::Run formulaRun{state, reporter};
     auto fail = [&](engine::FailureKind error) {
         reporter.show(engine::errorMessage(error), false);
         return Reduction{"", reporter.messages};
+    };
+    auto dividedByZero = [&reporter](const engine::Result &result) {
+        if (result.ok() || result.failure() != engine::FailureKind::DividedByZero)
+            return false;
+        reporter.show("/ 0 Error", true);
+        return true;
     };
     for (size_t p = text.rfind('('); p != std::string::npos; p = text.rfind('(')) {
         size_t c = text.find(')', p + 1);
@@ -50,17 +54,19 @@ Reduction literalReduction(std::string text)
             reporter.show("Error!\r\nNo \")\"", true);
             return {"", reporter.messages};
         }
-        engine::Result inner = engine::Cacu(text.substr(p + 1, c - p - 1), formulaRun);
-        if (!inner.ok() && inner.failure() != engine::FailureKind::DividedByZero)
-            return fail(inner.failure());
-        if (!inner.ok())
+        engine::Result inner = engine::Cacu(text.substr(p + 1, c - p - 1));
+        if (dividedByZero(inner))
             return {"", reporter.messages};
+        if (!inner.ok())
+            return fail(inner.failure());
         text = text.substr(0, p) + inner.text() + text.substr(c + 1);
     }
-    engine::Result last = engine::Cacu(text, formulaRun);
-    if (!last.ok() && last.failure() != engine::FailureKind::DividedByZero)
+    engine::Result last = engine::Cacu(text);
+    if (dividedByZero(last))
+        return {"0", reporter.messages};
+    if (!last.ok())
         return fail(last.failure());
-    return {last.ok() ? last.text() : "0", reporter.messages};
+    return {last.text(), reporter.messages};
 }
 
 } // namespace

@@ -183,6 +183,21 @@ TEST(ErrorCatalogue, EveryMessageReadsAsTheUserSeesIt)
          "program, whose folder you may not write. From now on they are saved to " +
              file + "; the file beside the program is left as it is.",
          true},
+        {K::HistoryFormulaNotKept,
+         {"100,000"},
+         "This formula is not kept in the history: it is longer than 100,000 characters. Longer "
+         "formulas are worked out but never kept.",
+         true},
+        {K::HistoryFileCutShort,
+         {"\"/home/u/Quorvane-History.txt\"", "16"},
+         "The history file \"/home/u/Quorvane-History.txt\" is larger than 16 MB. Only its newest "
+         "entries are read, and the older ones are left out when the history is next written.",
+         true},
+        {K::HistoryFileUnusable,
+         {"\"/home/u/Quorvane-History.txt\"", "it is a folder, not a file"},
+         "The history file \"/home/u/Quorvane-History.txt\" cannot be used: it is a folder, not a "
+         "file. The calculator goes on without it, and leaves the file as it is.",
+         true},
     };
     std::set<FailureKind> seen;
     for (const Case &c : cases) {

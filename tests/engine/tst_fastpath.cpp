@@ -117,12 +117,20 @@ TEST(FastPath, GivesWhatTheStagesGiveAtTheEdgesOfItsForms)
     }
 }
 
-TEST(FastPath, LeavesLongFormulasToTheStages)
+// However long or deep a formula, the scan works it out, and as the stages do: its bookkeeping
+// grows with the formula instead of giving up at a size.
+TEST(FastPath, WorksOutLongAndDeepFormulasAsTheStagesDo)
 {
     const std::string sum = repeated("1+", 6000) + "1";
-    EXPECT_EQ(engine::fastAnswer(sum, "0"), std::nullopt);
-    EXPECT_EQ(throughTheStages(sum, "0").answer, "6001");
     const std::string nested = repeated("(", 40) + "2" + repeated(")", 40);
-    EXPECT_EQ(engine::fastAnswer(nested, "0"), std::nullopt);
+    const std::string waiting = repeated("sqrt", 70) + "16";
+    const std::string mixed = repeated("(sin30+2^3*(4-1)/7)-", 700) + "1";
+    for (const std::string &formula : {sum, nested, waiting, mixed}) {
+        const Outcome stages = throughTheStages(formula, "0");
+        ASSERT_FALSE(stages.answer.empty()) << formula.substr(0, 40);
+        EXPECT_EQ(engine::fastAnswer(formula, "0"), std::optional<std::string>(stages.answer))
+            << formula.substr(0, 40);
+    }
+    EXPECT_EQ(throughTheStages(sum, "0").answer, "6001");
     EXPECT_EQ(throughTheStages(nested, "0").answer, "2");
 }

@@ -1,8 +1,6 @@
 #include "engine/flatevaluator.h"
 #include "engine/slots.h"
 
-#include "recordingreporter.h"
-
 #include <gtest/gtest.h>
 
 #include <variant>
@@ -13,28 +11,22 @@ namespace {
 
 using engine::FailureKind;
 
-// What one stretch gave: its answer, or its error (or the division by zero, with no error).
+// What one stretch gave: its answer, or its failure (or the division by zero, with no error).
 struct Result
 {
     std::optional<FailureKind> error;
     std::string answer;
     bool dividedByZero;
-    std::vector<RecordingReporter::Message> messages;
-    bool aborted;
 };
 
 Result cacu(const std::string &stretch)
 {
-    engine::EngineState state;
-    RecordingReporter reporter;
-    engine::Run formula{state, reporter};
-    engine::Result result = Cacu(stretch, formula);
+    engine::Result result = Cacu(stretch);
     const bool divided = !result.ok() && result.failure() == FailureKind::DividedByZero;
     std::optional<FailureKind> error;
     if (!result.ok() && !divided)
         error = result.failure();
-    return {error, result.ok() ? result.text() : "untouched", divided, reporter.messages,
-            formula.CalcAborted};
+    return {error, result.ok() ? result.text() : "untouched", divided};
 }
 
 struct Case
@@ -49,7 +41,6 @@ void expectAnswers(const std::vector<Case> &cases)
         Result result = cacu(c.stretch);
         EXPECT_EQ(result.error, std::nullopt) << c.stretch;
         EXPECT_EQ(result.answer, c.answer) << c.stretch;
-        EXPECT_TRUE(result.messages.empty()) << c.stretch;
     }
 }
 
@@ -70,7 +61,6 @@ void expectCodes(const std::vector<CodeCase> &cases)
         else
             EXPECT_EQ(*result.error, std::get<FailureKind>(c.code)) << c.stretch;
         EXPECT_EQ(result.answer, "untouched") << "answer written on failure: " << c.stretch;
-        EXPECT_TRUE(result.messages.empty()) << c.stretch;
     }
 }
 
@@ -197,15 +187,16 @@ TEST(Cacu, CasesWithoutAnErrorCodeFailWithoutMakingUpANumber)
     });
 }
 
-TEST(Cacu, DivisionByZeroIsReportedHereAndAbortsTheRun)
+// A division by zero comes back like every other failure, shown by whoever called: Cacu has
+// nothing to report with.
+TEST(Cacu, DivisionByZeroComesBackForTheCallerToShow)
 {
     Result result = cacu("1 / 0");
     EXPECT_EQ(result.error, std::nullopt);
     EXPECT_TRUE(result.dividedByZero);
-    EXPECT_TRUE(result.aborted);
-    ASSERT_EQ(result.messages.size(), 1u);
-    EXPECT_EQ(result.messages[0], (RecordingReporter::Message{"/ 0 Error", true}));
-    EXPECT_FALSE(cacu("0 / 5").aborted);
+    EXPECT_EQ(result.answer, "untouched");
+    EXPECT_FALSE(cacu("0 / 5").dividedByZero);
+    EXPECT_EQ(cacu("0 / 5").answer, "0");
 }
 
 TEST(Cacu, LongStretchesAreWorkedOut)

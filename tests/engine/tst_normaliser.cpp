@@ -33,6 +33,12 @@ const Case kCases[] = {
     {"0", "2x", "2x"},
     {"0", "acos 1", "a  cos  1"},
     {"0", "1,000", "1 000"},
+    // Names whose pieces overlap are put back together in a fixed order, which decides.
+    {"0", "secot", "se  cot "},
+    {"0", "secsc", " sec  s c "},
+    {"0", "cscos", " c s  cos "},
+    {"0", "cosec", "  cos e c "},
+    {"0", "sqrtan", " sqrt an"},
     {"0", "SIN30", "SIN30"},
     {"0", "1e-5", "1e - 5"},
     {"0", "", ""},
