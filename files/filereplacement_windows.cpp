@@ -8,7 +8,6 @@
 // programs saving at once take turns and each reads what the other wrote.
 #include "files/filereplacement.h"
 
-#include "files/filelock.h"
 #include "files/winsystem.h"
 
 #include <chrono>
@@ -172,7 +171,9 @@ bool lockOldFile(const std::filesystem::path &target, UniqueFd &locked, std::str
             reason = "it cannot be opened: too many files are open";
             return false;
         }
-        if (!lockExclusively(fd.get(), "another save of the formulas into its folder", reason))
+        // The second byte: an append holds the first (files/winsystem.h).
+        if (!lockByte(handleOf(fd.get()), 1, "another save of the formulas into its folder",
+                      reason))
             return false;
         const UniqueHandle now = openShared(target, 0);
         if (now.valid() && sameFile(handleOf(fd.get()), now.get())) {

@@ -1,8 +1,9 @@
 #include "files/winsystem.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
-#include <iterator>
+#include <thread>
 
 #include <fcntl.h>
 #include <io.h>
@@ -142,6 +143,27 @@ int descriptorOf(UniqueHandle handle, int flags)
     if (descriptor >= 0)
         handle.release();
     return descriptor;
+}
+
+bool lockByte(HANDLE file, DWORD which, const std::string &holder, std::string &reason)
+{
+    constexpr auto kLongestWait = std::chrono::seconds(5);
+    constexpr auto kRetryPause = std::chrono::milliseconds(20);
+    const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
+    for (;;) {
+        OVERLAPPED where = {};
+        where.Offset = which;
+        where.OffsetHigh = 0x7FFFFFFF; // 2^63 - 2^32 and on: past any file
+        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where))
+            return true;
+        if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING)
+            return true;
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            reason = holder + " did not finish in time";
+            return false;
+        }
+        std::this_thread::sleep_for(kRetryPause);
+    }
 }
 
 HANDLE handleOf(int descriptor)

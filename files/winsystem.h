@@ -68,6 +68,14 @@ private:
 // renames over it, as the programs' own saves make them; invalid on failure (GetLastError).
 UniqueHandle openShared(const std::filesystem::path &file, DWORD access = GENERIC_READ);
 
+// Takes an exclusive lock on one byte of the file far past the end of any real file, waiting
+// up to a few seconds for another program that holds it; which (0, 1) chooses the byte, so that
+// a file can be held for an append and for its replacement apart, as Linux locks the file and
+// its folder. Windows' byte-range locks bind every read and write of the range they cover; no
+// file's contents reach these bytes, so the locks keep writers in turn and never hold up a
+// reader. A file system without locks counts as locked.
+bool lockByte(HANDLE file, DWORD which, const std::string &holder, std::string &reason);
+
 // The descriptor of the C runtime that takes over handle, for the code that works with
 // descriptors on both systems; -1 on failure, the handle then closed.
 int descriptorOf(UniqueHandle handle, int flags);

@@ -18,7 +18,7 @@ struct Place
     HKEY root;
     const wchar_t *key;
 };
-constexpr Place kPlaces[] = {
+const Place kPlaces[] = {
     {HKEY_CURRENT_USER, L"Software\\Quorvane\\Quorvane"},
     {HKEY_CURRENT_USER, L"Software\\Quorvane\\OrganizationDefaults"},
     {HKEY_LOCAL_MACHINE, L"Software\\Quorvane\\Quorvane"},
