@@ -1,11 +1,13 @@
 // One save of a file on Windows, with the guarantees of the Linux save: the new file is written
-// whole under a fresh name in the same folder, flushed (FlushFileBuffers), and only then put in
-// place of the old one by ReplaceFileW, which keeps the old file's access list (its security
-// descriptor), its attributes and its other streams; a file that is new is moved into place
-// with MoveFileExW, written through. A save never goes further than the user could by hand: a
-// read-only file, or one the user may not write, is refused with the reason. The old file is
-// held open and locked (LockFileEx) from begin() to the end of the replacement, so that two
-// programs saving at once take turns and each reads what the other wrote.
+// whole under a fresh name in the same folder, takes the old file's access list (its DACL, as
+// protected or inheriting as it was) and attributes, is flushed (FlushFileBuffers), and only
+// then is renamed over the old one in one step (renameOver), so that the name always holds a
+// whole file; a new file is moved into place with MoveFileExW, written through, which never
+// replaces one another program made meanwhile. A save never goes further than the user could by
+// hand: a read-only file, or one the user may not write, is refused with the reason, and so is
+// one whose access list cannot be kept. The old file is held open and locked (LockFileEx) from
+// begin() to the end of the replacement, so that two programs saving at once take turns and
+// each reads what the other wrote.
 #include "files/filereplacement.h"
 
 #include "files/winsystem.h"
@@ -17,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include <aclapi.h>
 #include <fcntl.h>
 
 namespace formulas {
@@ -28,8 +31,7 @@ constexpr int kNumberDigits = 16;
 constexpr const wchar_t *kNewSuffix = L".new";
 // A save takes well under a second; a new file older than this was left by one that was killed.
 constexpr auto kStaleAfter = std::chrono::minutes(1);
-// The attributes a user sets on a file and a save keeps (ReplaceFileW keeps them; some file
-// systems' replacements do not, so they are set again).
+// The attributes a user sets on a file, which a save keeps.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
@@ -208,6 +210,72 @@ std::string whyNotReplaceable(const std::filesystem::path &target, DWORD attribu
     return windowsFailure("whether you may write it cannot be found out", error);
 }
 
+// Moves the open file over target in one step, with the rename Windows 10 gives NTFS (POSIX
+// semantics): other programs may hold the old file open, as the locks of this one do; they go
+// on reading the old file, and the name holds the new one at once.
+bool renameOver(HANDLE file, const std::wstring &target)
+{
+    constexpr auto kRenameInfoEx = FILE_INFO_BY_HANDLE_CLASS(22); // FileRenameInfoEx
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+    auto *rename = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
+    rename->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = DWORD(target.size() * sizeof(wchar_t));
+    target.copy(rename->FileName, target.size());
+    return SetFileInformationByHandle(file, kRenameInfoEx, rename, DWORD(buffer.size()));
+}
+
+// Where that rename is not to be had (FAT, some network shares, Windows before 10 1809, wine),
+// ReplaceFileW puts the new file in place with the old one held open. It takes the old name
+// away for a moment before the new file has it: an append by another program just then makes
+// a file of its own, which is lost.
+bool renameUnsupported(DWORD error)
+{
+    return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
+           error == ERROR_INVALID_FUNCTION;
+}
+
+// The new file takes the old one's access list and attributes; false, with why, when the list
+// cannot be kept, for then the new file would give rights the old one did not. A file system
+// without access lists (FAT) has none to keep.
+bool takeOverTraits(HANDLE newFile, const std::wstring &target, DWORD attributes,
+                    std::string &reason)
+{
+    PACL accessList = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    DWORD error = GetNamedSecurityInfoW(target.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                        nullptr, nullptr, &accessList, nullptr, &descriptor);
+    if (error == ERROR_SUCCESS) {
+        SECURITY_DESCRIPTOR_CONTROL control = 0;
+        DWORD revision = 0;
+        GetSecurityDescriptorControl(descriptor, &control, &revision);
+        const SECURITY_INFORMATION which =
+            DACL_SECURITY_INFORMATION |
+            ((control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION
+                                           : UNPROTECTED_DACL_SECURITY_INFORMATION);
+        error =
+            SetSecurityInfo(newFile, SE_FILE_OBJECT, which, nullptr, nullptr, accessList, nullptr);
+        LocalFree(descriptor);
+        if (error != ERROR_SUCCESS) {
+            reason =
+                windowsFailure("the new file cannot be given the old one's access list", error);
+            return false;
+        }
+    } else if (error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION) {
+        reason = windowsFailure("its access list cannot be read to be kept", error);
+        return false;
+    }
+    FILE_BASIC_INFO basic = {};
+    basic.FileAttributes =
+        (attributes & kKeptAttributes) ? attributes & kKeptAttributes : FILE_ATTRIBUTE_NORMAL;
+    if (!SetFileInformationByHandle(newFile, FileBasicInfo, &basic, sizeof basic)) {
+        reason =
+            windowsFailure("the new file cannot be given the old one's attributes", GetLastError());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 FileReplacement::FileReplacement(std::filesystem::path target, UniqueFd lock)
@@ -254,7 +322,8 @@ bool FileReplacement::replace(std::string_view bytes, std::string &reason)
     for (int attempt = 0; attempt < kNameAttempts && !file.valid(); ++attempt) {
         temporary = folder + L"\\" + freshName(name);
         // CREATE_NEW never opens what is already there, a link included.
-        file = UniqueHandle(CreateFileW(temporary.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
+        file = UniqueHandle(CreateFileW(temporary.c_str(),
+                                        GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC, 0,
                                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid() && GetLastError() != ERROR_FILE_EXISTS)
             break;
@@ -270,23 +339,26 @@ bool FileReplacement::replace(std::string_view bytes, std::string &reason)
     };
     if (!writeAll(file.get(), bytes, reason))
         return fail();
+    if (replacing && !takeOverTraits(file.get(), target, attributes, reason))
+        return fail();
     if (!FlushFileBuffers(file.get())) {
         reason = windowsFailure("the new file cannot be flushed to disk", GetLastError());
         return fail();
     }
-    file.reset();
     if (replacing) {
-        if (!ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, 0, nullptr, nullptr)) {
-            reason = windowsFailure("the new file cannot be put in its place", GetLastError());
+        if (renameOver(file.get(), target))
+            return true;
+        const DWORD error = GetLastError();
+        file.reset();
+        if (!renameUnsupported(error) ||
+            !ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, 0, nullptr, nullptr)) {
+            reason = windowsFailure("the new file cannot be put in its place",
+                                    renameUnsupported(error) ? GetLastError() : error);
             return fail();
         }
-        const DWORD now = GetFileAttributesW(target.c_str());
-        if (now != INVALID_FILE_ATTRIBUTES &&
-            (now & kKeptAttributes) != (attributes & kKeptAttributes))
-            SetFileAttributesW(target.c_str(),
-                               (now & ~kKeptAttributes) | (attributes & kKeptAttributes));
         return true;
     }
+    file.reset();
     // Not over a file that another program created in the meantime: its formulas were not read.
     if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
