@@ -48,6 +48,9 @@ BENCHMARK_CAPTURE(BM_Points, Staircase, PointsCase{"f(1,X)", -10, 10, "x"})
 BENCHMARK_CAPTURE(BM_Points, Wiggly, PointsCase{"sin(X*3000)", -10, 10, ""})
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Points, TooFast, PointsCase{"sin(X*10^6)", -1e6, 1e6, ""})
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 // The sampling of the same grid, for comparison.
 void BM_PointGridSampling(benchmark::State &state)

@@ -82,21 +82,61 @@ std::int64_t unitsOf(double value, int exponent)
     return std::llround(static_cast<long double>(value) * std::pow(10.0L, -exponent));
 }
 
+namespace {
+
+// text as typed, without the blanks a number may have around it; the number as the
+// calculator writes it when there is no text.
+std::string endText(std::string_view text, double value)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return engine::numberText(value);
+    return std::string(text.substr(first, text.find_last_not_of(" \t") + 1 - first));
+}
+
+} // namespace
+
+std::optional<std::string> rangeEndsProblem(double from, double to, std::string_view fromText,
+                                            std::string_view toText)
+{
+    const std::string range =
+        "the range from " + endText(fromText, from) + " to " + endText(toText, to);
+    const double width = std::abs(to - from);
+    if (!std::isfinite(width))
+        return range + " is too wide: its width is beyond the largest number the calculator "
+                       "holds (about 1.8E+308)";
+    const double magnitude = std::max(std::abs(from), std::abs(to));
+    const double least = smallestDistinctStep(magnitude);
+    if (width >= least)
+        return std::nullopt;
+    if (firstDigitExponent(magnitude) - 14 < kLeastDigitExponent) // the step's floor
+        return range + " is too narrow: X values closer than " + engine::numberText(least) +
+               " cannot be told apart, as numbers below it keep fewer than 15 digits";
+    return range + " is too narrow: X values closer than " + engine::numberText(least) +
+           " are written alike, so they cannot be told apart";
+}
+
+std::string asSentence(std::string clause)
+{
+    if (!clause.empty() && clause[0] >= 'a' && clause[0] <= 'z')
+        clause[0] = static_cast<char>(clause[0] - 'a' + 'A');
+    return clause + ".";
+}
+
 std::optional<std::string> checkPlotRange(double from, double to)
+{
+    return checkPlotRange(from, to, {}, {});
+}
+
+std::optional<std::string> checkPlotRange(double from, double to, std::string_view fromText,
+                                          std::string_view toText)
 {
     if (!std::isfinite(from) || !std::isfinite(to))
         return "From and To must be finite numbers.";
     if (!(to > from))
         return "To must be greater than From.";
-    const std::string range =
-        "The range from " + engine::numberText(from) + " to " + engine::numberText(to);
-    if (!std::isfinite(to - from))
-        return range + " is too wide: its width is beyond the largest number the calculator "
-                       "holds (about 1.8E+308).";
-    const double least = smallestDistinctStep(std::max(std::abs(from), std::abs(to)));
-    if (to - from < least)
-        return range + " is too narrow: X values closer than " + engine::numberText(least) +
-               " are written alike, so they cannot be told apart.";
+    if (std::optional<std::string> problem = rangeEndsProblem(from, to, fromText, toText))
+        return asSentence(std::move(*problem));
     return std::nullopt;
 }
 

@@ -1,11 +1,11 @@
 #include "calculator/pointfinder.h"
 
 #include "calculator/decimalgrid.h"
+#include "calculator/pointrefinement.h"
 #include "engine/numbertext.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <tuple>
 
@@ -13,41 +13,34 @@ namespace calculator {
 
 namespace {
 
-// Halvings end where the two X texts meet, which takes at most some 1,100 (from 1E+300 down
-// to the smallest numbers); around X = 0, where they never meet, once the bracket has shrunk
-// by this much.
-constexpr int kMostHalvings = 1100;
-constexpr double kShrinkAroundZero = 1e-30;
+using engine::numberText;
+using refinement::asWritten;
+using refinement::Bracket;
+using refinement::digitsOf;
+using refinement::End;
+using refinement::lastDigit;
+using refinement::Outcome;
+using refinement::Verdict;
+
 // The moves of a bracket's end over which a pole's answers must still grow.
 constexpr std::size_t kSettlingMoves = 3;
 // The most neighbouring X texts a pole's own gap may span.
 constexpr double kPoleWidth = 4;
-constexpr int kMostGoldenSteps = 100;
-constexpr double kGolden = 0.6180339887498949;
-
-using engine::numberText;
-
-// One unit in the last of the 15 significant digits the calculator writes of value.
-double lastDigit(double value)
-{
-    if (value == 0 || !std::isfinite(value))
-        return 0;
-    return std::pow(10.0, std::floor(std::log10(std::abs(value))) - 14);
-}
-
-// The significant digits of a number text: "1.4142135623731" has 14, "0.5" and "5E-05" one.
-std::size_t digitsOf(const std::string &text)
-{
-    std::size_t digits = 0;
-    bool leading = true;
-    for (char c : text.substr(0, text.find('E'))) {
-        if (!std::isdigit(static_cast<unsigned char>(c)) || (leading && c == '0'))
-            continue;
-        leading = false;
-        ++digits;
-    }
-    return digits;
-}
+// A step between neighbouring X texts no larger than this many times the steps beside them
+// is the curve running on steeply (beside a pole, say), not a break.
+constexpr double kSteepRun = 2;
+// Answers this many times apart tell at once which of two X texts is nearer a zero.
+constexpr double kClearlyNearer = 8;
+// Where between two grid points the curve is looked at as well: off the middle, at the golden
+// section, so that the points between and the grid's do not keep in step with any curve.
+constexpr double kBetweenShare = 0.3819660112501051;
+// Around a turn the grid does not show, this many of its steps on either side are not
+// followed either; where as much as this share of a stretch is not, none of it is.
+constexpr std::size_t kUnfollowedReach = 2;
+constexpr double kUnfollowedShare = 0.1;
+// A zero's X may lie this many X texts beyond the two where the sign changes, on a stretch
+// of equal answers.
+constexpr int kAlikeUnits = 3;
 
 // The two whole multiples of 10^power nearest x, the nearer first, as decimals of that many
 // places.
@@ -61,54 +54,23 @@ std::array<double, 2> multiplesAround(double x, int power)
     return {decimal(nearer), decimal(other)};
 }
 
-// X as it goes into the formula: its text, read back.
-double asWritten(double x)
+int signOf(double y)
 {
-    return engine::strictRead(numberText(x)).value_or(x);
+    return y == 0 ? 0 : (y < 0 ? -1 : 1);
 }
 
-// One end of a bracket, with the answers it had as it moved (the first is where it began).
-struct End
+End endOf(const GridPoint &point)
 {
-    double x;
-    PointValue value;
-    std::vector<double> trail;
-
-    End(double at, PointValue point) : x(at), value(std::move(point))
-    {
-        if (value.value)
-            trail.push_back(*value.value);
-    }
-    explicit End(const GridPoint &point) : End(point.x, point.point) {}
-    double y() const { return *value.value; }
-};
-
-// What a bisection makes of its midpoint.
-enum class Verdict {
-    Low,  // the midpoint becomes the low end
-    High, // the midpoint becomes the high end
-    Done, // the midpoint is what was looked for
-    Hole, // the midpoint has no answer where both ends have one
-};
-
-struct Bracket
-{
-    End low, high;
-    std::optional<End> stop; // the midpoint of Done or Hole
-    bool done = false;
-    bool hole = false;
-    bool spent = false; // the refinement's evaluations ran out first
-    int halvings = 0;   // none when the ends were neighbouring X texts from the start
-};
+    return End(point.x, point.point);
+}
 
 class Finder
 {
 public:
     Finder(PointEvaluator &evaluator, const std::vector<GridPoint> &grid, const PointSearch &search,
            FoundPoints &found)
-        : m_evaluator(evaluator), m_grid(grid), m_found(found),
-          m_budget(search.evaluationsPerPoint * grid.size()), m_cancel(search.cancel),
-          m_unsure(grid.size())
+        : m_grid(grid), m_found(found),
+          m_prober(evaluator, search.evaluationsPerPoint * grid.size(), search.cancel)
     {
         std::vector<double> values;
         for (const GridPoint &point : grid)
@@ -119,89 +81,72 @@ public:
         m_shown = search.valueRange.value_or(automaticRange(std::move(values)));
         const double span = m_shown.high - m_shown.low;
         m_pixelRow = span / std::max(1, search.rows);
-        m_zeroTolerance = lastDigit(std::max(std::abs(m_shown.low), std::abs(m_shown.high)));
+        m_noise = lastDigit(std::max(std::abs(m_shown.low), std::abs(m_shown.high)));
     }
 
+    // The stretches without answers first: the X their edges were refined to join the
+    // stretches with answers beside them, so that what lies between an edge and the next
+    // grid point (a pole beside a one-point gap) is looked at too.
     void run()
     {
-        const std::size_t n = m_grid.size();
-        for (std::size_t i = 0; i < n;) {
+        struct Stretch
+        {
+            std::size_t first, last;
+            bool answered;
+            std::optional<End> from, to; // refined edges, for answered stretches
+        };
+        std::vector<Stretch> stretches;
+        for (std::size_t i = 0; i < m_grid.size();) {
             const bool answered = m_grid[i].point.value.has_value();
             std::size_t j = i;
-            while (j + 1 < n && m_grid[j + 1].point.value.has_value() == answered)
+            while (j + 1 < m_grid.size() && m_grid[j + 1].point.value.has_value() == answered)
                 ++j;
-            if (answered)
-                answeredStretch(i, j);
-            else
-                gap(i, j);
+            stretches.push_back({i, j, answered, std::nullopt, std::nullopt});
             i = j + 1;
         }
+        for (std::size_t s = 0; s < stretches.size(); ++s) {
+            if (stretches[s].answered)
+                continue;
+            auto [before, after] = gap(stretches[s].first, stretches[s].last);
+            if (s > 0)
+                stretches[s - 1].to = std::move(before);
+            if (s + 1 < stretches.size())
+                stretches[s + 1].from = std::move(after);
+        }
+        for (Stretch &stretch : stretches) {
+            if (!stretch.answered)
+                continue;
+            std::vector<End> points;
+            if (stretch.from && stretch.from->x < m_grid[stretch.first].x)
+                points.push_back(std::move(*stretch.from));
+            for (std::size_t k = stretch.first; k <= stretch.last; ++k)
+                points.push_back(endOf(m_grid[k]));
+            if (stretch.to && stretch.to->x > m_grid[stretch.last].x)
+                points.push_back(std::move(*stretch.to));
+            answeredStretch(std::move(points));
+        }
+        m_found.evaluations = m_prober.evaluations();
+        m_found.cancelled = m_prober.cancelled();
+        m_found.anyWithoutAnswer = m_found.anyWithoutAnswer || m_prober.anyWithoutAnswer();
         sortAndMerge();
     }
 
 private:
-    // Nothing when the refinement's evaluations are spent or it was cancelled.
-    std::optional<PointValue> probe(double x)
-    {
-        if (m_cancel && m_cancel->load(std::memory_order_relaxed)) {
-            m_found.cancelled = true;
-            m_budget = 0;
-        }
-        if (m_budget == 0)
-            return std::nullopt;
-        --m_budget;
-        ++m_found.evaluations;
-        PointValue point = m_evaluator.at(x);
-        if (!point.value)
-            m_found.anyWithoutAnswer = true;
-        return point;
-    }
-
-    // Halves the bracket until its two X texts meet or judge decides.
-    template <typename Judge> Bracket bisect(End low, End high, Judge judge)
-    {
-        Bracket bracket{std::move(low), std::move(high), std::nullopt};
-        const double narrowest = kShrinkAroundZero * (bracket.high.x - bracket.low.x);
-        for (int i = 0; i < kMostHalvings; ++i) {
-            if (bracket.low.x <= 0 && bracket.high.x >= 0 &&
-                bracket.high.x - bracket.low.x < narrowest)
-                break;
-            const double middle = asWritten(bracket.low.x + (bracket.high.x - bracket.low.x) / 2);
-            if (middle == asWritten(bracket.low.x) || middle == asWritten(bracket.high.x))
-                break;
-            std::optional<PointValue> value = probe(middle);
-            if (!value) {
-                bracket.spent = true;
-                break;
-            }
-            ++bracket.halvings;
-            const Verdict verdict = judge(bracket.low, *value, bracket.high);
-            if (verdict == Verdict::Done || verdict == Verdict::Hole) {
-                bracket.done = verdict == Verdict::Done;
-                bracket.hole = verdict == Verdict::Hole;
-                bracket.stop.emplace(middle, std::move(*value));
-                break;
-            }
-            End &moved = verdict == Verdict::Low ? bracket.low : bracket.high;
-            moved.x = middle;
-            if (value->value)
-                moved.trail.push_back(*value->value);
-            moved.value = std::move(*value);
-        }
-        return bracket;
-    }
-
     // The answers along end grow beyond the shown range by a whole range, and still grew by
-    // a pixel row over its last few moves (a jump's side has settled by then; a spike the
-    // grid hit stands alone).
+    // a pixel row over its last few moves that changed the answer (a jump's side has settled
+    // by then; a spike the grid hit stands alone). Moves that left the answer as it was
+    // (the calculator's rounding of 3*X beside 1/3, say) do not count.
     bool unbounded(const End &end) const
     {
         if (!farOut(end.y()))
             return false;
         const std::vector<double> &trail = end.trail;
-        const std::size_t back = std::min<std::size_t>(trail.size() - 1, kSettlingMoves);
-        return back == 0 ||
-               std::abs(trail.back()) - std::abs(trail[trail.size() - 1 - back]) >= m_pixelRow;
+        std::size_t from = trail.size() - 1;
+        for (std::size_t moves = 0; moves < kSettlingMoves && from > 0; --from)
+            if (trail[from - 1] != trail[from])
+                ++moves;
+        return from == trail.size() - 1 ||
+               std::abs(trail.back()) - std::abs(trail[from]) >= m_pixelRow;
     }
 
     // Beyond the shown range by more than the range itself.
@@ -211,40 +156,59 @@ private:
         return y > m_shown.high + span || y < m_shown.low - span;
     }
 
-    int sign(double y) const { return std::abs(y) <= m_zeroTolerance ? 0 : (y < 0 ? -1 : 1); }
+    // The calculator's last digit of an answer, or of the shown range where that is larger:
+    // answers closer than this are alike.
+    double flatness(double answer) const { return std::max(lastDigit(answer), m_noise); }
 
     void add(PointKind kind, const End &at)
     {
         m_found.points.push_back({kind, at.x, at.x, at.value.answer, true});
     }
 
+    // A zero or turn that could not be refined is not listed: the search says so instead.
+    void unlisted() { m_found.notAllListed = true; }
+
     // Grid points first to last have no answer; their neighbours, where there are any, have.
-    void gap(std::size_t first, std::size_t last)
+    // Gives the refined edges of a gap: the last X with an answer before it and the first
+    // after it.
+    std::pair<std::optional<End>, std::optional<End>> gap(std::size_t first, std::size_t last)
     {
         std::optional<End> before, after;
-        End from(m_grid[first]), to(m_grid[last]);
+        End from = endOf(m_grid[first]), to = endOf(m_grid[last]);
         if (first > 0) {
-            Bracket edge = bisect(End(m_grid[first - 1]), from, answeredIsLow);
+            Bracket edge = bisect(endOf(m_grid[first - 1]), from, answeredIsLow);
             before = std::move(edge.low);
             from = std::move(edge.high);
         }
         if (last + 1 < m_grid.size()) {
-            Bracket edge = bisect(to, End(m_grid[last + 1]), answeredIsHigh);
+            Bracket edge = bisect(to, endOf(m_grid[last + 1]), answeredIsHigh);
             to = std::move(edge.low);
             after = std::move(edge.high);
         }
         std::string message = from.value.message;
         for (std::size_t i = first; i <= last && message.empty(); ++i)
             message = m_grid[i].point.message;
-        addGap(from, to, before, after, message);
+        // Beside a pole the curve runs into it: its edges stay out of the stretches.
+        if (addGap(from, to, before, after, message))
+            return {};
+        return {std::move(before), std::move(after)};
     }
 
-    // A point without an answer found between two grid points that have one. True when it
-    // is a pole.
+    Bracket bisect(End low, End high, const refinement::Judge &judge)
+    {
+        return refinement::bisect(m_prober, std::move(low), std::move(high), judge);
+    }
+
+    // A point without an answer found between two points that have one, and the edges of the
+    // gap around it. True when it is a pole.
     bool hiddenGap(const End &low, const End &hole, const End &high)
     {
         Bracket left = bisect(low, hole, answeredIsLow);
         Bracket right = bisect(hole, high, answeredIsHigh);
+        // The curve may meet 0 where its answers end (the square root of what falls to 0).
+        for (const End *edge : {&left.low, &right.high})
+            if (edge->y() == 0)
+                add(PointKind::Zero, *edge);
         return addGap(left.high, right.low, left.low, right.high, left.high.value.message);
     }
 
@@ -271,27 +235,113 @@ private:
         return middle.value ? Verdict::High : Verdict::Low;
     }
 
-    // Grid points first to last all have an answer: breaks cut them into pieces.
-    void answeredStretch(std::size_t first, std::size_t last)
+    // Points that all have an answer, in X order: breaks cut them into pieces. Where the grid
+    // does not follow the curve, no break is looked for.
+    void answeredStretch(std::vector<End> points)
     {
-        std::size_t start = first;
-        for (std::size_t k = first; k < last; ++k)
-            if (breakAfter(k)) {
+        m_points = std::move(points);
+        m_unsure.assign(m_points.size(), false);
+        lookBetween();
+        const std::size_t last = m_points.size() - 1;
+        std::size_t start = 0;
+        for (std::size_t k = 0; k < last; ++k) {
+            bool broken = false;
+            if (m_holeAfter[k]) {
+                hiddenGap(m_points[k], *m_holeAfter[k], m_points[k + 1]);
+                broken = true;
+            } else {
+                broken = !m_unfollowed[k] && breakAfter(k);
+            }
+            if (broken) {
                 piece(start, k);
                 start = k + 1;
             }
+        }
         piece(start, last);
     }
 
+    // The points looked at also between each two of them. If the grid follows the curve, the
+    // curve turns where the grid shows it turning, once in each such place; a turn between
+    // grid points that the grid does not show, or two where it shows one, means the curve
+    // turns faster there than the grid can follow: no break, zero or turn is made up there.
+    // The points between lie off the middle: a curve that looks the same at half the grid's
+    // step as at the whole step can still turn far faster. One without an answer is a gap
+    // the grid missed.
+    void lookBetween()
+    {
+        m_fine.clear();
+        m_gridOf.clear();
+        m_fineOf.clear();
+        m_holeAfter.assign(m_points.size(), std::nullopt);
+        const std::size_t last = m_points.size() - 1;
+        for (std::size_t k = 0; k <= last; ++k) {
+            m_fineOf.push_back(m_fine.size());
+            m_fine.push_back(m_points[k]);
+            m_gridOf.push_back(double(k));
+            if (k == last)
+                break;
+            const double width = m_points[k + 1].x - m_points[k].x;
+            const double between = asWritten(m_points[k].x + kBetweenShare * width);
+            if (between == m_points[k].x || between == m_points[k + 1].x)
+                continue;
+            std::optional<PointValue> value = m_prober.at(between);
+            if (value && !value->value) {
+                m_holeAfter[k].emplace(between, std::move(*value));
+            } else if (value) {
+                m_fine.emplace_back(between, std::move(*value));
+                m_gridOf.push_back(double(k) + kBetweenShare);
+            }
+        }
+        // Around a turn the grid does not show, its neighbours' picture is no better.
+        m_unfollowed.assign(m_points.size(), false);
+        auto markUnfollowed = [this, last](std::size_t low, std::size_t high) {
+            low -= std::min(low, kUnfollowedReach);
+            high = std::min(high + kUnfollowedReach, last);
+            for (std::size_t k = low; k < high; ++k)
+                m_unfollowed[k] = true;
+        };
+        const std::vector<TurnAt> coarse = turnsOf(m_points, 0, last);
+        const std::vector<TurnAt> fine = turnsOf(m_fine, 0, m_fine.size() - 1);
+        std::vector<int> finesInside(coarse.size(), 0);
+        for (const TurnAt &turn : fine) {
+            const double at = m_fine[turn.inside].x;
+            bool seen = false;
+            for (std::size_t g = 0; g < coarse.size(); ++g)
+                if (coarse[g].kind == turn.kind && m_points[coarse[g].before].x < at &&
+                    at < m_points[coarse[g].after].x) {
+                    ++finesInside[g];
+                    seen = true;
+                }
+            // Where the grid shows the curve level, it cannot show a turn there either.
+            bool level = false;
+            for (std::size_t k = gridBelow(turn.before); k < gridAbove(turn.after); ++k)
+                level = level || direction(m_points, k) == 0;
+            if (!seen && !level)
+                markUnfollowed(gridBelow(turn.before), gridAbove(turn.after));
+        }
+        for (std::size_t g = 0; g < coarse.size(); ++g)
+            if (finesInside[g] != 1)
+                markUnfollowed(coarse[g].before, coarse[g].after);
+        // Where that is so over much of the stretch, the curve turns too fast for the grid
+        // all along it.
+        const auto count = std::count(m_unfollowed.begin(), m_unfollowed.end(), true);
+        if (double(count) > kUnfollowedShare * double(last))
+            m_unfollowed.assign(m_points.size(), true);
+    }
+
+    double y(std::size_t k) const { return m_points[k].y(); }
+
     // A break is a jump that does not shrink below a pixel row however often its interval is
-    // halved; a continuous curve's does. The half with the larger jump is followed.
+    // halved, down to neighbouring X texts, and is larger there than the curve's steps just
+    // beside it; a continuous curve's shrinks or runs on as steeply. The half with the larger
+    // jump is followed.
     bool breakAfter(std::size_t k)
     {
-        if (!(std::abs(*m_grid[k + 1].point.value - *m_grid[k].point.value) >= m_pixelRow))
+        if (!(std::abs(y(k + 1) - y(k)) >= m_pixelRow))
             return false;
         const double row = m_pixelRow;
         const Bracket bracket =
-            bisect(End(m_grid[k]), End(m_grid[k + 1]),
+            bisect(m_points[k], m_points[k + 1],
                    [row](const End &low, const PointValue &middle, const End &high) {
                        if (!middle.value)
                            return Verdict::Hole;
@@ -301,79 +351,106 @@ private:
                            return Verdict::Done;
                        return lower >= upper ? Verdict::High : Verdict::Low;
                    });
-        if (bracket.spent) {
+        if (bracket.outcome == Outcome::Spent) {
             m_unsure[k] = true;
             return false;
         }
-        // Grid points at neighbouring X texts (a range narrower than the calculator's digits)
-        // show no break: nothing lies between them.
-        if (bracket.done || bracket.halvings == 0)
+        // Points at neighbouring X texts from the start (a range narrower than the
+        // calculator's digits) show no break: nothing lies between them.
+        if (bracket.outcome == Outcome::Done || bracket.steps == 0)
             return false;
-        if (bracket.hole)
+        if (bracket.outcome == Outcome::Hole) {
             hiddenGap(bracket.low, *bracket.stop, bracket.high);
-        else
-            addBreak(bracket.low, bracket.high);
+            return true;
+        }
+        const bool pole = unbounded(bracket.low) && unbounded(bracket.high);
+        const bool across = signOf(bracket.low.y()) * signOf(bracket.high.y()) < 0;
+        if (!(pole && across) && runsOnSteeply(bracket.low, bracket.high, k))
+            return false;
+        addBreak(bracket.low, bracket.high, pole);
         return true;
+    }
+
+    // The step between two neighbouring X texts is no larger than twice a step beside it, the
+    // X texts next to them outside: the curve runs on as steeply there. Where that cannot be
+    // looked at, the break stands.
+    // Where the refinement is spent first, the break test could not be finished.
+    bool runsOnSteeply(const End &low, const End &high, std::size_t k)
+    {
+        const double spacing = asWritten(high.x) - asWritten(low.x);
+        const std::optional<PointValue> below = m_prober.at(asWritten(low.x - spacing));
+        const std::optional<PointValue> above =
+            below ? m_prober.at(asWritten(high.x + spacing)) : std::nullopt;
+        if (!above) {
+            m_unsure[k] = true;
+            return true;
+        }
+        if (!below->value || !above->value)
+            return false;
+        const double step = std::abs(high.y() - low.y());
+        const double beside =
+            std::max(std::abs(low.y() - *below->value), std::abs(*above->value - high.y()));
+        return step <= kSteepRun * beside;
     }
 
     // At the end with the shorter X text (the one the user would type), else the one whose
     // answer is farther out, as a pole's is.
-    void addBreak(const End &low, const End &high)
+    void addBreak(const End &low, const End &high, bool pole)
     {
         const std::size_t lowDigits = digitsOf(numberText(low.x));
         const std::size_t highDigits = digitsOf(numberText(high.x));
         const bool takeLow = lowDigits != highDigits ? lowDigits < highDigits
                                                      : std::abs(low.y()) >= std::abs(high.y());
-        const bool pole = unbounded(low) && unbounded(high);
         add(pole ? PointKind::Pole : PointKind::Jump, takeLow ? low : high);
     }
 
-    // Grid points first to last: one unbroken piece of curve.
+    // Points first to last: one unbroken piece of curve, with the points between them.
     void piece(std::size_t first, std::size_t last)
     {
-        zeros(first, last);
-        turns(first, last);
-    }
-
-    double y(std::size_t k) const { return *m_grid[k].point.value; }
-
-    void zeros(std::size_t first, std::size_t last)
-    {
-        for (std::size_t k = first; k <= last; ++k) {
-            if (sign(y(k)) != 0)
-                continue;
-            std::size_t end = k;
-            while (end + 1 <= last && sign(y(end + 1)) == 0)
-                ++end;
-            // One answer near 0 only at the scale of the whole curve (X^2-2 at 0 among answers
-            // up to 1E+40), with answers of the other sign beside it: the zeros are there.
-            bool refined = false;
-            if (k == end && y(k) != 0)
-                for (const std::size_t side : {k - 1, k + 1})
-                    if (side >= first && side <= last && sign(y(side)) != 0 &&
-                        (y(side) < 0) != (y(k) < 0)) {
-                        zeroBetween(std::min(k, side), first, last);
-                        refined = true;
-                    }
-            // A run of answers 0 within the last digit (a flat stretch at 0) is one zero.
-            if (!refined)
-                add(PointKind::Zero, End(m_grid[k + (end - k) / 2]));
-            k = end;
+        const std::size_t fineFirst = m_fineOf[first], fineLast = m_fineOf[last];
+        zeros(fineFirst, fineLast, first, last);
+        for (const TurnAt &turn : turnsOf(m_fine, fineFirst, fineLast)) {
+            bool followed = true;
+            for (std::size_t k = gridBelow(turn.before); k < gridAbove(turn.after); ++k)
+                followed = followed && !m_unfollowed[k];
+            if (followed)
+                this->turn(turn, fineFirst, fineLast);
+            else
+                unlisted();
         }
-        for (std::size_t k = first; k < last; ++k)
-            if (sign(y(k)) * sign(y(k + 1)) < 0)
-                zeroBetween(k, first, last);
     }
 
-    // A sign change that may be a pole is never called a zero.
-    void zeroBetween(std::size_t k, std::size_t first, std::size_t last)
+    // The grid point at or below, and at or above, the fine point i.
+    std::size_t gridBelow(std::size_t i) const { return std::size_t(std::floor(m_gridOf[i])); }
+    std::size_t gridAbove(std::size_t i) const { return std::size_t(std::ceil(m_gridOf[i])); }
+
+    // A zero is where the answer is 0, or changes sign between two X with answers. A run of
+    // answers 0 (a flat stretch at 0) is one zero, at its middle.
+    void zeros(std::size_t fineFirst, std::size_t fineLast, std::size_t first, std::size_t last)
     {
-        if (!m_unsure[k] || runsOn(k, first, last))
-            zeroAfter(k);
+        for (std::size_t i = fineFirst; i <= fineLast; ++i) {
+            if (m_fine[i].y() != 0)
+                continue;
+            std::size_t end = i;
+            while (end + 1 <= fineLast && m_fine[end + 1].y() == 0)
+                ++end;
+            add(PointKind::Zero, m_fine[i + (end - i) / 2]);
+            i = end;
+        }
+        for (std::size_t i = fineFirst; i < fineLast; ++i) {
+            if (signOf(m_fine[i].y()) * signOf(m_fine[i + 1].y()) >= 0)
+                continue;
+            const std::size_t k = gridBelow(i);
+            if (m_unfollowed[k])
+                unlisted();
+            else if (!m_unsure[k] || runsOn(k, first, last))
+                zeroBetween(m_fine[i], m_fine[i + 1]);
+        }
     }
 
-    // The step after grid point k is no larger than twice a neighbouring one's: where the
-    // break test could not be made, the curve at least shows no break there.
+    // The step after point k is no larger than twice a neighbouring one's: where the break
+    // test could not be made, the curve at least shows no break there, so a sign change
+    // that may be a pole is never called a zero.
     bool runsOn(std::size_t k, std::size_t first, std::size_t last) const
     {
         const double step = std::abs(y(k + 1) - y(k));
@@ -382,173 +459,181 @@ private:
         return step <= 2 * std::max(before, after);
     }
 
-    // Bisection of a sign change until the X texts meet (or the answer is 0).
-    void zeroAfter(std::size_t k)
+    // The sign changes between low and high: refined until the X texts meet (or the answer
+    // is 0), then the nearer of the two, written as the shortest decimal with its answer.
+    void zeroBetween(const End &low, const End &high)
     {
-        const Bracket bracket =
-            bisect(End(m_grid[k]), End(m_grid[k + 1]),
-                   [](const End &low, const PointValue &middle, const End &) {
-                       if (!middle.value)
-                           return Verdict::Hole;
-                       if (*middle.value == 0)
-                           return Verdict::Done;
-                       return (*middle.value < 0) == (low.y() < 0) ? Verdict::Low : Verdict::High;
-                   });
-        if (bracket.hole)
+        const double noise = flatness(std::max(std::abs(low.y()), std::abs(high.y())));
+        const Bracket bracket = refinement::signChange(m_prober, low, high, noise);
+        switch (bracket.outcome) {
+        case Outcome::Hole:
+            hiddenGap(bracket.low, *bracket.stop, bracket.high);
             return;
-        if (bracket.done) {
-            add(PointKind::Zero, *bracket.stop);
-            return;
+        case Outcome::Spent:
+        case Outcome::Unfollowed:
+            return unlisted();
+        case Outcome::Done:
+            return add(PointKind::Zero, *bracket.stop);
+        case Outcome::Met:
+            break;
         }
-        const End *fitted = fittedNearer(bracket.low, bracket.high);
-        add(PointKind::Zero, fitted ? *fitted : nearerZero(bracket.low, bracket.high));
+        add(PointKind::Zero, zeroAt(bracket.low, bracket.high));
     }
 
-    // Of two neighbouring X texts with answers of either sign, the one nearer the zero of a
-    // straight line fitted to answers around them: the calculator rounds each step of a
-    // formula to 15 digits, so the two answers alone do not tell which is nearer, but many
-    // answers do. Nothing when the fit leaves it open or cannot be made.
-    const End *fittedNearer(const End &low, const End &high)
+    // Of two neighbouring X texts with answers of either sign, the X text nearest to where
+    // the calculator's answers cross 0. The calculator rounds each step of a formula to 15
+    // digits, so neighbouring X may share an answer (X*3000 at -9.96 and -9.95999999999999):
+    // then the answers are a staircase, and the zero lies between the middles of the two
+    // steps, as far from each as its answer is from 0. Otherwise the one whose answer is
+    // clearly nearer 0; else, where the rounding leaves the two answers no guide, the one
+    // nearer the zero of a line fitted to the answers around them; else the fewer digits.
+    End zeroAt(const End &low, const End &high)
     {
-        constexpr int kEachSide = 10;
-        constexpr double kStride = 25; // neighbouring texts apart
         const double spacing = asWritten(high.x) - asWritten(low.x);
-        double n = 0, su = 0, sy = 0, suu = 0, suy = 0;
-        std::vector<std::pair<double, double>> line;
-        for (int k = -kEachSide; k <= kEachSide; ++k) {
-            const std::optional<End> point = probeEnd(low.x + k * kStride * spacing);
-            if (!point)
-                return nullptr;
-            // Where X really went in, as an exact offset from low.
-            const double u = asWritten(point->x) - asWritten(low.x);
-            line.emplace_back(u, point->y());
-            n += 1;
-            su += u;
-            sy += point->y();
-            suu += u * u;
-            suy += u * point->y();
-        }
-        const double spreadU = suu - su * su / n;
-        const double slope = (suy - su * sy / n) / spreadU;
-        if (!(spreadU > 0) || !std::isfinite(slope) || (slope > 0) != (high.y() > low.y()))
-            return nullptr;
-        const double meanU = su / n, meanY = sy / n;
-        double squares = 0;
-        for (const auto &[u, y] : line)
-            squares += std::pow(y - meanY - slope * (u - meanU), 2);
-        const double zero = meanU - meanY / slope;
-        const double error = std::sqrt(squares / (n - 2) / (slope * slope) *
-                                       (1 / n + (zero - meanU) * (zero - meanU) / spreadU));
-        const double share = zero / spacing, shareError = error / spacing;
-        if (!(share > -0.5 && share < 1.5) || std::abs(share - 0.5) <= 2 * shareError)
-            return nullptr;
-        return share < 0.5 ? &low : &high;
-    }
-
-    // Of two neighbouring X texts with answers of either sign: the one whose answer is
-    // clearly nearer 0, else (the answers tell them apart by less than a factor of 2, as the
-    // calculator's rounding of each step leaves them) the one with fewer digits.
-    static const End &nearerZero(const End &low, const End &high)
-    {
+        const Alike below = alikeBeyond(low, -spacing), above = alikeBeyond(high, spacing);
         const double lowSize = std::abs(low.y()), highSize = std::abs(high.y());
+        if (below.count > 1 || above.count > 1) {
+            const double lowMiddle = (below.farthest + low.x) / 2;
+            const double highMiddle = (high.x + above.farthest) / 2;
+            const double zero =
+                lowMiddle + (highMiddle - lowMiddle) * lowSize / (lowSize + highSize);
+            const double steps = std::round((zero - low.x) / spacing);
+            if (steps <= 0)
+                return End(asWritten(low.x + std::max(steps, 1.0 - below.count) * spacing),
+                           low.value);
+            return End(asWritten(high.x + std::min(steps - 1, above.count - 1.0) * spacing),
+                       high.value);
+        }
+        if (std::max(lowSize, highSize) > kClearlyNearer * std::min(lowSize, highSize))
+            return lowSize < highSize ? low : high;
+        if (const std::optional<refinement::FittedZero> fit =
+                refinement::fittedZero(m_prober, low, high)) {
+            // Half way between the two X texts, within the fit's error, it leaves open.
+            if (std::abs(fit->steps - 0.5) > 2 * fit->error)
+                return fit->steps < 0.5 ? low : high;
+        }
         if (std::max(lowSize, highSize) > 2 * std::min(lowSize, highSize))
             return lowSize < highSize ? low : high;
         return digitsOf(numberText(high.x)) < digitsOf(numberText(low.x)) ? high : low;
     }
 
-    // Rises, falls or neither (by no more than the calculator's last digit).
-    int direction(std::size_t k) const
+    // The X texts beyond end, a step apart, with the same answer as end: how many there are
+    // with end itself (up to a few), and the farthest of them.
+    struct Alike
     {
-        const double step = y(k + 1) - y(k);
-        const double noise =
-            std::max(lastDigit(std::max(std::abs(y(k)), std::abs(y(k + 1)))), m_zeroTolerance);
-        return std::abs(step) <= noise ? 0 : (step < 0 ? -1 : 1);
+        double farthest;
+        int count;
+    };
+    Alike alikeBeyond(const End &end, double step)
+    {
+        Alike alike{end.x, 1};
+        for (int i = 1; i <= kAlikeUnits; ++i) {
+            const double x = asWritten(end.x + i * step);
+            const std::optional<PointValue> value = m_prober.at(x);
+            if (!value || value->answer != end.value.answer)
+                break;
+            alike = {x, i + 1};
+        }
+        return alike;
     }
 
-    void turns(std::size_t first, std::size_t last)
+    // Rises, falls or neither (by no more than the calculator's last digit).
+    int direction(const std::vector<End> &points, std::size_t k) const
     {
+        const double step = points[k + 1].y() - points[k].y();
+        const double larger = std::max(std::abs(points[k].y()), std::abs(points[k + 1].y()));
+        return std::abs(step) <= flatness(larger) ? 0 : (step < 0 ? -1 : 1);
+    }
+
+    // Where the answers of points first to last rise and then fall, or fall and then rise:
+    // the last point before, the first after, and the best between.
+    struct TurnAt
+    {
+        std::size_t before, inside, after;
+        PointKind kind;
+    };
+    std::vector<TurnAt> turnsOf(const std::vector<End> &points, std::size_t first,
+                                std::size_t last) const
+    {
+        std::vector<TurnAt> found;
         int previous = 0;
         std::size_t previousStep = first;
         for (std::size_t k = first; k < last; ++k) {
-            const int now = direction(k);
+            const int now = direction(points, k);
             if (now == 0)
                 continue;
-            if (previous != 0 && now != previous)
-                turn(previousStep, k + 1, previous > 0 ? PointKind::Maximum : PointKind::Minimum);
+            if (previous != 0 && now != previous) {
+                const double sense = previous > 0 ? 1 : -1;
+                std::size_t inside = previousStep + 1;
+                for (std::size_t i = previousStep + 2; i <= k; ++i)
+                    if (sense * points[i].y() > sense * points[inside].y())
+                        inside = i;
+                found.push_back({previousStep, inside, k + 1,
+                                 previous > 0 ? PointKind::Maximum : PointKind::Minimum});
+            }
             previous = now;
             previousStep = k;
         }
+        return found;
     }
 
-    // Both the extreme's answer within the last digit: the curve cannot tell them apart.
-    double flatness(double answer) const { return std::max(lastDigit(answer), m_zeroTolerance); }
-
-    // The curve turns between grid points before and after: golden section to where the
-    // answers no longer tell X apart, then the simplest decimal with as good an answer. Where
-    // the curve does not allow it (the refinement spent), the grid's own point. Answers that
-    // never level off and grow far out are a pole between grid points (1/(3*X-1)^2).
-    void turn(std::size_t before, std::size_t after, PointKind kind)
+    // The curve turns between fine points before and after: refined to where the answers no
+    // longer tell X apart, then the simplest decimal with as good an answer. A turn that
+    // cannot be refined (the refinement spent, or the curve not one hump there) is not
+    // listed. Answers that never level off and grow far out are a pole between grid points
+    // (1/(3*X-1)^2). A turn of the other sign than the points beside it has a zero on each
+    // side that they do not show.
+    void turn(const TurnAt &at, std::size_t fineFirst, std::size_t fineLast)
     {
-        std::optional<End> hole;
-        auto look = [&](double x) -> std::optional<End> {
-            std::optional<PointValue> value = probe(x);
-            if (value && !value->value)
-                hole.emplace(x, std::move(*value));
-            if (!value || !value->value)
-                return std::nullopt;
-            return End(x, std::move(*value));
-        };
-        bool flat = false;
-        const double sense = kind == PointKind::Maximum ? 1 : -1;
-        auto score = [sense](const End &end) { return sense * end.y(); };
-        End best(m_grid[before + 1]);
-        for (std::size_t k = before + 2; k < after; ++k)
-            if (sense * y(k) > score(best))
-                best = End(m_grid[k]);
-        End a(m_grid[before]), b(m_grid[after]);
-        std::optional<End> c = look(b.x - kGolden * (b.x - a.x));
-        std::optional<End> d = look(a.x + kGolden * (b.x - a.x));
-        for (int step = 0; c && d && step < kMostGoldenSteps; ++step) {
-            for (const End *end : {&*c, &*d})
-                if (score(*end) > score(best))
-                    best = *end;
-            const auto [lowest, highest] = std::minmax({a.y(), b.y(), c->y(), d->y()});
-            flat = highest - lowest <= flatness(best.y());
-            if (flat || numberText(c->x) == numberText(d->x))
-                break;
-            if (score(*c) >= score(*d)) {
-                b = std::move(*d);
-                d = std::move(*c);
-                c = look(b.x - kGolden * (b.x - a.x));
-            } else {
-                a = std::move(*c);
-                c = std::move(*d);
-                d = look(a.x + kGolden * (b.x - a.x));
-            }
-        }
-        if (hole && hiddenGap(a, *hole, b))
-            return;
-        if (!hole && !flat && farOut(best.y())) {
-            add(PointKind::Pole, best);
+        const double sense = at.kind == PointKind::Maximum ? 1 : -1;
+        const refinement::Turn found = refinement::turnBetween(
+            m_prober, m_fine[at.before], m_fine[at.inside], m_fine[at.after], sense, m_noise);
+        // Edges refined from the grid's points, whose answers show over the whole way
+        // whether they grow without bound.
+        const End &gridLow = m_points[gridBelow(at.before)];
+        const End &gridHigh = m_points[gridAbove(at.after)];
+        if (found.hole) {
+            hiddenGap(gridLow, *found.hole, gridHigh);
             return;
         }
-        const End at = simplest(best, m_grid[before].x, m_grid[after].x, sense);
-        add(kind, at);
-        if (sign(at.y()) == 0)
-            add(PointKind::Zero, at); // a touching zero
+        if (found.spent || found.unfollowed)
+            return unlisted();
+        if (!found.flat && farOut(found.best.y())) {
+            add(PointKind::Pole, found.best);
+            return;
+        }
+        const std::optional<End> best = simplest(found.best, gridLow.x, gridHigh.x, sense);
+        if (!best)
+            return unlisted();
+        add(at.kind, *best);
+        if (best->y() == 0)
+            add(PointKind::Zero, *best); // a touching zero
+        else
+            zerosBesideTurn(*best, fineFirst, fineLast);
     }
 
-    std::optional<End> probeEnd(double x)
+    // The fine points just before and after the turn at; where both have the other sign, or
+    // one has and the other is 0, they show no sign change there.
+    void zerosBesideTurn(const End &at, std::size_t fineFirst, std::size_t fineLast)
     {
-        std::optional<PointValue> value = probe(x);
-        if (!value || !value->value)
-            return std::nullopt;
-        return End(x, std::move(*value));
+        std::size_t above = fineFirst;
+        while (above <= fineLast && m_fine[above].x <= at.x)
+            ++above;
+        if (above == fineFirst || above > fineLast)
+            return;
+        const End &low = m_fine[above - 1], &high = m_fine[above];
+        if (signOf(low.y()) * signOf(high.y()) < 0)
+            return; // the sign change between them is refined already
+        if (signOf(low.y()) == -signOf(at.y()) && low.x < at.x)
+            zeroBetween(low, at);
+        if (signOf(high.y()) == -signOf(at.y()))
+            zeroBetween(at, high);
     }
 
     // The decimal with the fewest digits between low and high whose answer is as good as
     // best's within the last digit; the curve is one hump there, so it is the same extreme.
-    End simplest(const End &best, double low, double high, double sense)
+    // Nothing when the refinement is spent before one is found.
+    std::optional<End> simplest(const End &best, double low, double high, double sense)
     {
         const std::string bestText = numberText(best.x);
         // A little slack over the last digit, for the binary rounding of the answers.
@@ -560,11 +645,13 @@ private:
                     return best;
                 if (x < low || x > high)
                     continue;
-                const std::optional<End> candidate = probeEnd(x);
-                if (!candidate)
+                std::optional<PointValue> value = m_prober.at(x);
+                if (!value)
+                    return std::nullopt;
+                if (!value->value)
                     return best;
-                if (sense * candidate->y() >= good)
-                    return *candidate;
+                if (sense * *value->value >= good)
+                    return End(x, std::move(*value));
             }
         return best;
     }
@@ -589,15 +676,21 @@ private:
         points = std::move(merged);
     }
 
-    PointEvaluator &m_evaluator;
     const std::vector<GridPoint> &m_grid;
     FoundPoints &m_found;
-    std::size_t m_budget;
-    const std::atomic<bool> *m_cancel;
+    refinement::Prober m_prober;
     ValueRange m_shown;
     double m_pixelRow = 0;
-    double m_zeroTolerance = 0;
-    std::vector<bool> m_unsure; // after grid point k: the break test could not be finished
+    double m_noise = 0;         // the last digit of the shown range
+    std::vector<End> m_points;  // of the answered stretch being looked at
+    std::vector<bool> m_unsure; // after point k: the break test could not be finished
+    // The stretch's points with those looked at between them: of each, its point k, or k and
+    // the share of the way to k + 1; of each point k, where it is among them.
+    std::vector<End> m_fine;
+    std::vector<double> m_gridOf;
+    std::vector<std::size_t> m_fineOf;
+    std::vector<bool> m_unfollowed; // after point k: the grid does not follow the curve
+    std::vector<std::optional<End>> m_holeAfter; // after point k: an X between without answer
 };
 
 } // namespace

@@ -42,10 +42,10 @@ struct PointSearch
     std::optional<ValueRange> valueRange;
     int rows = 400;
     // Evaluations the refinement may make beyond the grid, per grid point; once they are
-    // spent the points not yet refined are left where the grid shows them.
-    std::size_t evaluationsPerPoint = 16;
+    // spent the zeros and turns not yet refined are not listed (notAllListed).
+    std::size_t evaluationsPerPoint = 32;
     // Set from another thread to stop refining (a window's Cancel, a new zoom): what is not
-    // refined yet is left as the grid shows it.
+    // refined yet is not listed.
     const std::atomic<bool> *cancel = nullptr;
 };
 
@@ -55,10 +55,15 @@ struct FoundPoints
     bool anyWithoutAnswer = false;  // some point looked at, grid or refinement, had no answer
     std::size_t evaluations = 0;    // made by the refinement, beyond the grid
     bool cancelled = false;
+    // Some zeros or turns are not listed: between two grid points the curve turned more
+    // often than the grid shows (it turns faster than the grid can follow), or the
+    // refinement's evaluations ran out before them. A narrower range lists them.
+    bool notAllListed = false;
 };
 
-// The points of the curve the grid samples, grid in X order (ascending, no two the same).
-// evaluator works out the same formula as the grid, for the refinement.
+// The points of the curve the grid samples, grid in X order (ascending, no two the same):
+// the X and answers a plot or table worked out already will do. evaluator works out the
+// same formula as the grid, for the refinement.
 FoundPoints findPoints(PointEvaluator &evaluator, const std::vector<GridPoint> &grid,
                        const PointSearch &search = {});
 

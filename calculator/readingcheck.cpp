@@ -1,6 +1,7 @@
 #include "calculator/readingcheck.h"
 
-#include <cctype>
+#include "engine/textreplace.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -15,7 +16,7 @@ bool isX(char c)
 
 bool isBlank(char c)
 {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
+    return c == ' ' || (c >= '\t' && c <= '\r'); // the C locale's white space
 }
 
 // The nearest character before position that is not blank; 0 at the start.
@@ -66,7 +67,7 @@ bool xFollowsDigit(const std::string &formula)
         if (!isX(formula[i]))
             continue;
         const char left = before(formula, i);
-        if (std::isdigit(static_cast<unsigned char>(left)) || left == '.')
+        if (engine::isAsciiDigit(left) || left == '.')
             return true;
     }
     return false;
@@ -80,8 +81,8 @@ std::string wordBefore(const std::string &text, std::size_t position)
     while (position > 0 && isBlank(text[position - 1]))
         --position;
     std::string word;
-    while (position > 0 && std::isalpha(static_cast<unsigned char>(text[position - 1])))
-        word.insert(word.begin(), char(std::tolower(static_cast<unsigned char>(text[--position]))));
+    while (position > 0 && engine::isAsciiLetter(text[position - 1]))
+        word.insert(word.begin(), engine::lowerCaseOf(text[--position]));
     return word;
 }
 

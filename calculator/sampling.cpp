@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <queue>
 
 namespace calculator {
@@ -117,6 +118,26 @@ std::optional<Misreading> PointEvaluator::misreadingAt(double x, const PointValu
                       std::move(asOneNumber)};
 }
 
+namespace {
+
+// low..high with margin on either side, for answers up to the ends of the double range too:
+// the margins stop at the largest number and are left off where the height would pass it, and
+// a range taller than the largest number keeps its middle. So the ends and the height stay
+// numbers to measure pixel rows in and to write in the boxes.
+ValueRange withMargins(double low, double high, double margin)
+{
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    const double below = std::max(low - margin, -kLargest);
+    const double above = std::min(high + margin, kLargest);
+    if (std::isfinite(above - below))
+        return {below, above};
+    if (std::isfinite(high - low))
+        return {low, high};
+    return {std::max(low, -kLargest / 2), std::min(high, kLargest / 2)};
+}
+
+} // namespace
+
 ValueRange automaticRange(std::vector<double> values)
 {
     std::erase_if(values, [](double v) { return !std::isfinite(v); });
@@ -129,12 +150,9 @@ ValueRange automaticRange(std::vector<double> values)
     const double bulk = highEdge - lowEdge;
     double low = std::max(values.front(), lowEdge - bulk);
     double high = std::min(values.back(), highEdge + bulk);
-    if (high - low <= 1e-12 * std::max(1.0, std::abs(high))) {
-        const double half = std::max(1.0, std::abs(high) / 10);
-        return {low - half, high + half};
-    }
-    const double margin = (high - low) / 20;
-    return {low - margin, high + margin};
+    if (high - low <= 1e-12 * std::max(1.0, std::abs(high)))
+        return withMargins(low, high, std::max(1.0, std::abs(high) / 10));
+    return withMargins(low, high, (high - low) / 20);
 }
 
 namespace {

@@ -42,6 +42,10 @@ struct Units
 
 std::string unitsProblem(const TableRange &range, Units &units)
 {
+    if (range.from != range.to)
+        if (std::optional<std::string> problem =
+                rangeEndsProblem(range.from, range.to, range.fromText, range.toText))
+            return *problem;
     if (range.step == 0)
         return "the step must not be 0";
     const double largest =
@@ -89,7 +93,8 @@ std::optional<TableRange> parseTableRange(std::string_view text, std::string &er
             error = "--table: '" + std::string(parts[i]) + "' is not a number";
             return std::nullopt;
         }
-    const TableRange range{*numbers[0], *numbers[1], *numbers[2]};
+    const TableRange range{*numbers[0], *numbers[1], *numbers[2], std::string(parts[0]),
+                           std::string(parts[1])};
     const std::string problem = tableRangeProblem(range);
     if (!problem.empty()) {
         error = "--table: " + problem;

@@ -23,6 +23,10 @@ struct TableRange
     double from = 0;
     double to = 0;
     double step = 1;
+    // FROM and TO as the user typed them, for the messages; written from the numbers when
+    // empty.
+    std::string fromText = {};
+    std::string toText = {};
 };
 
 // The range, or nothing with why in error (a usage error for the console).

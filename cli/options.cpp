@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
-#include <cctype>
+#include "engine/textreplace.h"
+
 #include <charconv>
 #include <string_view>
 
@@ -25,8 +26,7 @@ bool isOption(std::string_view arg, std::string_view name)
 // mistyped option.
 bool looksLikeOption(std::string_view arg)
 {
-    return arg.size() > 2 && arg.starts_with("--") &&
-           std::isalpha(static_cast<unsigned char>(arg[2]));
+    return arg.size() > 2 && arg.starts_with("--") && engine::isAsciiLetter(arg[2]);
 }
 
 std::optional<int> wholeNumber(std::string_view text)

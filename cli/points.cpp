@@ -1,7 +1,9 @@
 #include "cli/points.h"
 
+#include "calculator/decimalgrid.h"
 #include "calculator/pointfinder.h"
 #include "cli/escape.h"
+#include "cli/printreporter.h"
 #include "cli/session.h"
 #include "engine/numbertext.h"
 
@@ -15,7 +17,8 @@ std::optional<PointsRange> parsePointsRange(std::string_view text, std::string &
         return std::nullopt;
     }
     double ends[2];
-    for (const std::string_view part : {text.substr(0, colon), text.substr(colon + 1)}) {
+    const std::string_view parts[2] = {text.substr(0, colon), text.substr(colon + 1)};
+    for (const std::string_view part : parts) {
         const std::optional<double> value = engine::strictRead(part);
         if (!value || !std::isfinite(*value)) {
             error = "--points: '" + std::string(part) + "' is not a number";
@@ -27,8 +30,9 @@ std::optional<PointsRange> parsePointsRange(std::string_view text, std::string &
         error = "--points: FROM must be less than TO";
         return std::nullopt;
     }
-    if (!std::isfinite(ends[1] - ends[0])) {
-        error = "--points: the range is wider than the calculator's numbers reach";
+    if (std::optional<std::string> problem =
+            calculator::rangeEndsProblem(ends[0], ends[1], parts[0], parts[1])) {
+        error = "--points: " + *problem;
         return std::nullopt;
     }
     return PointsRange{ends[0], ends[1]};
@@ -43,4 +47,12 @@ void Session::runPoints(const PointsRange &range, const std::string &formula)
     for (const calculator::FoundPoint &point : found.points)
         if (!m_output.writeLine(escapeControls(calculator::pointLine(point))))
             return;
+    // Where the curve turns faster than the grid can follow, or has more points than can be
+    // refined at once, the points not refined are not made up: said once, as a note that
+    // leaves the status as it is.
+    if (found.notAllListed && m_output.flush())
+        printProblem(escapeControls("the range from " + engine::numberText(range.from) + " to " +
+                                    engine::numberText(range.to) +
+                                    " is too wide to list every point of " + formula +
+                                    "; a narrower range lists them"));
 }

@@ -244,7 +244,7 @@ std::optional<FifteenDigits> fastFifteenDigits(double magnitude)
     return std::nullopt;
 }
 
-// Any finite magnitude, through the standard library's scientific writing.
+// Any finite nonzero magnitude, through the standard library's scientific writing.
 FifteenDigits writtenFifteenDigits(double magnitude)
 {
     char buffer[40];
@@ -261,6 +261,8 @@ FifteenDigits writtenFifteenDigits(double magnitude)
     return {digits, exponent};
 }
 
+// magnitude must be finite and above 0: the scientific writing of an infinity or NaN has
+// no exponent to find.
 FifteenDigits fifteenDigits(double magnitude)
 {
     if (std::optional<FifteenDigits> fast = fastFifteenDigits(magnitude))
@@ -279,6 +281,8 @@ std::string numberText(double value)
 {
     if (value == 0)
         return "0";
+    if (!std::isfinite(value)) // as std::to_chars spells them; no reading takes them for a number
+        return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
     char buffer[64];
     char *out = buffer;
     if (value < 0)
@@ -332,6 +336,8 @@ double roundedAsWritten(double value)
 {
     if (value == 0)
         return 0; // the text is "0", whatever the sign
+    if (!std::isfinite(value))
+        return value;
     const double magnitude = std::abs(value);
     if (magnitude < 1e15 && magnitude == std::trunc(magnitude))
         return value; // written digit for digit

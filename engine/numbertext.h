@@ -27,11 +27,13 @@ struct NumberReading
 NumberReading readNumber(std::string_view text);
 
 // At most 15 significant digits; exponent form (1E-05, 1.5E+20) when the decimal exponent
-// is 15 or more, or -5 or less. Not meant for infinities or NaN.
+// is 15 or more, or -5 or less. Infinities and NaN, which no answer holds, are written "inf",
+// "-inf" and "nan", which no reading takes for a number.
 std::string numberText(double value);
 
 // What reading numberText(value) back gives, without writing the text: the value rounded to
-// 15 significant digits. Infinite when the rounding leaves the double range.
+// 15 significant digits. Infinite when the rounding leaves the double range; an infinity or
+// NaN is returned as it is.
 double roundedAsWritten(double value);
 
 // Numeric text with a negative exponent written out in plain decimal notation

@@ -39,6 +39,21 @@ std::string upperCase(std::string_view text);
 void upperCaseIn(std::string &text);
 std::string lowerCase(std::string_view text);
 
+// One character's ASCII class and case, whatever the locale (a Turkish one lower-cases "I" to
+// a dotless i that no byte holds, so the C library leaves it as it is).
+inline bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+inline bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+inline char lowerCaseOf(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Whether text, upper-cased, equals upper; without making the upper-cased copy.
 bool equalsUpperCase(std::string_view text, std::string_view upper);
 

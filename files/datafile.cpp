@@ -5,6 +5,10 @@
 #include "files/uniquefd.h"
 
 #include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include <locale.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,6 +75,18 @@ FileContents readOpenFile(int fd)
                               " MB while being read");
     }
     return contents;
+}
+
+std::string systemReason(int error)
+{
+    if (error == 0)
+        return "unknown error";
+    // In the language of the messages around it, whatever the user's locale: the desktop
+    // toolkit takes LC_MESSAGES from the environment, and strerror follows it.
+    static const locale_t kC = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    if (kC == locale_t(0))
+        return std::generic_category().message(error);
+    return strerror_l(error, kC);
 }
 
 } // namespace formulas

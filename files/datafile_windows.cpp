@@ -4,6 +4,8 @@
 #include "files/uniquefd.h"
 #include "files/winsystem.h"
 
+#include <system_error>
+
 #include <fcntl.h>
 
 namespace formulas {
@@ -22,6 +24,14 @@ std::string tooLarge()
 }
 
 } // namespace
+
+// The C runtime's words for errno, which on Windows follow no locale.
+std::string systemReason(int error)
+{
+    if (error == 0)
+        return "unknown error";
+    return std::generic_category().message(error);
+}
 
 FileContents readDataFile(const std::filesystem::path &file)
 {

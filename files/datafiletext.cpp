@@ -1,8 +1,6 @@
 // What the data file code of both systems shares: lines, reasons and the path as users read it.
 #include "files/datafile.h"
 
-#include <system_error>
-
 namespace formulas {
 
 std::vector<std::string_view> splitLines(std::string_view bytes)
@@ -20,13 +18,6 @@ std::vector<std::string_view> splitLines(std::string_view bytes)
         start = end + (crLf ? 2 : 1);
     }
     return lines;
-}
-
-std::string systemReason(int error)
-{
-    if (error == 0)
-        return "unknown error";
-    return std::generic_category().message(error);
 }
 
 std::string systemFailure(std::string_view what, int error)

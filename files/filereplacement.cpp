@@ -4,6 +4,7 @@
 #include "files/filelock.h"
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -57,8 +58,10 @@ std::string freshName(const std::string &name)
 {
     std::random_device random;
     const unsigned long long number = (static_cast<unsigned long long>(random()) << 32) ^ random();
-    char digits[kNumberDigits + 1];
-    std::snprintf(digits, sizeof digits, "%016llx", number);
+    char hex[kNumberDigits];
+    char *end = std::to_chars(hex, hex + kNumberDigits, number, 16).ptr;
+    std::string digits(static_cast<std::size_t>(kNumberDigits - (end - hex)), '0');
+    digits.append(hex, end);
     return "." + name + "." + digits + kNewSuffix;
 }
 

@@ -1,8 +1,8 @@
 #include "formulas/windows1252.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 
 namespace formulas {
@@ -78,10 +78,17 @@ std::optional<Utf8Char> readUtf8(std::string_view text, std::size_t at)
 
 std::string describeCharacter(std::string_view text, Utf8Char character, std::size_t at)
 {
-    char number[16];
-    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(character.code));
-    return "the character " + std::string(number) + " \"" +
-           std::string(text.substr(at, character.length)) + "\"";
+    char hex[8];
+    char *end =
+        std::to_chars(hex, hex + sizeof hex, static_cast<std::uint32_t>(character.code), 16).ptr;
+    std::string number(hex, end);
+    for (char &c : number)
+        if (c >= 'a' && c <= 'f')
+            c = static_cast<char>(c - 'a' + 'A');
+    if (number.size() < 4)
+        number.insert(0, 4 - number.size(), '0');
+    return "the character U+" + number + " \"" + std::string(text.substr(at, character.length)) +
+           "\"";
 }
 
 } // namespace

@@ -281,7 +281,8 @@ void FrmPlot::draw()
         m_summary->setText(QStringLiteral("X from and to must be numbers, from below to."));
         return;
     }
-    if (const std::optional<std::string> problem = calculator::checkPlotRange(*from, *to)) {
+    if (const std::optional<std::string> problem = calculator::checkPlotRange(
+            *from, *to, m_from->text().toStdString(), m_to->text().toStdString())) {
         m_summary->setText(QString::fromStdString(*problem));
         return;
     }
@@ -404,6 +405,7 @@ void FrmPlot::curveArrived(std::vector<calculator::Curve> curves,
                                       .arg(m_curve.evaluations)
                                 : summaryOf(curves);
     m_summary->setText(summary);
+    m_curveSummary = summary;
     if (!cancelled && curves.size() == m_setups.size())
         findPoints(request);
 }
@@ -460,6 +462,9 @@ void FrmPlot::pointsArrived(plotpoints::Found found)
     }
     m_chart->setMarks(std::move(marks));
     m_points->showFound(std::move(found));
+    // Said under the plot too, unless the line says something newer since the curve came.
+    if (!m_points->notListed().isEmpty() && m_summary->text() == m_curveSummary)
+        m_summary->setText(m_curveSummary + QLatin1Char('\n') + m_points->notListed());
 }
 
 void FrmPlot::markClicked(QPointF position)

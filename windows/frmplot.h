@@ -136,6 +136,7 @@ private:
     QPushButton *m_close = nullptr;
     QPushButton *m_addFormula = nullptr;
     QLabel *m_summary = nullptr;
+    QString m_curveSummary; // what the last curve set the summary to
     QLabel *m_readout = nullptr;
     BusyRow *m_busy = nullptr;
     QTimer *m_resample = nullptr;

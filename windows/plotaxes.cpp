@@ -1,9 +1,11 @@
 #include "windows/plotaxes.h"
 
 #include "calculator/nicestep.h"
+#include "engine/numbertext.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace plotaxes {
@@ -15,17 +17,25 @@ constexpr int kLongestPlainLabel = 12;
 // Powers of ten beyond this are no longer exact as doubles' divisors, and 10^-e overflows.
 constexpr int kExactPowers = 300;
 
-std::string printed(const char *format, int precision, double value)
+// value with decimals places after the point, or in exponent form with decimals after the
+// first digit; "." as the point and "E" before the exponent, whatever the locale.
+std::string printed(std::chars_format format, int decimals, double value)
 {
-    char text[512];
-    std::snprintf(text, sizeof text, format, precision, value);
+    // Room for the 309 digits before the point of the largest double and every place asked.
+    std::string text(std::size_t(330 + std::max(0, decimals)), '\0');
+    text.resize(std::size_t(
+        std::to_chars(text.data(), text.data() + text.size(), value, format, decimals).ptr -
+        text.data()));
+    for (char &c : text)
+        if (c == 'e')
+            c = 'E';
     return text;
 }
 
 // "2.50" -> "2.5", "3.000" -> "3"; "1.50E+21" -> "1.5E+21".
 std::string withoutTrailingZeros(std::string text)
 {
-    const std::size_t exponent = text.find('E');
+    const std::size_t exponent = text.find_first_of("Ee");
     std::string tail = exponent == std::string::npos ? "" : text.substr(exponent);
     std::string head = text.substr(0, exponent);
     if (head.find('.') != std::string::npos) {
@@ -84,15 +94,15 @@ std::vector<Tick> ticksFor(double low, double high, int most)
 QString decimalText(double value, const DecimalStep &step)
 {
     if (value == 0 || !std::isfinite(value))
-        return value == 0 ? QStringLiteral("0") : QString::number(value);
+        return QString::fromStdString(engine::numberText(value));
     const int decimals = std::max(0, -step.exponent);
-    std::string text = withoutTrailingZeros(printed("%.*f", decimals, value));
+    std::string text = withoutTrailingZeros(printed(std::chars_format::fixed, decimals, value));
     if (text == "-0")
         text = "0";
     if (text.size() > std::size_t(kLongestPlainLabel)) {
         // As many digits as the step tells: from the leading one down to the step's own.
         const int digits = std::max(1, decimalExponentOf(value) - step.exponent + 1);
-        text = withoutTrailingZeros(printed("%.*E", digits - 1, value));
+        text = withoutTrailingZeros(printed(std::chars_format::scientific, digits - 1, value));
     }
     return QString::fromStdString(text);
 }

@@ -63,10 +63,10 @@ void findOwn(const plotjobs::FormulaSetup &setup, const std::vector<double> &xs,
     sampled.grid = calculator::answersAt(calculator.evaluator(), xs, &cancel);
     if (sampled.grid.size() < xs.size())
         return;
-    keepFirst(
-        calculator::findPoints(calculator.evaluator(), sampled.grid, searchOf(request, cancel))
-            .points,
-        sampled.group);
+    calculator::FoundPoints found =
+        calculator::findPoints(calculator.evaluator(), sampled.grid, searchOf(request, cancel));
+    sampled.group.notAllListed = found.notAllListed;
+    keepFirst(std::move(found.points), sampled.group);
 }
 
 // The zeros of the difference of two grids, refined on the difference formula; each answered
@@ -91,6 +91,7 @@ void findCrossings(const plotjobs::FormulaSetup &first, const plotjobs::FormulaS
         crossing.answer = at.value ? at.answer : at.message;
         crossings.push_back(std::move(crossing));
     }
+    group.notAllListed = found.notAllListed;
     keepFirst(std::move(crossings), group);
 }
 

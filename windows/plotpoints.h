@@ -22,6 +22,7 @@ struct Group
     std::optional<std::size_t> other;
     std::vector<calculator::FoundPoint> listed; // in X order; a crossing's answer is the first's
     std::size_t more = 0;                       // found beyond the listed ones
+    bool notAllListed = false; // some zeros or turns are not listed: a narrower view lists them
 };
 
 struct Request

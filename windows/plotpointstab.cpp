@@ -96,7 +96,7 @@ void PlotPointsTab::showFound(plotpoints::Found found)
     m_found = std::move(found);
     fillList();
     std::size_t listed = 0;
-    QStringList more;
+    QStringList more, notListed;
     for (const plotpoints::Group &group : m_found.groups) {
         listed += group.listed.size();
         if (group.more > 0)
@@ -104,11 +104,19 @@ void PlotPointsTab::showFound(plotpoints::Found found)
                             .arg(formulaText(group))
                             .arg(group.more)
                             .arg(plotpoints::kMostListed));
+        // Where the curve turns faster than the plot's grid can follow, or has more points
+        // than can be refined at once, the points not refined are not made up.
+        if (group.notAllListed)
+            notListed.append(
+                QStringLiteral("The view is too wide to list every %1 of %2; zoom in to see them.")
+                    .arg(group.other ? QStringLiteral("crossing") : QStringLiteral("point"),
+                         formulaText(group)));
     }
+    m_notListed = notListed.join(QLatin1Char(' '));
     const QString count = listed == 0   ? QStringLiteral("No points in view.")
                           : listed == 1 ? QStringLiteral("1 point in view.")
                                         : QStringLiteral("%1 points in view.").arg(listed);
-    m_status->setText((QStringList{count} + more).join(QLatin1Char(' ')));
+    m_status->setText((QStringList{count} + more + notListed).join(QLatin1Char(' ')));
 }
 
 QString PlotPointsTab::status() const

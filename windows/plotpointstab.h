@@ -31,6 +31,9 @@ public:
 
     QTableWidget &list() { return *m_list; }
     QString status() const;
+    // What the view is too wide to list, one sentence per formula (or pair that crosses);
+    // empty when every point is listed.
+    QString notListed() const { return m_notListed; }
     // The group and index in it of the point a row lists.
     std::pair<std::size_t, std::size_t> pointOfRow(int row) const { return m_rows.at(row); }
     // The row that lists a point, -1 for none.
@@ -60,4 +63,5 @@ private:
     QTableWidget *m_list = nullptr;
     QLabel *m_status = nullptr;
     QPushButton *m_export = nullptr;
+    QString m_notListed;
 };

@@ -174,7 +174,8 @@ void PlotTable::fill()
         m_status->setText(QStringLiteral("From, To and Step must be numbers."));
         return;
     }
-    const calculator::TableRange range{*from, *to, *step};
+    const calculator::TableRange range{*from, *to, *step, m_from->text().toStdString(),
+                                       m_to->text().toStdString()};
     const std::size_t count = calculator::tablePointCount(range);
     if (count == 0) {
         m_status->setText(sentence(calculator::tableRangeProblem(range)));

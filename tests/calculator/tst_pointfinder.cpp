@@ -36,6 +36,17 @@ protected:
     Calculator calc{reporter};
 };
 
+// The significant digits of x as the calculator writes it.
+std::size_t refinementDigits(double x)
+{
+    std::string text = engine::numberText(x);
+    text = text.substr(0, text.find('E'));
+    std::erase_if(text, [](char c) { return c < '0' || c > '9'; });
+    text.erase(0, std::min(text.find_first_not_of('0'), text.size()));
+    text.erase(text.find_last_not_of('0') + 1);
+    return text.size();
+}
+
 // from + k * step, as plain binary sums: grids that miss the decimals a user types.
 std::vector<double> evenGrid(double from, double step, int count)
 {
@@ -59,6 +70,9 @@ TEST_F(PointFinderTest, FindsEachKindOfPointExactly)
     };
     const std::string log3 =
         "Error during calculation ErrCode #3 Please right click on blank space of the main "
+        "form for help";
+    const std::string code1 =
+        "Error during calculation ErrCode #1 Please right click on blank space of the main "
         "form for help";
     const Case cases[] = {
         {"X^2-2",
@@ -115,6 +129,54 @@ TEST_F(PointFinderTest, FindsEachKindOfPointExactly)
         {"X^2-2", 0, 1e20, {"zero\t1.4142135623731\t1.02140518265514E-14"}, false},
         // Narrower than the calculator's digits of X: its steps are no jumps.
         {"X", 1, 1.000000000001, {}, false},
+        // Two zeros between grid points: the turn between has the other sign.
+        {"(X-0.5001)*(X-0.5004)",
+         -2,
+         2,
+         {"zero\t0.5001\t0", "minimum\t0.50025\t-2.24999999999949E-08", "zero\t0.5004\t0"},
+         false},
+        {"(X-0.5)*(X-0.5003)",
+         -2,
+         2,
+         {"zero\t0.5\t0", "minimum\t0.50015\t-2.24999999999949E-08", "zero\t0.5003\t0"},
+         false},
+        {"(X-0.1)*(X-0.10001)",
+         -1,
+         1,
+         {"zero\t0.1\t0", "minimum\t0.100005\t-2.49999999999806E-11", "zero\t0.10001\t0"},
+         false},
+        // The calculator's degrees put the poles a little past 90, 180 and 270, where the
+        // answers change sign; beside them the curve runs on steeply, with no jump. At 90
+        // itself sec has no answer, and the pole is beside that gap.
+        {"sec(X)",
+         0,
+         360,
+         {"gap\t90\t90\t" + code1, "pole\t90.00000010284\t1.63312393531954E+16", "maximum\t180\t-1",
+          "pole\t270.00000030852\t-932944223816796"},
+         true},
+        {"csc(X)",
+         -90,
+         400,
+         {"pole\t0\t" + code1, "minimum\t90\t1", "pole\t180.00000020568\t8.16561967659768E+15",
+          "maximum\t270\t-1", "pole\t360.00000041136\t-4.08280983829884E+15"},
+         true},
+        {"cot(X)",
+         -100,
+         200,
+         {"zero\t-90.00000010284\t-6.12323399573677E-17", "pole\t0\t" + code1,
+          "zero\t90.00000010284\t6.12323399573677E-17",
+          "pole\t180.00000020568\t-8.16561967659768E+15"},
+         true},
+        // A gap narrower than the grid's step, and the zero where the answers end.
+        {"sqrt((X-0.0011)^2-0.00000001)",
+         -1,
+         1,
+         {"zero\t0.001\t0",
+          "gap\t0.00100000000000001\t0.0012\tError during calculation ErrCode #4 Please right "
+          "click on blank space of the main form for help"},
+         true},
+        // Answers far from 0 are no zeros, at any scale of the curve.
+        {"X", 0, 1e-300, {"zero\t0\t0"}, false},
     };
     for (const Case &c : cases) {
         const FoundPoints found = findPoints(calc, c.formula, c.from, c.to);
@@ -166,17 +228,20 @@ TEST_F(PointFinderTest, AnyGridGivesTheSamePoints)
     }
 }
 
-// Once the refinement's evaluations are spent the points stay where the grid shows them, and
+// Once the refinement's evaluations are spent no zero or turn is made up where the grid
+// alone shows it: the search says some are not listed. Zeros the grid holds exactly stay, and
 // a sign change across a break that could not be told apart is never called a zero.
-TEST_F(PointFinderTest, WithoutRefinementPointsStayAtTheGrid)
+TEST_F(PointFinderTest, WithoutRefinementNoPointIsMadeUp)
 {
     PointSearch noRefinement;
     noRefinement.evaluationsPerPoint = 0;
     const FoundPoints parabola = onGrid("X^2-2", evenGrid(-10, 0.1, 201), noRefinement);
     EXPECT_EQ(parabola.evaluations, 0u);
-    ASSERT_EQ(parabola.points.size(), 3u);
-    EXPECT_NEAR(parabola.points[0].x, -std::sqrt(2.0), 0.1);
-    EXPECT_NEAR(parabola.points[2].x, std::sqrt(2.0), 0.1);
+    EXPECT_TRUE(parabola.points.empty());
+    EXPECT_TRUE(parabola.notAllListed);
+    const FoundPoints exact = onGrid("X^2-4", evenGrid(-10, 1, 21), noRefinement);
+    EXPECT_EQ(linesOf(exact), (std::vector<std::string>{"zero\t-2\t0", "zero\t2\t0"}));
+    EXPECT_TRUE(exact.notAllListed);
 
     // A cancelled search stops refining at once, as a spent one does.
     const std::atomic<bool> cancel{true};
@@ -190,6 +255,44 @@ TEST_F(PointFinderTest, WithoutRefinementPointsStayAtTheGrid)
     for (const FoundPoint &point : tan.points)
         EXPECT_FALSE(point.kind == PointKind::Zero && std::abs(std::abs(point.x) - 90) < 1)
             << pointLine(point);
+}
+
+// A fast curve the grid follows has its turns refined off the grid to where the answer turns,
+// and each X written as the decimal it is: the grid's -9.96, not -9.95999999999999.
+TEST_F(PointFinderTest, AFastCurveIsRefinedOffItsGrid)
+{
+    const FoundPoints found = findPoints(calc, "sin(X*3000)", -10, 10);
+    EXPECT_FALSE(found.notAllListed);
+    ASSERT_EQ(found.points.size(), 667u);
+    const std::vector<std::string> lines = linesOf(found);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+              (std::vector<std::string>{"minimum\t-9.99\t-1", "zero\t-9.96\t-1.43095692358977E-13",
+                                        "maximum\t-9.93\t1", "zero\t-9.9\t4.01894603536772E-14"}));
+    for (const FoundPoint &point : found.points) {
+        EXPECT_LE(refinementDigits(point.x), 4u) << pointLine(point);
+        if (point.kind != PointKind::Zero) {
+            EXPECT_EQ(std::abs(*engine::strictRead(point.answer)), 1) << pointLine(point);
+        }
+    }
+}
+
+// Where the curve turns far faster than the grid can follow, no zero or turn is made up:
+// only what the grid holds exactly, and the search says the rest is not listed.
+TEST_F(PointFinderTest, ACurveTooFastForItsGridListsNoMadeUpPoints)
+{
+    struct Case
+    {
+        const char *formula;
+        double from, to;
+    };
+    for (const Case &c : {Case{"sin(X*10^6)", -1e6, 1e6}, Case{"sin(X*30000)", -10, 10}}) {
+        const FoundPoints found = findPoints(calc, c.formula, c.from, c.to);
+        EXPECT_TRUE(found.notAllListed) << c.formula;
+        EXPECT_EQ(linesOf(found), std::vector<std::string>{"zero\t0\t0"}) << c.formula;
+    }
+    // Answers nowhere near 0, between stretches without answers, are no zeros.
+    for (const FoundPoint &point : findPoints(calc, "X!-100", -200, 200).points)
+        EXPECT_EQ(point.kind, PointKind::Gap) << pointLine(point);
 }
 
 // A plot zoomed in on the value axis sees jumps a whole view would not: a break is a jump of

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 using namespace calculator;
 
@@ -191,6 +192,26 @@ TEST(AutomaticRange, FollowsTheBulkAndLeavesOutSpikes)
     EXPECT_EQ(automaticRange({}).high, 1);
 }
 
+// Answers up to the largest number: the margins would take the ends, or the height, past it.
+TEST(AutomaticRange, StaysWithinTheDoubleRange)
+{
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    const std::vector<std::vector<double>> cases = {
+        {0, 4e307, 8e307, 1.2e308, 1.7956e308}, // X^2 from 0 to 1.34E+154
+        {-2, 1e307, 1e308, 1.79e308},           // X*2 from -1 to 1E+308
+        {-1.7e308, -1e308, 0, 1e308, 1.7e308},  // taller than the largest number
+        {kLargest, kLargest, kLargest},         // flat at the top
+        {-kLargest, -kLargest},
+    };
+    for (const std::vector<double> &values : cases) {
+        const ValueRange range = automaticRange(values);
+        EXPECT_TRUE(std::isfinite(range.low) && std::isfinite(range.high)) << values.back();
+        EXPECT_TRUE(std::isfinite(range.high - range.low)) << values.back();
+        EXPECT_LT(range.low, range.high) << values.back();
+    }
+    EXPECT_GE(automaticRange(cases[0]).high, 1.7956e308);
+}
+
 // The grid's X values are the decimals a user types, so a pole or the edge of a domain at
 // 0.1 or -0.7 is met exactly, whatever the width in columns.
 TEST_F(SamplingTest, TheGridHitsTypedDecimals)
@@ -263,7 +284,7 @@ TEST(PlotRange, RefusesWhatCannotBePlotted)
          "the calculator holds (about 1.8E+308)."},
         {0, 1e-320,
          "The range from 0 to 9.99988867182683E-321 is too narrow: X values closer than 1E-307 "
-         "are written alike, so they cannot be told apart."},
+         "cannot be told apart, as numbers below it keep fewer than 15 digits."},
         {1, 1 + 1e-15,
          "The range from 1 to 1 is too narrow: X values closer than 1E-14 are written alike, so "
          "they cannot be told apart."},
@@ -359,6 +380,7 @@ TEST_F(SamplingTest, XIsReadTwiceOnlyWhereTheReadingsMayDiffer)
                           {"X2", true, true},
                           {"Xpi", true, true},
                           {"sin X", true, false},
+                          {"SIN X", true, false}, // whatever the locale cases "I" to
                           {"2^sin X", true, false},
                           {"asin X", true, true},
                           {"f(1,X+1)", true, true}};

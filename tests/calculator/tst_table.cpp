@@ -160,6 +160,26 @@ TEST(TableRange, CountsThePointsBeyondTheLimit)
     EXPECT_EQ(tablePointCount({5, 5, 1e-300}), 1u);
 }
 
+// One check of a range's ends for the plot and the table, the ends named as typed: the plot
+// says it as a sentence, the table as the clause the console puts after "--table: ".
+TEST(TableRange, EndsTooCloseToTellApartAreRefusedAsThePlotRefusesThem)
+{
+    const std::string narrow = "the range from 0 to 1E-310 is too narrow: X values closer than "
+                               "1E-307 cannot be told apart, as numbers below it keep fewer "
+                               "than 15 digits";
+    EXPECT_EQ(tableRangeProblem({0, 1e-310, 1e-312, " 0", "1E-310"}), narrow);
+    EXPECT_EQ(checkPlotRange(0, 1e-310, "0 ", "1E-310"), asSentence(narrow));
+    EXPECT_EQ(tablePointCount({0, 1e-310, 1e-312}), 0u);
+    EXPECT_EQ(tablePointCount({1e-310, 0, -1e-312}), 0u);
+    EXPECT_EQ(tablePointCount({1e-320, 5e-320, 1e-320}), 0u);
+    EXPECT_NE(tableRangeProblem({1e-320, 5e-320, 1e-320}).find("too narrow"), std::string::npos);
+    EXPECT_EQ(tableRangeProblem({-1e308, 1e308, 1e306, "-1e308", "1e308"}),
+              "the range from -1e308 to 1e308 is too wide: its width is beyond the largest number "
+              "the calculator holds (about 1.8E+308)");
+    // Ends that are one number are one point, however small.
+    EXPECT_EQ(tablePointCount({1e-320, 1e-320, 1}), 1u);
+}
+
 // The table says where X's digits read differently, as the plot does; rows keep the reading
 // the formula gives.
 TEST_F(TableTest, TellsWhereXsDigitsJoinTheTextAroundIt)

@@ -212,6 +212,9 @@ done <<'RANGES'
 0:1:1e-16|: the step 1E-16 is below 1E-14, the smallest that gives distinct X values here
 1:0:1|: the step leads away from TO
 0:1:0|: the step must not be 0
+0:1e-310:1e-312|: the range from 0 to 1e-310 is too narrow: X values closer than 1E-307 cannot be told apart, as numbers below it keep fewer than 15 digits
+1e-320:5e-320:1e-320|: the range from 1e-320 to 5e-320 is too narrow: X values closer than 1E-307 cannot be told apart, as numbers below it keep fewer than 15 digits
+-1e308:1e308:1e306|: the range from -1e308 to 1e308 is too wide: its width is beyond the largest number the calculator holds (about 1.8E+308)
 1:2| wants FROM:TO:STEP, three numbers separated by colons, such as -2:2:1
 a:1:1|: 'a' is not a number
 RANGES
@@ -226,6 +229,10 @@ check "poles with answers" 0 $'pole\t-90\t2.61194216073562E+15\nzero\t0\t0\npole
 check "a stored formula's points" 0 $'jump\t-1.5\t3\nzero\t-1\t0\njump\t-0.5\t-1\njump\t0.5\t-1\nzero\t1\t0\njump\t1.5\t3\n' '' -- "$cli" --formulas "$work/f.dat" --points -2:2 'f(1,X)-2'
 check "a formula without points" 0 '' '' -- "$cli" --points 0:1 5
 check "a formula that never answers" 1 $'gap\t0\t1\tWrong Format @ 2, must be a symbol before numbers\n' '' -- "$cli" --points 0:1 '1 2'
+check "two zeros within a grid step" 0 $'zero\t0.5001\t0\nminimum\t0.50025\t-2.24999999999949E-08\nzero\t0.5004\t0\n' '' -- "$cli" --points -2:2 '(X-0.5001)*(X-0.5004)'
+code1='Error during calculation ErrCode #1 Please right click on blank space of the main form for help'
+check "a pole beside a one-point gap, no jump before a pole" 1 $'gap\t90\t90\t'"$code1"$'\npole\t90.00000010284\t1.63312393531954E+16\nmaximum\t180\t-1\npole\t270.00000030852\t-932944223816796\n' '' -- "$cli" --points 0:360 'sec(X)'
+check "a curve too fast for its grid" 0 $'zero\t0\t0\n' $'quorvane-cli: the range from -1000000 to 1000000 is too wide to list every point of sin(X*10^6); a narrower range lists them\n' -- "$cli" --points -1e6:1e6 'sin(X*10^6)'
 while IFS='|' read -r range why; do
     check "a bad --points range: $range" 2 '' "quorvane-cli: --points$why"$'\n'"$usage_hint" -- "$cli" --points "$range" x
 done <<'RANGES'
@@ -235,7 +242,10 @@ a:1|: 'a' is not a number
 1:|: '' is not a number
 1:1|: FROM must be less than TO
 2:1|: FROM must be less than TO
--1e308:1e308|: the range is wider than the calculator's numbers reach
+-1e308:1e308|: the range from -1e308 to 1e308 is too wide: its width is beyond the largest number the calculator holds (about 1.8E+308)
+0:1e-310|: the range from 0 to 1e-310 is too narrow: X values closer than 1E-307 cannot be told apart, as numbers below it keep fewer than 15 digits
+-1e-320:1e-320|: the range from -1e-320 to 1e-320 is too narrow: X values closer than 1E-307 cannot be told apart, as numbers below it keep fewer than 15 digits
+1:1.000000000000001|: the range from 1 to 1.000000000000001 is too narrow: X values closer than 1E-14 are written alike, so they cannot be told apart
 RANGES
 check "--points needs a range" 2 '' $'quorvane-cli: --points needs a range FROM:TO\n'"$usage_hint" -- "$cli" --points
 check "--points needs one formula" 2 '' $'quorvane-cli: --points needs exactly one FORMULA\n'"$usage_hint" -- "$cli" --points 0:1 x 1

@@ -1,4 +1,5 @@
 #include "engine/flatevaluator.h"
+#include "engine/numbertext.h"
 #include "engine/slots.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <variant>
 
 using engine::Cacu;
+using engine::strictRead;
 
 namespace {
 
@@ -153,10 +155,10 @@ TEST(Cacu, FunctionOperators)
     });
     Result sec270 = cacu("SEC 270");
     EXPECT_EQ(sec270.error, std::nullopt);
-    EXPECT_GT(std::abs(std::stod(sec270.answer)), 1e7);
+    EXPECT_GT(std::abs(*strictRead(sec270.answer)), 1e7);
     Result sinSquare = cacu("SIN 30 ^ 2"); // the sine of 900 degrees
     EXPECT_EQ(sinSquare.error, std::nullopt);
-    EXPECT_LT(std::abs(std::stod(sinSquare.answer)), 1e-9);
+    EXPECT_LT(std::abs(*strictRead(sinSquare.answer)), 1e-9);
 }
 
 TEST(Cacu, ErrorCodes)

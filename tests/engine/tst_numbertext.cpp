@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -138,6 +140,114 @@ TEST(NumberText, RoundsAsTheStandardLibrarysFifteenDigitWritingDoes)
     EXPECT_FALSE(std::signbit(roundedAsWritten(-0.0)));
     EXPECT_EQ(roundedAsWritten(std::numeric_limits<double>::max()),
               std::numeric_limits<double>::infinity());
+}
+
+TEST(NumberText, TheEndsOfTheDoubleRange)
+{
+    constexpr double kMax = std::numeric_limits<double>::max();
+    constexpr double kLeastNormal = std::numeric_limits<double>::min();
+    constexpr double kLeast = std::numeric_limits<double>::denorm_min();
+    struct Case
+    {
+        double value;
+        const char *text;
+    } cases[] = {
+        {kMax, "1.79769313486232E+308"},
+        {-kMax, "-1.79769313486232E+308"},
+        {1.7956e308, "1.7956E+308"}, // X^2 at X = 1.34E+154
+        {1e308, "1E+308"},
+        {kLeastNormal, "2.2250738585072E-308"},
+        {std::nextafter(kLeastNormal, 0.0), "2.2250738585072E-308"},
+        {1e-310, "9.99999999999997E-311"}, // subnormals hold fewer than 15 digits
+        {-1e-320, "-9.99988867182683E-321"},
+        {kLeast, "4.94065645841247E-324"},
+        {-kLeast, "-4.94065645841247E-324"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {9.9999999999999995e-5, "0.0001"}, // the rounding leaves the exponent form
+        {9.9999999999999995e14, "1E+15"},  // and enters it
+        {9.9999999999999995e-300, "1E-299"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(numberText(c.value), c.text) << c.text;
+}
+
+namespace {
+
+// The power of ten of the first digit of text's number, read off the text itself.
+int firstDigitPower(const std::string &text)
+{
+    const std::size_t e = text.find('E');
+    if (e != std::string::npos) {
+        int power = 0;
+        std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(),
+                        power);
+        return power;
+    }
+    const std::size_t point = std::min(text.find('.'), text.size());
+    const std::size_t first = text.find_first_of("123456789");
+    return first < point ? int(point - first) - 1 : -int(first - point);
+}
+
+} // namespace
+
+// Every decimal exponent a double has, from the smallest subnormal to the largest finite
+// value, both signs: the text reads back as the correctly rounded 15 digits, and takes the
+// exponent form exactly where the first digit's power is 15 or more, or -5 or less.
+TEST(NumberText, EveryDecimalExponentOfTheDoubleRange)
+{
+    std::mt19937_64 random(24);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    for (int power = -324; power <= 308; ++power) {
+        const double p = std::pow(10.0L, power) > 0 ? double(std::pow(10.0L, power))
+                                                    : std::numeric_limits<double>::denorm_min();
+        std::vector<double> magnitudes{p,       std::nextafter(p, 0.0), std::nextafter(p, 1e308),
+                                       p * 1.5, p * 9.999999999999995,  p * 1.0000000000000005};
+        for (int i = 0; i < 20; ++i)
+            magnitudes.push_back(p * mantissa(random));
+        for (const double magnitude : magnitudes) {
+            if (!(magnitude > 0) || !std::isfinite(magnitude))
+                continue;
+            for (const double value : {magnitude, -magnitude}) {
+                const std::string text = numberText(value);
+                ASSERT_TRUE(isNumericText(text)) << text;
+                const double expected = writtenWithFifteenDigits(value);
+                EXPECT_EQ(strictRead(text), expected) << text;
+                EXPECT_EQ(text.front() == '-', value < 0) << text;
+                const int first = firstDigitPower(text);
+                EXPECT_EQ(text.find('E') != std::string::npos, first >= 15 || first <= -5) << text;
+                const std::string digits = text.substr(0, text.find('E'));
+                EXPECT_LE(std::count_if(digits.begin() + long(digits.find_first_of("123456789")),
+                                        digits.end(), [](char c) { return c >= '0' && c <= '9'; }),
+                          15)
+                    << text;
+                if (digits.find('.') != std::string::npos) {
+                    EXPECT_NE(digits.back(), '0') << text;
+                }
+                if (std::isfinite(expected)) {
+                    EXPECT_EQ(roundedAsWritten(value), expected) << text;
+                }
+            }
+        }
+    }
+}
+
+// A plot's range arithmetic can overflow: what reaches the writing then is no number, and
+// its text is none the readings would take for one.
+TEST(NumberText, InfinitiesAndNaNAreWrittenAsNoNumber)
+{
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(numberText(kInfinity), "inf");
+    EXPECT_EQ(numberText(-kInfinity), "-inf");
+    EXPECT_EQ(numberText(std::nan("")), "nan");
+    EXPECT_EQ(numberText(-std::nan("")), "nan");
+    for (const char *text : {"inf", "-inf", "nan"}) {
+        EXPECT_FALSE(strictRead(text)) << text;
+        EXPECT_EQ(lenientRead(text), 0) << text;
+    }
+    EXPECT_EQ(roundedAsWritten(kInfinity), kInfinity);
+    EXPECT_EQ(roundedAsWritten(-kInfinity), -kInfinity);
+    EXPECT_TRUE(std::isnan(roundedAsWritten(std::nan(""))));
 }
 
 TEST(ExponentRewriting, AnswersLoseTheSignAfterTheirExponent)

@@ -2,6 +2,7 @@
 #include "editorrig.h"
 
 #include "calculator/table.h"
+#include "engine/numbertext.h"
 #include "windows/frmplot.h"
 #include "windows/plotbusy.h"
 #include "windows/plotchart.h"
@@ -121,6 +122,7 @@ private slots:
     void everyMnemonicNamesOneControlAndTheChartHasTheFocus();
     void everyBoxHasAnAccessibleName();
     void aMinimisedPlotComesBack();
+    void answersUpToTheLargestNumberArePlotted();
 
 private:
     std::unique_ptr<FrmPlot> plot(const std::string &formula,
@@ -305,6 +307,9 @@ void TestFrmPlot::tableListsXAndAnswers()
         {"1", "2", "1E-16",
          "The step 1E-16 is below 1E-14, the smallest that gives distinct X values here."},
         {"0", "100000", "0.5", "That makes 200001 rows; the table holds at most 10000."},
+        {"0", "1E-310", "1E-312",
+         "The range from 0 to 1E-310 is too narrow: X values closer than 1E-307 cannot be told "
+         "apart, as numbers below it keep fewer than 15 digits."},
     };
     for (const auto &c : refused) {
         child<QLineEdit>(table, "Table from")->setText(QString::fromLatin1(c.from));
@@ -534,6 +539,8 @@ void TestFrmPlot::rangesTheCalculatorCannotWorkWithAreRefused()
     };
     for (const Case &range :
          {Case{"-1E+308", "1E+308", "", "", "too wide"}, Case{"0", "1E-320", "", "", "too narrow"},
+          Case{"-1E-320", "1E-320", "", "", "The range from -1E-320 to 1E-320 is too narrow"},
+          Case{" 0", "1E-310", "", "", "The range from 0 to 1E-310 is too narrow"},
           Case{"1", "1.000000000000001", "", "", "too narrow: X values closer than 1E-14"},
           Case{"-1", "1", "0", "1E-320", "too narrow"}, Case{"5", "5", "", "", "greater than"},
           Case{"-1", "1", "5", "5", "value from must be below"}}) {
@@ -572,6 +579,10 @@ void TestFrmPlot::theBoxesAndTheTableFollowTheView()
     QCOMPARE(child<QLineEdit>(table, "Table from")->text(), QStringLiteral("-5"));
     QCOMPARE(child<QLineEdit>(table, "Table to")->text(), QStringLiteral("5"));
     QCOMPARE(child<QLineEdit>(table, "Step")->text(), QStringLiteral("0.5"));
+    // What the window wrote there it reads back, whatever the locale.
+    shown->draw();
+    QVERIFY(settled(*shown));
+    QVERIFY2(shown->summary().startsWith(QStringLiteral("All ")), qPrintable(shown->summary()));
     // Looking at the table fills it for that range.
     child<QTabWidget>(*shown, "")->setCurrentWidget(&table);
     QVERIFY(settled(*shown));
@@ -655,6 +666,31 @@ void TestFrmPlot::aMinimisedPlotComesBack()
     auto shown = plot("X");
     shown->setWindowState(Qt::WindowMinimized);
     QTRY_VERIFY(!(shown->windowState() & Qt::WindowMinimized));
+}
+
+// Answers up to the largest number, where the value range's margins would pass it: a plot
+// with its value range in the boxes as numbers the window reads back, never a crash.
+void TestFrmPlot::answersUpToTheLargestNumberArePlotted()
+{
+    struct Case
+    {
+        const char *formula, *from, *to, *says;
+    };
+    for (const Case &c :
+         {Case{"X^2", "0", "1.34E+154", "All "}, Case{"X*2", "-1", "1E+308", "have no answer"},
+          Case{"X*1.5+0.25", "1E+300", "1.7E+308", "have no answer"}}) {
+        auto shown = plot(c.formula);
+        child<QLineEdit>(*shown, "From")->setText(QLatin1String(c.from));
+        child<QLineEdit>(*shown, "To")->setText(QLatin1String(c.to));
+        shown->draw();
+        QVERIFY(settled(*shown));
+        QVERIFY2(shown->summary().contains(QLatin1String(c.says)), qPrintable(shown->summary()));
+        QVERIFY(!drawnPoints(*shown).isEmpty());
+        for (const char *box : {"Lowest value", "Highest value"}) {
+            const QString shownEnd = child<QLineEdit>(*shown, box)->placeholderText();
+            QVERIFY2(engine::isNumericText(shownEnd.toStdString()), qPrintable(shownEnd));
+        }
+    }
 }
 
 QTEST_MAIN(TestFrmPlot)

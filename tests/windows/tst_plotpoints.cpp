@@ -100,6 +100,7 @@ private slots:
     void anAddedFormulaIsDrawnNamedTabulatedAndCrossed();
     void addFormulaTakesAStoredFormula();
     void findingThePointsCanBeStopped();
+    void aCurveTooFastForThePlotIsNotListedAndSaysSo();
 
 private:
     std::unique_ptr<FrmPlot> plot(const std::string &formula, const char *from = "-10",
@@ -169,6 +170,10 @@ void TestPlotPoints::theListIsTheConsoles_data()
     QTest::newRow("a pole") << "1/(X-1)" << -10 << 10 << "pole";
     QTest::newRow("poles and zeros")
         << "tan(X)" << -360 << 360 << "zero pole zero pole zero pole zero pole zero";
+    QTest::newRow("two zeros within a grid step")
+        << "(X-0.5001)*(X-0.5004)" << -2 << 2 << "zero minimum zero";
+    QTest::newRow("a pole beside a one-point gap")
+        << "sec(X)" << 0 << 360 << "gap pole maximum pole";
 }
 
 void TestPlotPoints::theListIsTheConsoles()
@@ -384,6 +389,25 @@ void TestPlotPoints::findingThePointsCanBeStopped()
     QVERIFY(shown->isVisible());
     QCOMPARE(shown->points().status(),
              QStringLiteral("Stopped: the list shows the points found before."));
+}
+
+// Where the curve turns far faster than the plot's grid follows, no point is made up: the
+// line under the plot and the list say once that the view is too wide; a narrower one lists
+// the points.
+void TestPlotPoints::aCurveTooFastForThePlotIsNotListedAndSaysSo()
+{
+    auto shown = plot("sin(X*10^6)", "-1000000", "1000000");
+    const QString note = QStringLiteral(
+        "The view is too wide to list every point of sin(X*10^6); zoom in to see them.");
+    QVERIFY2(shown->summary().endsWith(QLatin1Char('\n') + note), qPrintable(shown->summary()));
+    QVERIFY2(shown->points().status().endsWith(note), qPrintable(shown->points().status()));
+    QCOMPARE(kinds(listed(*shown)), QStringLiteral("zero"));
+    child<QLineEdit>(*shown, "From")->setText(QStringLiteral("0"));
+    child<QLineEdit>(*shown, "To")->setText(QStringLiteral("0.001"));
+    shown->draw();
+    QVERIFY(settled(*shown));
+    QVERIFY2(!shown->summary().contains(note), qPrintable(shown->summary()));
+    QVERIFY(listed(*shown).size() > 2);
 }
 
 QTEST_MAIN(TestPlotPoints)
