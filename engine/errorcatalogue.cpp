@@ -128,6 +128,13 @@ constexpr std::array<CatalogueEntry, kFailureKindCount> kCatalogue{{
      "The stored formulas were not saved: formula %1 cannot be stored in %2 because it holds "
      "%3, which the file's code page (Windows-1252) cannot hold. The file was left as it was.",
      "The formula file holds only the characters of Windows-1252."},
+    {K::FormulasTooLongToSave, 0, false,
+     "The stored formulas were not saved: as OK stores them, with every symbol set apart by "
+     "spaces, they would take more than the %3 MB that %2 may hold, and the calculator could "
+     "not read the file back. Formulas too long to fit: %1 (every formula of up to %4 "
+     "characters fits). Shorten them and press OK again. The file was left as it was.",
+     "OK stores every formula spaced out, with \"pi\" and \"ans\" written out, in a formula file "
+     "of at most 64 MB."},
     {K::ReadFromEarlierCopy, 0, true,
      "The stored formulas were read from %1, beside the program, whose folder you may not "
      "write. From now on they are saved to %2; the file beside the program is left as it is.",

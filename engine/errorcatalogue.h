@@ -67,6 +67,8 @@ enum class FailureKind : uint8_t {
     NotSaved,                 // %1 the file, %2 why it cannot be written
     SlotHoldsLineBreak,       // %1 the slot, %2 the file
     SlotOutsideCodePage,      // %1 the slot, %2 the file, %3 the characters refused
+    FormulasTooLongToSave,    // %1 the slots, "2 to 36, 40", %2 the file, %3 its limit in MB,
+                              // %4 the length every formula fits in
     ReadFromEarlierCopy,      // %1 the copy read, %2 the file saved to
 
     // The formula history and its file.

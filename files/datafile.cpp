@@ -31,7 +31,7 @@ std::string whyNotReadable(const struct stat &info)
         return "it is a folder, not a file";
     if (!S_ISREG(info.st_mode))
         return "it is not a plain file";
-    if (std::uint64_t(info.st_size) > kLargestDataFile)
+    if (!fitsDataFile(std::uint64_t(info.st_size)))
         return "it is larger than " + std::to_string(kLargestDataFile >> 20) +
                " MB, far more than 100 formulas need";
     return {};
@@ -70,7 +70,7 @@ FileContents readOpenFile(int fd)
             return unreadable(systemFailure("it cannot be read", errno));
         }
         contents.bytes.append(buffer, std::size_t(got));
-        if (contents.bytes.size() > kLargestDataFile)
+        if (!fitsDataFile(contents.bytes.size()))
             return unreadable("it grew larger than " + std::to_string(kLargestDataFile >> 20) +
                               " MB while being read");
     }

@@ -9,9 +9,14 @@
 // Plain file work for the data file, in bytes: no code page, no slots.
 namespace formulas {
 
-// A data file holds 100 short lines; anything this large is not one, and reading it whole
-// would cost the memory of the program.
+// The one size rule of the data file, which its reader and its writer share: a file of up to
+// kLargestDataFile bytes is read, and no save writes a larger one. A data file holds 100 lines;
+// one larger than this is not one, and reading it whole would cost the memory of the program.
 inline constexpr std::uint64_t kLargestDataFile = std::uint64_t(64) << 20;
+inline constexpr bool fitsDataFile(std::uint64_t bytes)
+{
+    return bytes <= kLargestDataFile;
+}
 
 // The lines of a file's bytes. CR LF, a lone CR and a lone LF each end a line and are not
 // part of it; a last line without terminator counts; no bytes give no lines.

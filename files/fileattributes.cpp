@@ -120,12 +120,23 @@ bool isAccessList(std::string_view name)
     return false;
 }
 
+// The user's own attributes (user.*) and the system's other access lists (system.*, as NFS
+// keeps them) must survive a save. Those of the administrator and the security modules
+// (trusted.*, security.* and any other), which an ordinary user can neither set nor, for
+// trusted.*, even see, are not the user's to keep: copied where the save may set them, left
+// behind where it may not, the same whether the save could see them or not.
+bool mustBeKept(std::string_view name)
+{
+    return name.starts_with("user.") || name.starts_with("system.");
+}
+
 bool copyAttribute(int oldFile, int newFile, const std::string &name, std::string &reason)
 {
+    const bool required = mustBeKept(name);
     int error = 0;
     const std::optional<std::string> value = attributeValue(oldFile, name.c_str(), error);
     if (!value) {
-        if (error == ENODATA) // removed since it was listed
+        if (error == ENODATA || !required) // removed since it was listed, or not ours
             return true;
         reason = systemFailure("its extended attribute " + name + " cannot be read", error);
         return false;
@@ -134,7 +145,7 @@ bool copyAttribute(int oldFile, int newFile, const std::string &name, std::strin
     // process could not set, and needs no setting when it is the old one's already.
     if (attributeValue(newFile, name.c_str(), error) == value)
         return true;
-    if (::fsetxattr(newFile, name.c_str(), value->data(), value->size(), 0) != 0) {
+    if (::fsetxattr(newFile, name.c_str(), value->data(), value->size(), 0) != 0 && required) {
         reason = systemFailure("its extended attribute " + name + " cannot be kept", errno);
         return false;
     }

@@ -25,8 +25,11 @@ bool keepOwner(int newFile, const struct stat &old, std::string &reason);
 // nobody gains a right the old file did not give. False, with why, when it cannot be done.
 bool copyAccessList(int oldFile, int newFile, mode_t oldMode, std::string &reason);
 
-// Copies every extended attribute of the old file (but the access list, copied on its own) to
-// the new one; false, with why, when one cannot be kept.
+// Copies the extended attributes of the old file (but the access list, copied on its own) to
+// the new one. The user's own (user.*) and the system's access lists (system.*) are kept, or
+// false is returned, with why; those of the administrator and the security modules (trusted.*,
+// security.*), which a user can neither set nor always see, are copied where they may be set
+// and otherwise left behind.
 bool copyExtendedAttributes(int oldFile, int newFile, std::string &reason);
 
 // The permission bits as ls shows them ("rw-r--r--").

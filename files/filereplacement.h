@@ -19,11 +19,12 @@ namespace formulas {
 // wrote. The new file is created under a fresh name that nothing else can hold, exclusively
 // and without following links, so nothing planted in the folder is ever opened, followed or
 // removed; it gets the old file's owner, group, permission bits, access list and extended
-// attributes, is flushed to disk and renamed over the old one, and the folder is flushed after.
-// A save never goes further than the user could: an old file the user may not write, or whose
-// owner or attributes the new one could not keep, is refused and left as it is. New files left
-// by an earlier save that was killed are removed. A hard-linked file is replaced at this name
-// only: its other names keep the old contents.
+// attributes (as copyExtendedAttributes says), is flushed to disk and renamed over the old one,
+// and the folder is flushed after. A save never goes further than the user could: an old file
+// the user may not write, or whose owner, access list or user attributes the new one could not
+// keep, is refused and left as it is. New files left by an earlier save of the same file that
+// was killed are removed from its folder (see removeStaleNewFiles). A hard-linked file is
+// replaced at this name only: its other names keep the old contents.
 class FileReplacement
 {
 public:

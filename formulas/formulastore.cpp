@@ -1,12 +1,13 @@
 #include "formulas/formulastore.h"
 
-#include "engine/normaliser.h"
-#include "engine/textreplace.h"
 #include "files/datafile.h"
 #include "files/datalocation.h"
 #include "files/filereplacement.h"
+#include "formulas/storedform.h"
 #include "formulas/windows1252.h"
 
+#include <algorithm>
+#include <list>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -70,31 +71,82 @@ Slots slotsOf(const std::string &bytes)
     return slots;
 }
 
-// As the editor's OK has always stored a formula: normalised, runs of spaces made one.
-std::string normalised(std::string text, const std::string &ansText)
+// One slot's texts in the form OK stores them, each made once and only when asked for: the
+// merge compares up to three texts of the slot, and most of their forms are never needed.
+class SlotForms
 {
-    return engine::replaceUntilStable(engine::Expand(std::move(text), ansText), "  ", " ");
-}
+public:
+    explicit SlotForms(const std::string &ansText) : m_ansText(ansText) {}
+
+    // Nothing when the form is too long to be stored at all.
+    const std::optional<std::string> &of(const std::string &text)
+    {
+        for (const auto &[made, form] : m_made)
+            if (*made == text)
+                return form;
+        return m_made.emplace_back(&text, storedForm(text, m_ansText)).second;
+    }
+
+    // Whether a and b differ once stored: normalising alone is no change. Forms too long to
+    // be made are compared by their texts.
+    bool differ(const std::string &a, const std::string &b)
+    {
+        if (a == b)
+            return false;
+        const std::optional<std::string> &formA = of(a);
+        const std::optional<std::string> &formB = of(b);
+        return !formA || !formB || *formA != *formB;
+    }
+
+private:
+    const std::string &m_ansText;
+    std::list<std::pair<const std::string *, std::optional<std::string>>> m_made;
+};
 
 struct MergedSlots
 {
     Slots slots;
-    std::vector<int> clashes; // changed in the file and in the editor, to different texts
+    std::vector<int> clashes;    // changed in the file and in the editor, to different texts
+    std::vector<int> unstorable; // whose stored form is too long to be built
 };
 
-// loaded is what this run last read or wrote; a slot whose working text differs from it was
-// changed in the editor, one whose text on disk differs from it was changed by another save.
+// loaded is what this run last read or wrote. Every text is compared in the form OK stores it
+// in, so that a slot another window's OK only normalised counts as unchanged: a slot whose
+// working text differs from loaded was changed in the editor, one whose text on disk differs
+// from it was changed by another save.
 MergedSlots mergeEdits(const Slots &loaded, const Slots &working, const Slots &onDisk,
                        const std::string &ansText)
 {
     MergedSlots merged;
     for (int slot = 1; slot <= kStoredSlots; ++slot) {
-        const bool edited = working[slot] != loaded[slot];
-        merged.slots[slot] = normalised(edited ? working[slot] : onDisk[slot], ansText);
-        if (edited && onDisk[slot] != loaded[slot] && onDisk[slot] != merged.slots[slot])
+        SlotForms forms(ansText);
+        const bool edited = forms.differ(working[slot], loaded[slot]);
+        const std::string &kept = edited ? working[slot] : onDisk[slot];
+        if (const std::optional<std::string> &form = forms.of(kept))
+            merged.slots[slot] = *form;
+        else
+            merged.unstorable.push_back(slot);
+        if (edited && forms.differ(onDisk[slot], loaded[slot]) &&
+            forms.differ(onDisk[slot], working[slot]))
             merged.clashes.push_back(slot);
     }
     return merged;
+}
+
+// Slot numbers as the user reads a list of them: "2 to 36, 40".
+std::string slotList(const std::vector<int> &slots)
+{
+    std::string text;
+    for (std::size_t first = 0; first < slots.size();) {
+        std::size_t last = first;
+        while (last + 1 < slots.size() && slots[last + 1] == slots[last] + 1)
+            ++last;
+        text += (text.empty() ? "" : ", ") + std::to_string(slots[first]);
+        if (last > first)
+            text += (last == first + 1 ? ", " : " to ") + std::to_string(slots[last]);
+        first = last + 1;
+    }
+    return text;
 }
 
 void reportClashes(const std::vector<int> &clashes, const std::filesystem::path &file,
@@ -109,6 +161,14 @@ void reportClashes(const std::vector<int> &clashes, const std::filesystem::path 
                    clashes.size() == 1 ? FailureKind::FormulaChangedElsewhere
                                        : FailureKind::FormulasChangedElsewhere,
                    {numbers, fileName(file)});
+}
+
+std::string withThousands(std::uint64_t number)
+{
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
 }
 
 bool holdsLineBreak(const std::string &slot)
@@ -167,7 +227,8 @@ bool FormulaStore::SaveFormula(engine::Reporter &reporter) const
 {
     FileContents current;
     const std::unique_ptr<FileReplacement> save = beginSave(current, reporter);
-    return save && finishSave(*save, FormulaSlots, reporter);
+    return save && fitsFile(FormulaSlots, {}, reporter) &&
+           finishSave(*save, FormulaSlots, reporter);
 }
 
 bool FormulaStore::saveEdited(const Slots &working, const std::string &ansText,
@@ -182,7 +243,8 @@ bool FormulaStore::saveEdited(const Slots &working, const std::string &ansText,
     const Slots onDisk =
         current.status == FileContents::Status::Read ? slotsOf(current.bytes) : FormulaSlots;
     const MergedSlots merged = mergeEdits(FormulaSlots, working, onDisk, ansText);
-    if (!finishSave(*save, merged.slots, reporter))
+    if (!fitsFile(merged.slots, merged.unstorable, reporter) ||
+        !finishSave(*save, merged.slots, reporter))
         return false;
     FormulaSlots = merged.slots;
     reportClashes(merged.clashes, m_file, reporter);
@@ -232,6 +294,30 @@ bool FormulaStore::finishSave(FileReplacement &save, const Slots &slots,
 void FormulaStore::reportSaveFailure(const std::string &reason, engine::Reporter &reporter) const
 {
     engine::report(reporter, FailureKind::NotSaved, {fileName(m_file), reason});
+}
+
+// Nothing is written that the next start could not read back: the file keeps to the size rule
+// its reader has. The slots named are those past the length at which every formula fits; when
+// the file is too large at least one is, and shortening them all always makes it fit.
+bool FormulaStore::fitsFile(const Slots &slots, const std::vector<int> &unstorable,
+                            engine::Reporter &reporter) const
+{
+    std::uint64_t size = 0;
+    std::vector<int> tooLong;
+    for (int slot = 1; slot <= kStoredSlots; ++slot) {
+        const bool stored =
+            std::find(unstorable.begin(), unstorable.end(), slot) == unstorable.end();
+        const std::uint64_t length = stored ? lineLength(slots[slot]) : kLargestDataFile + 1;
+        size += length + 2;
+        if (length > kLongestSureFormula)
+            tooLong.push_back(slot);
+    }
+    if (fitsDataFile(size))
+        return true;
+    engine::report(reporter, FailureKind::FormulasTooLongToSave,
+                   {slotList(tooLong), fileName(m_file), std::to_string(kLargestDataFile >> 20),
+                    withThousands(kLongestSureFormula)});
+    return false;
 }
 
 // Nothing is written when one slot cannot be: a file that silently lost or changed a

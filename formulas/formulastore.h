@@ -2,6 +2,7 @@
 
 #include "engine/errorcatalogue.h"
 #include "engine/reporter.h"
+#include "files/datafile.h"
 #include "files/datalocation.h"
 
 #include <array>
@@ -16,11 +17,13 @@
 
 namespace formulas {
 
-struct FileContents;
 class FileReplacement;
 
 inline constexpr int kSlotCount = 101; // slot 0 exists but is never used
 inline constexpr int kStoredSlots = 100;
+// A formula of up to this many characters always fits: 100 lines of it, each with its line
+// end, stay within the data file's size limit.
+inline constexpr std::uint64_t kLongestSureFormula = kLargestDataFile / kStoredSlots - 2;
 
 // The user's numbered formulas in X, Y and Z, and the data file that keeps them.
 class FormulaStore
@@ -43,17 +46,21 @@ public:
     bool LoadFormula(engine::Reporter &reporter);
 
     // Writes slots 1 to 100 to the data file; the old file stays whole until the new one is.
-    // A data file that is there but cannot be read is never replaced. On failure the user is
-    // told and false returned.
+    // A data file that is there but cannot be read is never replaced, and none is written
+    // that the next start could not read (past kLargestDataFile). On failure the user is told
+    // and false returned.
     bool SaveFormula(engine::Reporter &reporter) const;
 
     // The formula editor's OK, given its working texts and the Ans text that normalising
     // needs. Under the save's lock the file is read again and merged by slot: the slots the
     // editor changed are its own, every other slot takes what the file holds now, so a save
-    // by another window since is kept. Every slot is then normalised and written, and the
-    // store holds what was written. Slots changed both in the file and in the editor keep the
-    // editor's text, and the user is told which. On failure the user is told, nothing is
-    // written, the store is unchanged and false returned.
+    // by another window since is kept. Texts are compared as they would be stored, so a slot
+    // that a save only normalised is unchanged. Every slot is then normalised and written,
+    // and the store holds what was written. Slots changed both in the file and in the editor
+    // keep the editor's text, and the user is told which. When the normalised slots would
+    // make the file larger than its reader takes, the slots too long are named and nothing is
+    // saved. On failure the user is told, nothing is written, the store is unchanged and
+    // false returned.
     bool saveEdited(const std::array<std::string, kSlotCount> &working, const std::string &ansText,
                     engine::Reporter &reporter);
 
@@ -65,6 +72,8 @@ private:
     std::optional<engine::Failure> fillSlots(const std::string &bytes,
                                              const std::filesystem::path &source,
                                              engine::Reporter &reporter);
+    bool fitsFile(const Slots &slots, const std::vector<int> &unstorable,
+                  engine::Reporter &reporter) const;
     bool encodeSlots(const Slots &slots, std::string &bytes, engine::Reporter &reporter) const;
     std::unique_ptr<FileReplacement> beginSave(FileContents &current,
                                                engine::Reporter &reporter) const;

@@ -7,6 +7,7 @@
 #include "files/openfile.h"
 #include "files/uniquefd.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace calculator {
@@ -172,6 +173,26 @@ bool readRange(int descriptor, std::uint64_t from, std::uint64_t to, std::string
     return true;
 }
 
+// The last bytes of text, as a mark keeps them.
+std::string lastBytes(std::string_view text)
+{
+    const std::size_t kept = std::min(text.size(), HistoryFileMark::kComparedBytes);
+    return std::string(text.substr(text.size() - kept));
+}
+
+// The mark at the first size bytes of the open file.
+bool markAt(int descriptor, const FileStatus &status, std::uint64_t size, std::size_t entries,
+            HistoryFileMark &mark, std::string &reason)
+{
+    std::string before;
+    const std::uint64_t from =
+        size > HistoryFileMark::kComparedBytes ? size - HistoryFileMark::kComparedBytes : 0;
+    if (!readRange(descriptor, from, size, before, reason))
+        return false;
+    mark = {status.device, status.inode, size, entries, std::move(before)};
+    return true;
+}
+
 // The whole file, or its newest kLargestHistoryFile bytes from the first line that starts in
 // them. A last line without line end counts: a person may have written the file.
 bool readWhole(int descriptor, const FileStatus &status, HistoryFileMark &mark, HistoryRead &read,
@@ -192,28 +213,38 @@ bool readWhole(int descriptor, const FileStatus &status, HistoryFileMark &mark, 
     read.entries = decodeHistory(text);
     read.replaced = true;
     read.cutShort = from > 0;
-    mark = {status.device, status.inode, start + bytes.size(), read.entries.size()};
+    mark = {status.device, status.inode, start + bytes.size(), read.entries.size(),
+            lastBytes(bytes)};
     return true;
 }
 
-// Only whole lines are taken: a line another program is still writing is read next time.
+// What lies past the mark, when the bytes before it are still the ones it kept: only then was
+// the file appended to rather than rewritten in place. Only whole lines are taken: a line
+// another program is still writing is read next time.
 bool readAppended(int descriptor, std::uint64_t size, HistoryFileMark &mark, HistoryRead &read,
-                  std::string &reason)
+                  bool &appended, std::string &reason)
 {
     std::string bytes;
-    if (!readRange(descriptor, mark.size, size, bytes, reason))
+    const std::uint64_t from = mark.size - mark.before.size();
+    if (!readRange(descriptor, from, size, bytes, reason))
         return false;
+    appended = std::string_view(bytes).starts_with(mark.before);
+    if (!appended)
+        return true;
     const std::size_t lineEnd = bytes.rfind('\n');
-    if (lineEnd == std::string::npos)
+    if (lineEnd == std::string::npos || lineEnd < mark.before.size())
         return true;
     bytes.resize(lineEnd + 1);
-    read.entries = decodeHistory(bytes);
-    mark.size += bytes.size();
+    read.entries = decodeHistory(std::string_view(bytes).substr(mark.before.size()));
+    mark.size = from + bytes.size();
     mark.entries += read.entries.size();
+    mark.before = lastBytes(bytes);
     return true;
 }
 
-bool readSinceMark(int descriptor, HistoryFileMark &mark, HistoryRead &read, std::string &reason)
+// mostRead: past this many bytes to read, nothing is read and read.unread is set.
+bool readSinceMark(int descriptor, HistoryFileMark &mark, HistoryRead &read, std::string &reason,
+                   std::uint64_t mostRead = kLargestHistoryFile)
 {
     SystemError error;
     const std::optional<FileStatus> status = formulas::statusOf(descriptor, error);
@@ -226,11 +257,20 @@ bool readSinceMark(int descriptor, HistoryFileMark &mark, HistoryRead &read, std
                                                           : "it is not a plain file";
         return false;
     }
+    const std::uint64_t size = status->size;
     const bool sameAsMarked =
-        status->device == mark.device && status->inode == mark.inode && status->size >= mark.size;
-    if (!sameAsMarked)
-        return readWhole(descriptor, *status, mark, read, reason);
-    return readAppended(descriptor, status->size, mark, read, reason);
+        status->device == mark.device && status->inode == mark.inode && size >= mark.size;
+    bool appended = false;
+    if (sameAsMarked && size - mark.size <= mostRead &&
+        !readAppended(descriptor, size, mark, read, appended, reason))
+        return false;
+    if (appended)
+        return true;
+    if (std::min(size, kLargestHistoryFile) > mostRead) {
+        read.unread = true;
+        return true;
+    }
+    return readWhole(descriptor, *status, mark, read, reason);
 }
 
 } // namespace
@@ -353,13 +393,14 @@ bool HistoryFile::append(const HistoryEntry &entry, std::string &reason) const
 }
 
 HistoryFile::Appended HistoryFile::append(const HistoryEntry &entry, HistoryFileMark &mark,
-                                          HistoryRead &news, std::string &reason) const
+                                          HistoryRead &news, std::string &reason,
+                                          std::uint64_t mostRead) const
 {
     if (!startFromEarlierCopy(reason))
         return Appended::Failed;
     formulas::prepareDataFolder(m_file);
     const UniqueFd locked = openLocked(m_file, FileAccess::Append, reason);
-    if (!locked.valid() || !readSinceMark(locked.get(), mark, news, reason))
+    if (!locked.valid() || !readSinceMark(locked.get(), mark, news, reason, mostRead))
         return Appended::Failed;
     SystemError error;
     const std::optional<FileStatus> status = formulas::statusOf(locked.get(), error);
@@ -372,6 +413,13 @@ HistoryFile::Appended HistoryFile::append(const HistoryEntry &entry, HistoryFile
     line += encodeHistoryEntry(entry) + '\n';
     if (size + line.size() > kLargestHistoryFile)
         return Appended::TooLarge;
+    if (news.unread) {
+        // What others did is left to a whole read, which starts from no mark.
+        if (!appendAll(locked.get(), line, reason))
+            return Appended::Failed;
+        mark = {};
+        return Appended::Yes;
+    }
     // Under the lock nobody else appends, so all that lies past the mark is a last line
     // without its end (a program stopped while writing it): the new line closes it, and it
     // counts as an entry from now on.
@@ -381,10 +429,11 @@ HistoryFile::Appended HistoryFile::append(const HistoryEntry &entry, HistoryFile
     if (!appendAll(locked.get(), line, reason))
         return Appended::Failed;
     std::vector<HistoryEntry> closed = decodeHistory(open);
-    mark.entries += closed.size() + 1;
     news.entries.insert(news.entries.end(), std::make_move_iterator(closed.begin()),
                         std::make_move_iterator(closed.end()));
-    mark.size = size + line.size();
+    if (!markAt(locked.get(), *status, size + line.size(), mark.entries + closed.size() + 1, mark,
+                reason))
+        mark = {}; // read whole next time
     return Appended::Yes;
 }
 
@@ -428,7 +477,7 @@ bool HistoryFile::rewrite(const Change &change, HistoryFileMark &mark,
         mark = {};
         return true; // the next read finds whatever is there now
     }
-    mark = {status->device, status->inode, bytes.size(), entries.size()};
+    mark = {status->device, status->inode, bytes.size(), entries.size(), lastBytes(bytes)};
     return true;
 }
 

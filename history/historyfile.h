@@ -43,15 +43,22 @@ std::vector<HistoryEntry> decodeHistory(std::string_view bytes);
 // maxBytes. True when any was dropped.
 bool keepNewest(std::vector<HistoryEntry> &entries, std::size_t maxEntries, std::uint64_t maxBytes);
 
-// How far one program has read the file: which file it was and how many of its bytes, and
-// how many entries those held. Another program's append shows as bytes past size; its
-// rewrite as another file.
+// How far one program has read the file: which file it was and how many of its bytes, the
+// last of those bytes, and how many entries they held. Another program's append shows as
+// bytes past size after the same last bytes; its rewrite as another file, a shorter one, or
+// other bytes before size.
 struct HistoryFileMark
 {
+    // How many of the bytes before size are kept to be compared.
+    static constexpr std::size_t kComparedBytes = 4096;
+
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t size = 0;
     std::size_t entries = 0;
+    std::string before; // the file's last bytes before size, at most kComparedBytes
+
+    bool operator==(const HistoryFileMark &) const = default;
 };
 
 // What a read found since the mark.
@@ -60,6 +67,7 @@ struct HistoryRead
     std::vector<HistoryEntry> entries;
     bool replaced = false; // a file new to the mark: entries are all it holds
     bool cutShort = false; // it was larger than kLargestHistoryFile: entries are its newest
+    bool unread = false;   // more changed than the read was to take: nothing was read
 };
 
 class HistoryFile
@@ -88,9 +96,11 @@ public:
     bool append(const HistoryEntry &entry, std::string &reason) const;
     // The same, reading first under the lock what others added since the mark. TooLarge,
     // with nothing written, when the line would take the file past kLargestHistoryFile. A
-    // failed write is undone before Failed is returned.
+    // failed write is undone before Failed is returned. When what others did would take
+    // more than mostRead bytes to read, it is not read: news is marked unread, and the mark
+    // is dropped, so that the next read takes the whole file.
     Appended append(const HistoryEntry &entry, HistoryFileMark &mark, HistoryRead &news,
-                    std::string &reason) const;
+                    std::string &reason, std::uint64_t mostRead = kLargestHistoryFile) const;
 
     // Removes the occurrence-th line (from 0, newest first) holding exactly this entry.
     bool remove(const HistoryEntry &entry, std::size_t occurrence, std::string &reason) const;

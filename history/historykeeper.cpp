@@ -30,6 +30,7 @@ void HistoryKeeper::load()
     if (!writing())
         return;
     m_mark = {};
+    m_readDue = false;
     std::string reason;
     std::optional<HistoryRead> read = m_file.readSince(m_mark, reason);
     if (!read) {
@@ -60,8 +61,9 @@ void HistoryKeeper::record(const std::string &formula, const std::string &answer
     }
     std::string reason;
     HistoryRead news;
-    switch (m_file.append(entry, m_mark, news, reason)) {
+    switch (m_file.append(entry, m_mark, news, reason, m_mostReadInPlace)) {
     case HistoryFile::Appended::Yes:
+        m_readDue = news.unread;
         take(std::move(news));
         m_history.addFromFile({std::move(entry)});
         trimWhenFull();
@@ -105,17 +107,49 @@ void HistoryKeeper::clear()
 
 bool HistoryKeeper::refresh()
 {
+    std::optional<FileRead> job = startRead();
+    if (!job)
+        return false;
+    readFile(*job);
+    return takeRead(std::move(*job)) == Taken::Changed;
+}
+
+std::optional<HistoryKeeper::FileRead> HistoryKeeper::startRead() const
+{
     if (!writing())
-        return false;
-    std::string reason;
-    std::optional<HistoryRead> read = m_file.readSince(m_mark, reason);
-    if (!read) {
-        fail(reason);
-        return false;
+        return std::nullopt;
+    return FileRead{m_file, m_mark, m_mark, std::nullopt, {}};
+}
+
+// Only the newest entries are kept in memory, so only they are handed over: an append of a
+// million lines gives the keeper's thread a thousand, in a list of their own, and the memory
+// of the others is given back here too.
+void HistoryKeeper::readFile(FileRead &job)
+{
+    job.read = job.file.readSince(job.to, job.reason);
+    if (!job.read || job.read->entries.size() <= History::kMaxEntries)
+        return;
+    std::vector<HistoryEntry> &entries = job.read->entries;
+    entries = std::vector<HistoryEntry>(
+        std::make_move_iterator(entries.end() - static_cast<std::ptrdiff_t>(History::kMaxEntries)),
+        std::make_move_iterator(entries.end()));
+}
+
+HistoryKeeper::Taken HistoryKeeper::takeRead(FileRead job)
+{
+    if (!writing())
+        return Taken::Unchanged;
+    if (job.from != m_mark)
+        return Taken::Stale;
+    if (!job.read) {
+        fail(job.reason);
+        return Taken::Unchanged;
     }
-    const bool changed = read->replaced || !read->entries.empty();
-    take(std::move(*read));
-    return changed;
+    m_mark = std::move(job.to);
+    m_readDue = false;
+    const bool changed = job.read->replaced || !job.read->entries.empty();
+    take(std::move(*job.read));
+    return changed ? Taken::Changed : Taken::Unchanged;
 }
 
 void HistoryKeeper::take(HistoryRead news)
@@ -141,6 +175,7 @@ void HistoryKeeper::rewrite(const HistoryFile::Change &change)
         fail(reason);
         return;
     }
+    m_readDue = false;
     if (m_mark.inode != 0) // no file: nothing to learn from it
         m_history = History(std::move(entries));
 }

@@ -4,8 +4,10 @@
 #include "history/historyfile.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace calculator {
@@ -43,8 +45,34 @@ public:
     // Takes in what other programs added to the file since it was last read (all of it again
     // after another program rewrote it). True when the history changed.
     bool refresh();
+
+    // The same in three steps, so that the reading and decoding can run on another thread:
+    // startRead gives what the read needs (nothing while the file is not in use), readFile
+    // does the work anywhere, and takeRead, back on the keeper's thread, takes the finished
+    // list in, unless the history moved on since the read started (an Enter, a removal):
+    // then it is dropped as Stale, and the caller reads again.
+    struct FileRead
+    {
+        HistoryFile file;
+        HistoryFileMark from;            // the mark the read started at
+        HistoryFileMark to;              // and where it ended
+        std::optional<HistoryRead> read; // nothing when the file could not be read
+        std::string reason;
+    };
+    enum class Taken { Changed, Unchanged, Stale };
+    std::optional<FileRead> startRead() const;
+    static void readFile(FileRead &job);
+    Taken takeRead(FileRead job);
     // The program ends: the file is trimmed to the cap when it holds more.
     void finish();
+
+    // For a front end that reads the file with startRead, readFile and takeRead on another
+    // thread: an Enter then reads what others appended only while it is a few lines
+    // (kLargestReadInPlace bytes), and leaves more, or another program's rewrite, to that
+    // read; readDue() then says one is needed.
+    static constexpr std::uint64_t kLargestReadInPlace = 64 << 10;
+    void leaveLargeReadsToFrontEnd() { m_mostReadInPlace = kLargestReadInPlace; }
+    bool readDue() const { return m_readDue; }
 
     // Off: nothing more is written; the file stays until Clear.
     void setKeepBetweenRuns(bool keep) { m_keep = keep; }
@@ -72,6 +100,8 @@ private:
     bool m_toldTooLong = false;
     bool m_toldCutShort = false;
     HistoryFileMark m_mark; // how far the file has been read, entries counted from it
+    std::uint64_t m_mostReadInPlace = kLargestHistoryFile;
+    bool m_readDue = false; // an append left what others did unread
 };
 
 } // namespace calculator

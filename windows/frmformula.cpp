@@ -31,7 +31,7 @@ QString slotNumberText(int slot)
 
 // A line edit lays out its whole text as one line, at tens of bytes a character: a formula
 // of many megabytes took seconds and gigabytes to show. Beyond this length the box shows the
-// start only, read-only, and the working text stays exactly as it was.
+// start only, read-only, and the working text stays as it was until OK normalises it.
 constexpr std::size_t kLongestShownText = 100000;
 constexpr std::size_t kPreviewLength = 2000;
 
@@ -41,8 +41,7 @@ QString previewOf(const std::string &text)
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
         --cut; // not inside a UTF-8 sequence
     return QString::fromStdString(text.substr(0, cut)) +
-           QStringLiteral(" \u2026 [%1 bytes in all: too long to edit here; kept as it is]")
-               .arg(text.size());
+           QStringLiteral(" \u2026 [%1 bytes in all: too long to edit here]").arg(text.size());
 }
 
 } // namespace

@@ -297,7 +297,8 @@ bool FrmHistory::onFilterKey(const QKeyEvent &event)
 
 // A formula longer than the history keeps (written by another program) would stall the
 // formula box, and a shortened one would be a different formula: it is not taken, and the
-// window says why.
+// window says why. The window stays open beside the calculator, which takes the formula and
+// the focus.
 void FrmHistory::takeSelected()
 {
     const int index = selectedIndex();
@@ -310,7 +311,6 @@ void FrmHistory::takeSelected()
     }
     m_chosen = fromStd(formula);
     emit formulaChosen(m_chosen);
-    accept();
 }
 
 QString FrmHistory::tooLongText(const std::string &formula)

@@ -8,6 +8,7 @@
 #include "windows/frmformula.h"
 #include "windows/frmhelp.h"
 #include "windows/frmhistory.h"
+#include "windows/historyreader.h"
 #include "windows/keypad.h"
 #include "windows/longlineshaping.h"
 #include "windows/singlelinepaste.h"
@@ -26,10 +27,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 
@@ -107,6 +110,9 @@ FrmMain::FrmMain(const formulas::DataLocation &location, engine::Reporter *repor
     connect(m_historyWatch, &QFileSystemWatcher::directoryChanged, m_historyPickup,
             qOverload<>(&QTimer::start));
     connect(m_historyPickup, &QTimer::timeout, this, &FrmMain::pickUpHistory);
+    m_history.leaveLargeReadsToFrontEnd();
+    m_historyReader = new HistoryReader(m_history, this);
+    connect(m_historyReader, &HistoryReader::changed, this, &FrmMain::historyChanged);
     applyOuterHeight(kExpandedOuterTwips);
 }
 
@@ -114,6 +120,7 @@ FrmMain::FrmMain(const formulas::DataLocation &location, engine::Reporter *repor
 FrmMain::~FrmMain()
 {
     delete m_historyWindow;
+    delete m_historyReader;
 }
 
 // A normal top-level window rather than a tool window: a tool window leaves the task bar,
@@ -312,6 +319,7 @@ void FrmMain::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     applyOuterHeight(m_outerHeightTwips);
+    takeAlongWindowsBeside(event->pos() - event->oldPos());
 }
 
 // Closing the main window ends the program: the history file goes back to its cap, which
@@ -339,6 +347,8 @@ void FrmMain::onText1KeyDown(int KeyCode)
     Textans->repaint();
     m_history.record(formula, answer);
     historyChanged();
+    if (m_history.readDue())
+        m_historyReader->start();
 }
 
 void FrmMain::AddText(const QString &Txt)
@@ -580,6 +590,23 @@ void FrmMain::placeBeside(QWidget &window) const
     window.move(left, std::max(free.top(), calculator.top()));
 }
 
+// A History window that stands against the calculator's left or right side (as it is first
+// placed, or as the user put it) goes where the calculator goes; one the user put elsewhere
+// stays. The frames may lie a few pixels apart, as window systems draw them.
+void FrmMain::takeAlongWindowsBeside(const QPoint &moved)
+{
+    constexpr int kTouching = 16;
+    if (!m_historyWindow || !m_historyWindow->isVisible() || moved.isNull())
+        return;
+    const QRect calculator = frameGeometry().translated(-moved);
+    const QRect history = m_historyWindow->frameGeometry();
+    const bool againstASide = std::abs(history.left() - (calculator.right() + 1)) <= kTouching ||
+                              std::abs(history.right() + 1 - calculator.left()) <= kTouching;
+    const bool level = history.top() <= calculator.bottom() && history.bottom() >= calculator.top();
+    if (againstASide && level)
+        m_historyWindow->move(m_historyWindow->pos() + moved);
+}
+
 void FrmMain::onHistoryFormulaChosen(const QString &formula)
 {
     showInText1(formula);
@@ -604,12 +631,12 @@ void FrmMain::watchHistoryFile()
         m_historyWatch->addPath(fileName);
 }
 
-// Reads only what other programs appended (all of it once after a rewrite).
+// Reads only what other programs appended (all of it once after a rewrite), beside the
+// window; the list changes once the read is done.
 void FrmMain::pickUpHistory()
 {
     watchHistoryFile();
-    if (m_history.refresh())
-        historyChanged();
+    m_historyReader->start();
 }
 
 void FrmMain::historyChanged()

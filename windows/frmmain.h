@@ -12,6 +12,7 @@
 #include <filesystem>
 
 class FrmHistory;
+class HistoryReader;
 class QAction;
 class QButtonGroup;
 class QFileSystemWatcher;
@@ -99,6 +100,7 @@ private:
     void showInText1(const QString &formula);
     void showHistoryWindow();
     void placeBeside(QWidget &window) const;
+    void takeAlongWindowsBeside(const QPoint &moved);
     void onHistoryFormulaChosen(const QString &formula);
     void watchHistoryFile();
     void pickUpHistory();
@@ -110,6 +112,7 @@ private:
     FrmHistory *m_historyWindow = nullptr;        // made at its first opening
     QFileSystemWatcher *m_historyWatch = nullptr; // entries other programs append
     QTimer *m_historyPickup = nullptr;            // one read for a burst of changes
+    HistoryReader *m_historyReader = nullptr;     // reads the file beside the window
     CaptionRotation m_captions;
     int16_t BriefListOpen = 0; // -1 while the keypad is shown
     int m_outerHeightTwips;

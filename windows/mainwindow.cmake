@@ -4,6 +4,7 @@ target_sources(windows PRIVATE
     focusoutline.cpp
     frmhistory.cpp
     frmmain.cpp
+    historyreader.cpp
     keypad.cpp
     longlineshaping.cpp
     messageboxreporter.cpp

@@ -177,6 +177,15 @@ TEST(ErrorCatalogue, EveryMessageReadsAsTheUserSeesIt)
              "it holds U+4E2D, which the file's code page (Windows-1252) cannot hold. The file was "
              "left as it was.",
          false},
+        {K::FormulasTooLongToSave,
+         {"2 to 36, 40", file, "64", "671,086"},
+         "The stored formulas were not saved: as OK stores them, with every symbol set apart by "
+         "spaces, they would take more than the 64 MB that " +
+             file +
+             " may hold, and the calculator could not read the file back. Formulas too long to "
+             "fit: 2 to 36, 40 (every formula of up to 671,086 characters fits). Shorten them and "
+             "press OK again. The file was left as it was.",
+         false},
         {K::ReadFromEarlierCopy,
          {"\"/opt/q/bin/Quorvane-Formula.dat\"", file},
          "The stored formulas were read from \"/opt/q/bin/Quorvane-Formula.dat\", beside the "

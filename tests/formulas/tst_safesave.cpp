@@ -210,6 +210,61 @@ TEST_F(TwoWindows, ASlotChangedInBothIsTheEditorsAndNamed)
     EXPECT_TRUE(reporter.messages[0].informationIcon);
 }
 
+// Both windows loaded a file as typed by hand. The first OK normalises every slot it did not
+// change as well; to the second window that is no change, while a real one still clashes.
+TEST_F(TwoWindows, NormalisingAloneIsNoChange)
+{
+    struct Case
+    {
+        const char *name;
+        std::map<int, std::string> firstEdits, secondEdits;
+        std::vector<std::string> saved; // slots 1 on after both OKs
+        const char *told;               // the clash message's start; empty: none
+    };
+    const Case cases[] = {
+        {"different slots", {{1, "x+2"}}, {{2, "2+4"}}, {"x + 2", "2 + 4", " sin 30 * 2"}, ""},
+        {"only spaces typed in the second",
+         {{1, "x+2"}},
+         {{1, "x + 2"}, {3, "7"}},
+         {"x + 2", "2 + 3", "7"},
+         ""},
+        {"only spaces typed in the first",
+         {{2, "2 +  3"}},
+         {{2, "9"}},
+         {"x + 1", "9", " sin 30 * 2"},
+         ""},
+        {"the same slot, to the same stored text",
+         {{2, "2*3"}},
+         {{2, "2 * 3"}},
+         {"x + 1", "2 * 3", " sin 30 * 2"},
+         ""},
+        {"the same slot, to different texts",
+         {{2, "2*3"}},
+         {{2, "2*4"}},
+         {"x + 1", "2 * 4", " sin 30 * 2"},
+         "Formula 2 was also changed"},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        reporter.messages.clear();
+        writeBytes(file(), hundredLines({"x+1", "2+3", "sin30*2"}));
+        FormulaStore a(file());
+        FormulaStore b(file());
+        ASSERT_TRUE(a.LoadFormula(reporter));
+        ASSERT_TRUE(b.LoadFormula(reporter));
+        ASSERT_TRUE(a.saveEdited(edited(a, test.firstEdits), "0", reporter));
+        ASSERT_TRUE(b.saveEdited(edited(b, test.secondEdits), "0", reporter));
+        EXPECT_EQ(readBytes(file()), hundredLines(test.saved));
+        if (*test.told == '\0') {
+            EXPECT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
+        } else {
+            ASSERT_EQ(reporter.messages.size(), 1u);
+            EXPECT_TRUE(reporter.messages[0].text.starts_with(test.told))
+                << reporter.messages[0].text;
+        }
+    }
+}
+
 TEST_F(TwoWindows, AFileUnreadableAtOkIsLeftAloneAndTheStoreKept)
 {
     std::filesystem::remove(file());

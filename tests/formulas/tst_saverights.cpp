@@ -11,6 +11,7 @@
 #include <sys/xattr.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -231,6 +232,44 @@ TEST_F(SaveRights, ExtendedAttributesAreKept)
     EXPECT_EQ(kept, value);
 }
 
+// The attribute's value, or "none".
+std::string attributeOf(const std::filesystem::path &file, const char *name)
+{
+    std::string value(256, '\0');
+    const ssize_t size = ::getxattr(file.c_str(), name, value.data(), value.size());
+    if (size < 0)
+        return "none";
+    value.resize(std::size_t(size));
+    return value;
+}
+
+// Root set a trusted.* attribute, which a user cannot even see, and a security.* one, which a
+// user sees but may not set, on a user's data file. One rule for both: the user's save leaves
+// them behind and goes through, keeping the user's own attribute; root's save keeps them all.
+TEST_F(SaveRights, AttributesOnlyTheAdministratorMaySetAreLeftBehindByAUsersSave)
+{
+    const char *const names[] = {"user.origin", "trusted.mark", "security.mark"};
+    for (const bool byRoot : {false, true}) {
+        SCOPED_TRACE(byRoot ? "root saves" : "the user saves");
+        writeBytes(file(), kOldFile);
+        for (const char *name : names) {
+            if (::setxattr(file().c_str(), name, name, std::strlen(name), 0) != 0)
+                GTEST_SKIP() << "the file system takes no " << name << ": " << systemReason(errno);
+        }
+        giveFolderToNobody();
+        ASSERT_EQ(::chown(file().c_str(), kNobody, kNobody), 0);
+        if (byRoot)
+            EXPECT_EQ(saveNew(folder.path(), true), "");
+        else
+            EXPECT_EQ(asNobody([&] { return saveNew(folder.path(), true); }), "");
+        EXPECT_EQ(readBytes(file()).substr(0, 5), "new\r\n");
+        EXPECT_EQ(attributeOf(file(), "user.origin"), "user.origin");
+        EXPECT_EQ(attributeOf(file(), "trusted.mark"), byRoot ? "trusted.mark" : "none");
+        EXPECT_EQ(attributeOf(file(), "security.mark"), byRoot ? "security.mark" : "none");
+        EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{kDataFileName});
+    }
+}
+
 // A save killed before its rename leaves a new file behind; the next save removes it, and
 // nothing else that merely looks like one.
 TEST_F(SaveRights, NewFilesOfAKilledSaveGoAtTheNextSave)
@@ -273,6 +312,36 @@ TEST_F(SaveRights, NewFilesOfAKilledSaveGoAtTheNextSave)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(entries, expected);
     EXPECT_EQ(readBytes(victim), "not the formulas");
+}
+
+// Through a link the save replaces the file the link leads to, in that file's folder, and its
+// new files are named after that file: there, and only under that name, a killed save's new
+// file is removed. Beside the link no save of this file makes new files, and nothing goes.
+TEST_F(SaveRights, ThroughALinkOnlyTheTargetsKilledNewFilesGo)
+{
+    std::filesystem::create_directory(folder.path() / "other");
+    const std::filesystem::path target = folder.path() / "other" / "notes.txt";
+    writeBytes(target, kOldFile);
+    std::filesystem::create_symlink("other/notes.txt", file());
+    const std::filesystem::path stale = folder.path() / "other" / ".notes.txt.0123456789abcdef.new";
+    const std::filesystem::path kept[] = {
+        folder.path() / ".Quorvane-Formula.dat.0123456789abcdef.new", // the link's own name
+        folder.path() / ".notes.txt.0123456789abcdef.new",            // not the target's folder
+        folder.path() / "other" / ".other.txt.0123456789abcdef.new",  // another file's
+    };
+    const timespec longAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    for (const std::filesystem::path &path : {stale, kept[0], kept[1], kept[2]}) {
+        writeBytes(path, "half a save");
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), longAgo, 0), 0);
+    }
+
+    EXPECT_EQ(saveNew(folder.path(), true), "");
+
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    for (const std::filesystem::path &path : kept)
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_EQ(readBytes(target).substr(0, 5), "new\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
 }
 
 // History may lie in a folder its user may write and search but not list; the data file can

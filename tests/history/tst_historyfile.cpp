@@ -197,6 +197,49 @@ TEST_F(HistoryFileTest, AFileOverTheLimitIsReadFromItsEnd)
     EXPECT_EQ(mark.size, bytes.size());
 }
 
+// Only a true append is read as one. A file rewritten in place (the same file, no shorter) has
+// other bytes before the mark and is read whole; what is then appended to it is an append again.
+TEST_F(HistoryFileTest, OnlyATrueAppendIsReadAsOne)
+{
+    const std::string longLine = std::string(5000, '9') + "\t1\n"; // past the bytes compared
+    struct Case
+    {
+        const char *name;
+        std::string first, then;
+        bool replaced;
+        std::vector<HistoryEntry> read;
+    };
+    const Case cases[] = {
+        {"an append", "77+1\t78\n", "77+1\t78\n3+3\t6\n", false, {{"3+3", "6"}}},
+        {"an append after a long line", longLine, longLine + "3+3\t6\n", false, {{"3+3", "6"}}},
+        {"rewritten longer", "77+1\t78\n", "1+1\t2\n2+2\t4\n", true, {{"1+1", "2"}, {"2+2", "4"}}},
+        {"rewritten to the same size", "77+1\t78\n", "77+1\t79\n", true, {{"77+1", "79"}}},
+        {"rewritten shorter", "77+1\t78\n", "1\t1\n", true, {{"1", "1"}}},
+        {"a long line changed at its end",
+         longLine,
+         std::string(5000, '9') + "\t2\n1\t1\n",
+         true,
+         {{std::string(5000, '9'), "2"}, {"1", "1"}}},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        writeBytes(path(), test.first);
+        HistoryFileMark mark;
+        std::string reason;
+        ASSERT_TRUE(file.readSince(mark, reason)) << reason;
+        writeBytes(path(), test.then); // in place: the same file
+        std::optional<HistoryRead> read = file.readSince(mark, reason);
+        ASSERT_TRUE(read) << reason;
+        EXPECT_EQ(read->replaced, test.replaced);
+        EXPECT_EQ(read->entries, test.read);
+        writeBytes(path(), test.then + "4+4\t8\n");
+        read = file.readSince(mark, reason);
+        ASSERT_TRUE(read) << reason;
+        EXPECT_FALSE(read->replaced);
+        EXPECT_EQ(read->entries, (std::vector<HistoryEntry>{{"4+4", "8"}}));
+    }
+}
+
 #ifndef _WIN32
 // The line of a failed append is taken back, so no part of it becomes an entry. The file size
 // limit stands in for a full disk.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -332,6 +333,84 @@ TEST_F(HistoryKeeperTest, ClearWhileOffEmptiesWhatTheHistoryIs)
         EXPECT_EQ(complaints.size(), 1u) << (fifo ? "FIFO" : "folder");
         std::filesystem::remove(path());
     }
+}
+
+std::vector<std::string> formulasOf(const History &history)
+{
+    std::vector<std::string> formulas;
+    for (const HistoryEntry &entry : history.entries())
+        formulas.push_back(entry.formula);
+    return formulas;
+}
+
+void appendToFile(const std::filesystem::path &file, const std::string &bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::app) << bytes;
+}
+
+// The read in three steps, as a window makes it beside its thread: a million appended lines
+// come over as the newest thousand, counted whole in the mark; a read that started before an
+// Enter is dropped and made again.
+TEST_F(HistoryKeeperTest, AReadBesideTheWindowTakesOnlyWhatIsStillNew)
+{
+    HistoryKeeper window = keeper();
+    window.load();
+    window.record("1+1", "2");
+    std::string million;
+    for (int line = 0; line < 1'000'000; ++line)
+        million += std::to_string(line) + "\t\n";
+    appendToFile(path(), million);
+
+    std::optional<HistoryKeeper::FileRead> job = window.startRead();
+    ASSERT_TRUE(job);
+    HistoryKeeper::readFile(*job);
+    ASSERT_TRUE(job->read);
+    EXPECT_EQ(job->read->entries.size(), History::kMaxEntries);
+    EXPECT_EQ(job->to.entries, 1'000'001u);
+    EXPECT_EQ(window.takeRead(std::move(*job)), HistoryKeeper::Taken::Changed);
+    EXPECT_EQ(window.history().entries().front().formula, "999000");
+    EXPECT_EQ(window.history().entries().back().formula, "999999");
+
+    appendToFile(path(), "other\t\n");
+    job = window.startRead();
+    ASSERT_TRUE(job);
+    HistoryKeeper::readFile(*job);
+    window.record("2+2", "4"); // meanwhile; its append takes in "other" as well
+    EXPECT_EQ(window.takeRead(std::move(*job)), HistoryKeeper::Taken::Stale);
+    const std::vector<std::string> newest = formulasOf(window.history());
+    EXPECT_EQ(std::vector<std::string>(newest.end() - 3, newest.end()),
+              (std::vector<std::string>{"999999", "other", "2+2"}));
+    EXPECT_FALSE(window.refresh()) << "nothing new since";
+    EXPECT_TRUE(complaints.empty());
+}
+
+// A window leaves large reads to its reader: an Enter after another program appended much, or
+// rewrote the file, reads nothing of it in place, and says a read is due; that read then puts
+// everything in file order.
+TEST_F(HistoryKeeperTest, AnEnterLeavesLargeNewsToTheRead)
+{
+    HistoryKeeper window = keeper();
+    window.leaveLargeReadsToFrontEnd();
+    window.load();
+    window.record("1+1", "2");
+    const std::string many = repeated("3+3\t6\n", 20'000); // more than an Enter reads
+    appendToFile(path(), many);
+    window.record("4+4", "8");
+    EXPECT_TRUE(window.readDue());
+    EXPECT_EQ(formulasOf(window.history()), (std::vector<std::string>{"1+1", "4+4"}));
+    EXPECT_TRUE(window.refresh());
+    EXPECT_FALSE(window.readDue());
+    EXPECT_EQ(window.history().size(), History::kMaxEntries);
+    EXPECT_EQ(window.history().entries().back().formula, "4+4");
+    EXPECT_EQ(window.history().entries()[998].formula, "3+3");
+
+    appendToFile(path(), "5+5\t10\n"); // a few lines are read at the Enter itself
+    window.record("6+6", "12");
+    EXPECT_FALSE(window.readDue());
+    const std::vector<std::string> newest = formulasOf(window.history());
+    EXPECT_EQ(std::vector<std::string>(newest.end() - 2, newest.end()),
+              (std::vector<std::string>{"5+5", "6+6"}));
+    EXPECT_TRUE(complaints.empty());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <QTest>
 #include <QTimerEvent>
 #include <QWidget>
@@ -25,11 +27,15 @@ public:
 
     bool waiting() const { return m_closer != 0; }
 
+    // A modal window the test shows itself (with show(), not exec()) and that stays open
+    // while the test goes on: neither unexpected nor the one closeNext waits for.
+    void allow(QWidget &window) { m_allowed.append(&window); }
+
 protected:
     void timerEvent(QTimerEvent *event) override
     {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
+        if (!modal || m_allowed.contains(modal))
             return;
         if (event->timerId() == m_closer) {
             killTimer(m_closer);
@@ -55,4 +61,5 @@ private:
     int m_watchdog;
     int m_closer = 0;
     std::function<void(QWidget *)> m_inspect;
+    QList<QPointer<QWidget>> m_allowed;
 };

@@ -52,6 +52,7 @@ private slots:
     void okLeavesAFileItCannotReadAlone();
     void okLeavesAWriteProtectedFileAloneAndKeepsTheWork();
     void aHugeFormulaOpensScrollsAndSavesUnchanged();
+    void okRefusesFormulasTooLongOnceStoredAndKeepsTheWork();
 
 private:
     void open(const Slots &stored);
@@ -528,6 +529,30 @@ void TestFrmFormula::aHugeFormulaOpensScrollsAndSavesUnchanged()
     const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     QVERIFY(saved.starts_with(huge + "\r\n2\r\n"));
     QVERIFY(m_rig->reporter.messages.empty());
+}
+
+// Slots 2 to 36 hold 10^6 characters each, 35 MB in all; spaced out by OK they would take
+// 70 MB, more than the next start reads. OK names them, saves nothing and keeps the editor open.
+void TestFrmFormula::okRefusesFormulasTooLongOnceStoredAndKeepsTheWork()
+{
+    const std::filesystem::path file = m_rig->store.file();
+    std::string bytes = "x+1\r\n";
+    for (int slot = 2; slot <= 36; ++slot)
+        bytes += repeated("1+", 499'999) + "1\r\n";
+    std::ofstream(file, std::ios::binary) << bytes;
+    QVERIFY(m_rig->store.LoadFormula(m_rig->reporter));
+    open({});
+    perform("type x+2");
+    perform("ok");
+    QCOMPARE(m_rig->reporter.messages.size(), std::size_t(1));
+    const QString text = QString::fromStdString(m_rig->reporter.messages[0].text);
+    QVERIFY2(text.contains(QStringLiteral("Formulas too long to fit: 2 to 36 (")),
+             qPrintable(text));
+    QVERIFY(m_rig->editor.isVisible());
+    QCOMPARE(box("TxtFormula")->text(), QStringLiteral("x+2"));
+    QCOMPARE(stored(1), QStringLiteral("x+1"));
+    std::ifstream in(file, std::ios::binary);
+    QVERIFY(std::string(std::istreambuf_iterator<char>(in), {}) == bytes);
 }
 
 QTEST_MAIN(TestFrmFormula)

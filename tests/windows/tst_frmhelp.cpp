@@ -392,7 +392,10 @@ void TestFrmHelp::lookupShowsAPlainBoxTitledQuorvane()
     QTest::keyClick(entry, Qt::Key_Return);
     QVERIFY(!m_watch->waiting());
     QTest::keyRelease(entry, Qt::Key_Return);
-    QTest::qWait(600); // the watchdog fails the test if another box has opened
+    // Whatever the release set going has run now: a second box would be open, and the watch
+    // would fail the test.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(text, QStringLiteral("ErrorCode #0 not in library"));
     QCOMPARE(title, QStringLiteral("Quorvane"));
     QCOMPARE(icon, QMessageBox::NoIcon);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,10 +149,12 @@ void TestFrmHistory::enterTakesTheSelectedFormula()
     box->setFocus();
     for (int i = 0; i < ups; ++i)
         QTest::keyClick(box, Qt::Key_Up);
+    QSignalSpy chosen(rig.window.get(), &FrmHistory::formulaChosen);
     QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(rig.window->result(), int(QDialog::Accepted));
-    QVERIFY(!rig.window->isVisible());
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.front().front().toString(), taken);
     QCOMPARE(rig.window->chosenFormula(), taken);
+    QVERIFY(rig.window->isVisible()); // it stays beside the calculator
 }
 
 void TestFrmHistory::doubleClickTakesTheFormula()
@@ -163,8 +166,8 @@ void TestFrmHistory::doubleClickTakesTheFormula()
     QTest::mouseClick(rig.list()->viewport(), Qt::LeftButton, {}, where);
     QVERIFY(rig.window->isVisible()); // one click only selects
     QTest::mouseDClick(rig.list()->viewport(), Qt::LeftButton, {}, where);
-    QCOMPARE(rig.window->result(), int(QDialog::Accepted));
     QCOMPARE(rig.window->chosenFormula(), QStringLiteral("2+3"));
+    QVERIFY(rig.window->isVisible());
 }
 
 void TestFrmHistory::filterNarrowsTheList()

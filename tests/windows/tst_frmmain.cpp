@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -28,8 +29,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -41,6 +44,25 @@ const QString kFinding = QStringLiteral("Finding Quorvane-Formula.dat...");
 const QColor kBlack(0, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kTeal(0, 128, 128);
+
+// Where the last move of the pointer over a window reached it, in the window's coordinates.
+// It watches the window's own native window, which sees every move, whichever widget it is
+// then dispatched to.
+class MoveWatch : public QObject
+{
+public:
+    explicit MoveWatch(QWidget &window) { window.windowHandle()->installEventFilter(this); }
+
+    QPoint last{-1, -1};
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            last = static_cast<QMouseEvent *>(event)->position().toPoint();
+        return false;
+    }
+};
 
 // One calculator window over a data file in a folder of its own, with its messages recorded.
 struct Calculator
@@ -171,7 +193,9 @@ private slots:
     void keysOpenHelpAndHistory();
     void historyWindowPutsTheFormulaIntoText1();
     void historyWindowStaysBesideTheCalculator();
+    void historyWindowMovesWithTheCalculator();
     void historyPicksUpWhatAnotherProgramAppends();
+    void historyShowsOnlyWhatTheFileHolds();
     void closingTrimsTheHistoryToItsCap();
 
 private:
@@ -971,10 +995,13 @@ void TestFrmMain::aboutColourFollowsThePointer()
     Calculator calc;
     calc.loadAndExpand();
     QLabel *about = calc.labelAbout();
-    // Under X the pointer's moves come back from the server later; give them time to arrive.
+    // The pointer's moves reach the window later (under X from the server): each is waited
+    // for until the window has seen it, whichever widget under it takes it, if any.
+    MoveWatch seen(calc.window);
     const auto moveOver = [&](QWidget *widget, QPoint where = QPoint()) {
-        QTest::mouseMove(widget, where.isNull() ? widget->rect().center() : where);
-        QTest::qWait(50);
+        where = where.isNull() ? widget->rect().center() : where;
+        QTest::mouseMove(widget, where);
+        QTRY_COMPARE(seen.last, widget->mapTo(&calc.window, where));
     };
     moveOver(&calc.window, QPoint(150, 45));
     QTRY_COMPARE(calc.aboutColour(), kBlack);
@@ -1228,9 +1255,37 @@ void TestFrmMain::historyWindowPutsTheFormulaIntoText1()
     QTest::keyClick(filter, Qt::Key_Return);
     QCOMPARE(calc.text1()->text(), QStringLiteral("sqrt(16)"));
     QCOMPARE(calc.text1()->cursorPosition(), 8);
+    QVERIFY(history->isVisible()); // it stays beside the calculator
     QTRY_COMPARE(QApplication::focusWidget(), calc.text1());
-    QTest::keyClick(calc.text1(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(calc.textans()->text(), QStringLiteral("4"));
+    QTRY_COMPARE(listedFormulas(*history).back(), QStringLiteral("sqrt(16)"));
+}
+
+// Placed beside the calculator, the History window goes where the calculator goes; put
+// elsewhere by the user, it stays there.
+void TestFrmMain::historyWindowMovesWithTheCalculator()
+{
+    historysettings::setWindowGeometry({}); // as at the first opening
+    Calculator calc;
+    calc.loadAndExpand();
+    calc.window.move(calc.window.screen()->availableGeometry().topLeft());
+    QTRY_COMPARE(calc.window.pos(), calc.window.screen()->availableGeometry().topLeft());
+    QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
+    FrmHistory *history = historyWindowOf(calc.window);
+    QVERIFY(history && history->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(history));
+    const QPoint step(40, 30);
+    QPoint expected = history->pos() + step;
+    calc.window.move(calc.window.pos() + step);
+    QTRY_COMPARE(history->pos(), expected);
+
+    history->move(history->pos() + QPoint(200, 0)); // away from the calculator
+    QTRY_COMPARE(history->pos(), expected + QPoint(200, 0));
+    expected = history->pos();
+    calc.window.move(calc.window.pos() + step);
+    QTRY_COMPARE(calc.window.pos(), calc.window.screen()->availableGeometry().topLeft() + 2 * step);
+    QCOMPARE(history->pos(), expected);
 }
 
 // The History window stays beside the calculator while the user works on: no modal window,
@@ -1277,6 +1332,36 @@ void TestFrmMain::historyPicksUpWhatAnotherProgramAppends()
     calc.text1()->clear();
     QTest::keyClick(calc.text1(), Qt::Key_Up);
     QCOMPARE(calc.text1()->text(), QStringLiteral("1+2"));
+}
+
+// Another program empties the file, appends to it, rewrites it in place and appends again,
+// each change picked up with the History window open: the list and the recall hold what the
+// file holds, never the rewrite's bytes taken for an append.
+void TestFrmMain::historyShowsOnlyWhatTheFileHolds()
+{
+    Calculator calc;
+    calc.loadAndExpand();
+    QTest::keyClick(calc.text1(), Qt::Key_H, Qt::ControlModifier);
+    FrmHistory *history = historyWindowOf(calc.window);
+    QVERIFY(history && history->isVisible());
+    const std::filesystem::path file = calculator::historyFileBeside(calc.dataFile());
+    const auto append = [&](const char *bytes) {
+        std::ofstream(file, std::ios::binary | std::ios::app) << bytes;
+    };
+    formulas::testing::writeBytes(file, "");
+    append("77+1\t78\n");
+    QTRY_COMPARE(listedFormulas(*history), QStringList{"77+1"});
+    formulas::testing::writeBytes(file, "1+1\t2\n2+2\t4\n"); // in place: the same file
+    QTRY_COMPARE(listedFormulas(*history), (QStringList{"1+1", "2+2"}));
+    append("3+3\t6\n");
+    QTRY_COMPARE(listedFormulas(*history), (QStringList{"1+1", "2+2", "3+3"}));
+    history->close();
+    QStringList recalled;
+    for (int press = 0; press < 4; ++press) {
+        QTest::keyClick(calc.text1(), Qt::Key_Up);
+        recalled << calc.text1()->text();
+    }
+    QCOMPARE(recalled, (QStringList{"3+3", "2+2", "1+1", "1+1"}));
 }
 
 // An Enter below the batch limit only appends; closing the window, which ends the program,

@@ -440,6 +440,7 @@ void TestKeyboard::f1OpensHelpFromEveryWindow()
     FrmHistory history(keeper);
     FrmPlot plot(rig.calculator, "x", {"0", "0", "0"}, 1);
     for (QWidget *window : std::initializer_list<QWidget *>{&rig.editor, &history, &plot}) {
+        m_watch->allow(*window); // the plot is modal, shown here without blocking
         showAndActivate(*window);
         QWidget *focused = window->focusWidget() ? window->focusWidget() : window;
         bool helpOverIt = false;

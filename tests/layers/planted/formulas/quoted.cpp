@@ -1,0 +1,2 @@
+// Qt in quotes is Qt all the same.
+#include "QtCore/QString"
