@@ -16,12 +16,24 @@ namespace {
 using formulas::utf8FromWide;
 using formulas::wideFromUtf8;
 
-// The console behind stream, if it writes to one.
+// The console behind stream, if it writes to one; asked once for each stream, since asking
+// costs a call to the system and a table writes a million lines.
 HANDLE consoleOf(std::FILE *stream)
 {
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-    DWORD mode = 0;
-    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+    const auto find = [stream] {
+        const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+        DWORD mode = 0;
+        return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+    };
+    if (stream == stdout) {
+        static const HANDLE out = find();
+        return out;
+    }
+    if (stream == stderr) {
+        static const HANDLE error = find();
+        return error;
+    }
+    return find();
 }
 
 // The C runtime calls a pipe whose reader went away an invalid argument; it is the broken
