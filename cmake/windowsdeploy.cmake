@@ -21,9 +21,12 @@ get_filename_component(qt_prefix ${qt_bin} DIRECTORY)
 set(plugins)
 if(QUORVANE_DESKTOP)
     set(plugins ${qt_prefix}/plugins/platforms/qwindows.dll
-                ${qt_prefix}/plugins/styles/qwindowsvistastyle.dll)
+                ${qt_prefix}/plugins/styles/qwindowsvistastyle.dll
+                ${qt_prefix}/plugins/imageformats/qjpeg.dll)
     install(FILES ${qt_prefix}/plugins/platforms/qwindows.dll DESTINATION platforms)
     install(FILES ${qt_prefix}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
+    # The about box's picture is a JPEG.
+    install(FILES ${qt_prefix}/plugins/imageformats/qjpeg.dll DESTINATION imageformats)
 endif()
 # The plugins' libraries are the programs' (Qt's own); they are read all the same.
 install(RUNTIME_DEPENDENCY_SET quorvane_libraries
