@@ -55,6 +55,17 @@ if(CMAKE_CROSSCOMPILING)
         list(APPEND QUORVANE_WINEPATH ${windows_folder})
     endforeach()
     set(QUORVANE_WINEPREFIX ${PROJECT_BINARY_DIR}/wine)
+    # Qt's offscreen platform on Windows reads its fonts from one folder: the faces the Linux
+    # tests have (fonts-dejavu-core, fonts-liberation2), linked into one.
+    set(font_folder ${PROJECT_BINARY_DIR}/fonts)
+    file(MAKE_DIRECTORY ${font_folder})
+    file(GLOB test_fonts /usr/share/fonts/truetype/dejavu/*.ttf
+                         /usr/share/fonts/truetype/liberation2/*.ttf)
+    foreach(font ${test_fonts})
+        get_filename_component(name ${font} NAME)
+        file(CREATE_LINK ${font} ${font_folder}/${name} SYMBOLIC)
+    endforeach()
+    quorvane_windows_path(${font_folder} QUORVANE_WINE_FONTS)
     find_program(QUORVANE_WINE wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
     find_program(QUORVANE_WINESERVER wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
     configure_file(cmake/wine-run.in ${PROJECT_BINARY_DIR}/wine-run @ONLY

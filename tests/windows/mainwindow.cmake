@@ -10,9 +10,10 @@ target_compile_definitions(tst_desktopicon PRIVATE
 # the History window over a history of its own
 quorvane_window_test(tst_frmhistory tst_frmhistory.cpp modalwatch.h)
 # Line edits take some keys for themselves under X11 (Ctrl+E as End) but not offscreen, so the
-# window's own keys are also tried on a bare X server where one can be started.
+# window's own keys are also tried on a bare X server where one can be started (on Linux:
+# the Windows build has no X11 platform).
 find_program(XVFB_RUN xvfb-run)
-if(XVFB_RUN)
+if(XVFB_RUN AND NOT WIN32)
     add_test(NAME tst_frmmain_x11_keys
              COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
                      $<TARGET_FILE:tst_frmmain> -platform xcb keysOpenHelpAndHistory)
