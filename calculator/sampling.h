@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +77,52 @@ private:
     bool m_unsignedReadsAlike = false; // only negative X can read differently
 };
 
+// One value of X and what it gave, as a table row and a plot's grid hold them.
+struct TableRow
+{
+    double x;
+    PointValue point;
+    std::optional<Misreading> misreading; // where X as one number, (X), reads differently
+};
+
+// Several evaluators of the same formula, on threads that work at once. The console has one;
+// a window spreads its plots over the processors.
+class Workers
+{
+public:
+    virtual ~Workers() = default;
+    // How many tasks may run at once.
+    virtual std::size_t count() const = 0;
+    // Runs work(task, evaluator) for each task from 0 to tasks - 1, once each, at most `most`
+    // (and count()) at a time, each on an evaluator no other task uses meanwhile, the caller's
+    // thread among them; returns when all are done.
+    virtual void
+    share(std::size_t tasks, std::size_t most,
+          const std::function<void(std::size_t task, PointEvaluator &evaluator)> &work) = 0;
+    // The same on as many at a time as there are.
+    void run(std::size_t tasks, const std::function<void(std::size_t, PointEvaluator &)> &work)
+    {
+        share(tasks, count(), work);
+    }
+};
+
+// One evaluator: the tasks in turn on the caller's thread.
+class OneWorker : public Workers
+{
+public:
+    explicit OneWorker(PointEvaluator &evaluator) : m_evaluator(evaluator) {}
+    std::size_t count() const override { return 1; }
+    void share(std::size_t tasks, std::size_t,
+               const std::function<void(std::size_t, PointEvaluator &)> &work) override
+    {
+        for (std::size_t task = 0; task < tasks; ++task)
+            work(task, m_evaluator);
+    }
+
+private:
+    PointEvaluator &m_evaluator;
+};
+
 struct ValueRange
 {
     double low = -1;
@@ -93,6 +141,24 @@ struct CurvePoint
 // One unbroken stretch of the curve; no line is drawn between two pieces.
 using CurvePiece = std::vector<CurvePoint>;
 
+// The points of a curve worked out so far, for a coarse drawing while the rest come: written by
+// the sampling, read meanwhile from another thread.
+class CurveSketch
+{
+public:
+    void put(double x, std::optional<double> y);
+    // Changes with every point put.
+    std::size_t version() const;
+    // Lines through the points so far in X order, broken at a point without an answer and
+    // where two neighbours lie beyond shown on opposite sides, as they do across a pole.
+    std::vector<CurvePiece> pieces(const ValueRange &shown) const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<double, std::optional<double>> m_points;
+    std::size_t m_version = 0;
+};
+
 struct CurveRequest
 {
     double from = -10;
@@ -102,8 +168,11 @@ struct CurveRequest
     int rows = 400;                       // pixel rows, for how closely bends are followed
     // Set from another thread to stop the sampling early (a window's Cancel, a new zoom).
     const std::atomic<bool> *cancel = nullptr;
-    // Told after each evaluation how many were done of about how many; may be empty.
+    // Told after each evaluation how many were done of about how many, from the thread that
+    // made it, several at once when the work is spread; may be empty.
     std::function<void(std::size_t done, std::size_t total)> progress;
+    // Where each point is put as soon as it is worked out; may be empty.
+    CurveSketch *sketch = nullptr;
 };
 
 // What a run of points came to, for the one line that sums it up.
@@ -133,7 +202,16 @@ std::string misreadingSentence(std::size_t points, const Misreading &first);
 struct Curve
 {
     std::vector<CurvePiece> pieces;
+    // Places without an answer that the curve runs through on both sides, at the value it runs
+    // through there: drawn as open circles, as textbooks draw a hole.
+    std::vector<CurvePoint> holes;
+    // The value range that holds every answer of the grid but the spikes beside poles, which
+    // follow the bulk of the answers instead.
     ValueRange autoRange;
+    // The grid's points in X order, each with its second reading where it was checked: what a
+    // table or a readout at the same X would work out again. Only those worked out when
+    // cancelled.
+    std::vector<TableRow> answers;
     // Counted over the grid alone, so the figures do not depend on how much the curve was
     // refined; the first message is that of the grid's first point, in X order, with one.
     PointTally tally;
@@ -142,10 +220,19 @@ struct Curve
     std::string rangeProblem; // why request's range was refused (checkPlotRange); no pieces
 };
 
+// The answer at x among answers (in X order, as a curve keeps them), or none.
+const TableRow *answerAt(const std::vector<TableRow> &answers, double x);
+// The answer nearest x among answers, if one lies within reach of it.
+const TableRow *answerNear(const std::vector<TableRow> &answers, double x, double reach);
+
 // Samples the formula from request.from to request.to: a decimal grid of at least one point
 // per column (plotGrid), each also read with X as one number, then more points where the
 // curve bends or jumps, worst first over the whole width. Poles and points without an answer
-// break it; a step is kept as a riser. A range checkPlotRange refuses gives no points.
+// break it; a step is kept as a riser. A range checkPlotRange refuses gives no points. The
+// grid is worked out coarse points first, so that a sketch fills in evenly; its points and,
+// for a formula slow enough to gain by it, the refinement's are spread over the workers.
+Curve sampleCurve(Workers &workers, const CurveRequest &request);
+// The same on one evaluator.
 Curve sampleCurve(PointEvaluator &evaluator, const CurveRequest &request);
 
 // The line under the plot: how many points have no answer and why, and where X's digits

@@ -50,13 +50,6 @@ std::size_t tablePointCount(const TableRange &range);
 // kMostTablePoints.
 std::vector<double> tablePoints(const TableRange &range);
 
-struct TableRow
-{
-    double x;
-    PointValue point;
-    std::optional<Misreading> misreading; // where X as one number, (X), reads differently
-};
-
 TableRow tableRow(PointEvaluator &evaluator, double x);
 std::vector<TableRow> tableRows(PointEvaluator &evaluator, const std::vector<double> &xs);
 

@@ -49,5 +49,7 @@ target_sources(windows PRIVATE
     plotthinning.h
     plotview.cpp
     plotview.h
+    svgdrawing.cpp
+    svgdrawing.h
     valuebox.h
 )

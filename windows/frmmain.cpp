@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -395,6 +396,23 @@ void FrmMain::onCmdExtendClick()
 {
     BriefListOpen = BriefListOpen ? 0 : -1;
     applyOuterHeight(BriefListOpen == -1 ? kExpandedOuterTwips : kCollapsedOuterTwips);
+    if (BriefListOpen == -1)
+        keepOnScreen();
+}
+
+// Opened downwards near the foot of the screen (as a scaled-up window centred at start is),
+// the window moves up as far as it must for the whole keypad to show.
+void FrmMain::keepOnScreen()
+{
+    const QScreen *shown = screen();
+    if (!shown || !isVisible())
+        return;
+    const QRect room = shown->availableGeometry();
+    const int frame = frameGeometry().height() - geometry().height();
+    const int outer = height() + std::max(frame, 0);
+    const int bottom = frameGeometry().top() + outer;
+    if (bottom > room.bottom() + 1)
+        move(frameGeometry().left(), std::max(room.top(), room.bottom() + 1 - outer));
 }
 
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)

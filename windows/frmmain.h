@@ -80,6 +80,7 @@ private:
     void setWindowFrame();
 
     void applyOuterHeight(int outerTwips);
+    void keepOnScreen();
     int clientHeightFor(int outerTwips) const;
     void loadStoredFormulas();
 

@@ -2,6 +2,7 @@
 
 #include "calculator/decimalgrid.h"
 #include "engine/numbertext.h"
+#include "engine/textreplace.h"
 #include "windows/accessiblenames.h"
 #include "windows/dialogtools.h"
 #include "windows/focusoutline.h"
@@ -17,7 +18,6 @@
 #include "windows/plottable.h"
 #include "windows/plotview.h"
 
-#include <QCategoryAxis>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,6 +43,8 @@ namespace {
 // Moving the view redraws at once; the curve is sampled afresh for the new range once the
 // user pauses.
 constexpr int kResamplePauseMs = 150;
+// How often a slow curve's points worked out so far are drawn.
+constexpr int kSketchMs = 150;
 constexpr int kRowsFallback = 400;
 const QSize kOpeningSize(760, 560);
 // How near a click must come to a mark to choose it, in pixels.
@@ -56,20 +58,29 @@ QString shownEnd(double value, double pixel)
     return plotaxes::decimalText(plotaxes::roundedTo(value, step), step);
 }
 
-// Each formula's curve, each sampled on a thread of its own; the progress told is the sum of
-// theirs.
-std::vector<calculator::Curve> sampleEach(const std::vector<plotjobs::FormulaSetup> &setups,
-                                          const calculator::CurveRequest &request,
-                                          plotjobs::Progress &progress)
+// "1 point", "2 points".
+QString pointsText(std::size_t count)
+{
+    return QString::fromStdString(std::to_string(count)) +
+           (count == 1 ? QStringLiteral(" point") : QStringLiteral(" points"));
+}
+
+// Each formula's curve, each spread over the pool's threads, sampled together; the progress
+// told is the sum of theirs, and each puts its points into its sketch as they come.
+std::vector<calculator::Curve>
+sampleEach(QThreadPool &pool, const std::vector<plotjobs::FormulaSetup> &setups,
+           const calculator::CurveRequest &request, plotjobs::Progress &progress,
+           const std::vector<std::shared_ptr<calculator::CurveSketch>> &sketches)
 {
     std::vector<calculator::Curve> curves(setups.size());
     std::vector<std::atomic<std::size_t>> done(setups.size()), total(setups.size());
     std::vector<std::function<void()>> tasks;
     for (std::size_t i = 0; i < setups.size(); ++i)
         tasks.push_back([&, i] {
-            plotjobs::JobCalculator calculator(setups[i]);
+            plotjobs::PoolWorkers workers(pool, setups[i]);
             calculator::CurveRequest own = request;
             own.cancel = &progress.cancel;
+            own.sketch = sketches[i].get();
             own.progress = [&, i](std::size_t doneNow, std::size_t totalNow) {
                 done[i] = doneNow;
                 total[i] = totalNow;
@@ -80,10 +91,27 @@ std::vector<calculator::Curve> sampleEach(const std::vector<plotjobs::FormulaSet
                 }
                 progress.tell(allDone, allTotal);
             };
-            curves[i] = calculator::sampleCurve(calculator.evaluator(), own);
+            curves[i] = calculator::sampleCurve(workers, own);
         });
-    plotjobs::runTogether(tasks);
+    plotjobs::runTogether(pool, tasks);
     return curves;
+}
+
+// The range that holds each curve's automatic range.
+calculator::ValueRange automaticOf(const std::vector<calculator::Curve> &curves)
+{
+    calculator::ValueRange range = curves.front().autoRange;
+    for (const calculator::Curve &curve : curves) {
+        range.low = std::min(range.low, curve.autoRange.low);
+        range.high = std::max(range.high, curve.autoRange.high);
+    }
+    return range;
+}
+
+// Whether formula holds letter, in either case, as the editor's Test replaces it.
+bool mentions(const std::string &formula, char letter)
+{
+    return engine::upperCase(formula).find(letter) != std::string::npos;
 }
 
 } // namespace
@@ -92,16 +120,16 @@ FrmPlot::FrmPlot(calculator::Calculator &calculator, const std::string &formula,
                  const calculator::Variables &values, int slot, QWidget *parent, PlotMemory *memory)
     : QDialog(parent), m_formula(formula), m_slot(slot),
       m_setup(plotjobs::FormulaSetup::of(calculator, formula, values)), m_setups{m_setup},
-      m_memory(memory)
+      m_memory(memory), m_pool(std::make_unique<plotjobs::Pool>())
 {
     setObjectName(QStringLiteral("FrmPlot"));
     setWindowTitle(QStringLiteral("Plot #") + QString::number(slot));
     setModal(true);
     installHelpKey(*this);
-    m_sampling = new plotjobs::JobRunner(this);
-    m_tracing = new plotjobs::JobRunner(this);
-    m_pointsJob = new plotjobs::JobRunner(this);
-    m_table = new PlotTable(m_setup, this);
+    m_sampling = new plotjobs::JobRunner(*m_pool, this);
+    m_tracing = new plotjobs::JobRunner(*m_pool, this);
+    m_pointsJob = new plotjobs::JobRunner(*m_pool, this);
+    m_table = new PlotTable(m_setup, *m_pool, this);
     m_points = new PlotPointsTab(this);
     m_points->setFormulas({QString::fromStdString(formula)});
     connect(m_points, &PlotPointsTab::pointChosen, this, &FrmPlot::tracePoint);
@@ -121,9 +149,12 @@ FrmPlot::FrmPlot(calculator::Calculator &calculator, const std::string &formula,
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
         if (m_tabs->currentWidget() == m_table)
             m_table->fillIfStale();
+        // The chart's keys work as soon as the plot shows again.
+        backToChart();
     });
     // On a screen narrower or lower than the tabs need, the window still fits: the tabs scroll.
     auto *tabsArea = new QScrollArea(this);
+    tabsArea->setObjectName(QStringLiteral("TabsArea"));
     tabsArea->setWidget(m_tabs);
     tabsArea->setWidgetResizable(true);
     tabsArea->setFrameShape(QFrame::NoFrame);
@@ -139,13 +170,40 @@ FrmPlot::FrmPlot(calculator::Calculator &calculator, const std::string &formula,
     restoreRanges();
     fitScreen();
     m_view->setFocus();
+    showSummary(QString());
+    // The table is filled once the curve's answers are there, which it takes over.
     draw();
-    m_table->fill();
 }
 
 FrmPlot::~FrmPlot()
 {
     keepRanges();
+    stopAll();
+}
+
+void FrmPlot::done(int result)
+{
+    stopAll();
+    QDialog::done(result);
+}
+
+// Every job told to stop and its threads waited for: what a job still works out is of no use.
+void FrmPlot::stopAll()
+{
+    m_resample->stop();
+    m_sketch->stop();
+    m_running.reset();
+    for (plotjobs::JobRunner *runner : {m_sampling, m_pointsJob, m_tracing})
+        runner->drop();
+    m_table->dropWork();
+    m_pool->threads().waitForDone();
+}
+
+// A button has done its work: the chart takes the keys again, as long as it shows.
+void FrmPlot::backToChart()
+{
+    if (m_tabs && m_tabs->currentIndex() == 0 && isVisible())
+        m_view->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *FrmPlot::createRangeRow()
@@ -159,6 +217,7 @@ QWidget *FrmPlot::createRangeRow()
     m_reset = dialogs::makeButton(row, QStringLiteral("Reset"), QStringLiteral("&Reset"));
     m_png = dialogs::makeButton(row, QStringLiteral("ExportPng"), QStringLiteral("Export P&NG..."));
     m_svg = dialogs::makeButton(row, QStringLiteral("ExportSvg"), QStringLiteral("Export SV&G..."));
+    m_pdf = dialogs::makeButton(row, QStringLiteral("ExportPdf"), QStringLiteral("Export PDF..."));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(plotboxes::captionFor(row, QStringLiteral("X &from:"), m_from));
@@ -174,35 +233,59 @@ QWidget *FrmPlot::createRangeRow()
     layout->addStretch();
     layout->addWidget(m_png);
     layout->addWidget(m_svg);
-    for (QLineEdit *box : {m_from, m_to, m_low, m_high})
+    layout->addWidget(m_pdf);
+    for (plotboxes::NumberBox *box : {m_from, m_to, m_low, m_high}) {
         connect(box, &QLineEdit::returnPressed, this, &FrmPlot::draw);
-    connect(m_draw, &QPushButton::clicked, this, &FrmPlot::draw);
-    connect(m_reset, &QPushButton::clicked, this, &FrmPlot::resetView);
-    connect(m_png, &QPushButton::clicked, this, [this] { exportAsked(false); });
-    connect(m_svg, &QPushButton::clicked, this, [this] { exportAsked(true); });
+        // A longer number widens its box, and the window with it.
+        connect(box, &QLineEdit::textChanged, this,
+                [this] { QTimer::singleShot(0, this, &FrmPlot::fitContents); });
+    }
+    connect(m_draw, &QPushButton::clicked, this, [this] {
+        draw();
+        backToChart();
+    });
+    connect(m_reset, &QPushButton::clicked, this, [this] {
+        resetView();
+        backToChart();
+    });
+    connect(m_png, &QPushButton::clicked, this, [this] { exportAsked(QStringLiteral("png")); });
+    connect(m_svg, &QPushButton::clicked, this, [this] { exportAsked(QStringLiteral("svg")); });
+    connect(m_pdf, &QPushButton::clicked, this, [this] { exportAsked(QStringLiteral("pdf")); });
     return row;
 }
 
 QWidget *FrmPlot::createPlotPage()
 {
     auto *page = new QWidget(this);
-    m_chart = new PlotChart;
+    m_view = new PlotView(page);
+    m_chart = m_view;
     m_chart->setValueTitle(QString::fromStdString(m_formula));
     m_chart->setCurveName(0, QString::fromStdString(m_formula));
-    m_view = new PlotView(m_chart, page);
     m_view->setObjectName(QStringLiteral("Chart"));
-    m_view->setBackgroundBrush(Qt::white);
     m_view->setAccessibleName(QStringLiteral("Plot"));
     m_view->setAccessibleDescription(
         QStringLiteral("Wheel or + and - zoom, dragging or the arrow keys move the view, "
                        "Shift with Left or Right moves the readout along the curve"));
     m_summary = plotboxes::messageLabel(page, QStringLiteral("Summary"));
     m_readout = plotboxes::messageLabel(page, QStringLiteral("Readout"));
+    // One line that never wraps, so that the chart stays where it is as the pointer moves.
+    m_readout->setWordWrap(false);
+    m_readout->setFixedHeight(m_readout->fontMetrics().lineSpacing());
     m_busy = new BusyRow(*m_sampling, QStringLiteral("Busy"), page);
+    // Its room is kept while it is hidden: the chart does not jump as work comes and goes.
+    QSizePolicy keepRoom = m_busy->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_busy->setSizePolicy(keepRoom);
+    connect(m_busy, &BusyRow::cancelled, this, &FrmPlot::backToChart);
     m_resample = new QTimer(this);
     m_resample->setSingleShot(true);
     m_resample->setInterval(kResamplePauseMs);
     connect(m_resample, &QTimer::timeout, this, &FrmPlot::resampleShown);
+    m_sketch = new QTimer(this);
+    m_sketch->setInterval(kSketchMs);
+    connect(m_sketch, &QTimer::timeout, this, &FrmPlot::drawSketch);
+    connect(m_sampling, &plotjobs::JobRunner::started, m_sketch, qOverload<>(&QTimer::start));
+    connect(m_sampling, &plotjobs::JobRunner::stopped, m_sketch, &QTimer::stop);
     connect(m_view, &PlotView::viewMoved, this, &FrmPlot::viewMoved);
     connect(m_view, &PlotView::pointerMoved, this, &FrmPlot::pointerAt);
     connect(m_view, &PlotView::pointerLeft, this, &FrmPlot::clearTrace);
@@ -253,15 +336,58 @@ void FrmPlot::fitScreen()
     resize(kOpeningSize.boundedTo(room));
 }
 
+// The window widens for the controls of its tabs, as far as the screen allows; only beyond
+// that do the tabs scroll.
+void FrmPlot::fitContents()
+{
+    const auto *area = findChild<QScrollArea *>(QStringLiteral("TabsArea"));
+    if (!area)
+        return;
+    const int needed = m_tabs->minimumSizeHint().width() + (width() - area->viewport()->width());
+    if (needed <= width())
+        return;
+    resize(std::min(needed, maximumWidth()), height());
+    // Wider now, the window may reach beyond the screen's edge: it moves back.
+    if (isVisible())
+        keepWithinScreen();
+}
+
 void FrmPlot::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // Once shown, the frame's size is known: the whole window keeps within the screen.
+    m_placing = true;
+    fitContents();
+    keepWithinScreen();
+}
+
+// A window manager reports the frame once it has framed the window, which also moves it.
+void FrmPlot::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    // Once placed, the window goes wherever the user moves it, partly off the screen too.
+    if (m_placing)
+        keepWithinScreen();
+}
+
+// Once the frame's size is known the whole window, frame and all, keeps within the screen's
+// free area: no larger than it, and moved into it where it reaches beyond.
+void FrmPlot::keepWithinScreen()
+{
     const QScreen *shown = screen();
-    if (!shown)
+    if (!shown || !isVisible())
         return;
+    const QRect room = shown->availableGeometry();
     const QSize frame = frameGeometry().size() - geometry().size();
-    setMaximumSize(shown->availableSize() - frame);
+    // Placed for good once the frame is known.
+    m_placing = frame.isEmpty();
+    setMaximumSize(room.size() - frame);
+    const QRect outer = frameGeometry();
+    if (room.contains(outer))
+        return;
+    move(std::clamp(outer.left(), room.left(),
+                    std::max(room.left(), room.right() + 1 - outer.width())),
+         std::clamp(outer.top(), room.top(),
+                    std::max(room.top(), room.bottom() + 1 - outer.height())));
 }
 
 QString FrmPlot::summary() const
@@ -274,16 +400,70 @@ QString FrmPlot::readout() const
     return m_readout->text();
 }
 
+// A box of the editor that still shows its prompt puts the prompt into a formula that uses
+// its letter, which then has no answer anywhere: said once, above the summary.
+QString FrmPlot::promptNote() const
+{
+    QStringList boxes, prompts;
+    const struct
+    {
+        char letter;
+        const std::string &value;
+    } values[] = {{'Y', m_setup.y}, {'Z', m_setup.z}};
+    for (const auto &box : values) {
+        const std::string prompt = std::string(1, box.letter) + "=";
+        if (box.value != prompt)
+            continue;
+        if (std::any_of(m_setups.begin(), m_setups.end(), [&](const plotjobs::FormulaSetup &one) {
+                return mentions(one.formula, box.letter);
+            })) {
+            boxes.append(QString(QLatin1Char(box.letter)));
+            prompts.append(QLatin1Char('"') + QString::fromStdString(prompt) + QLatin1Char('"'));
+        }
+    }
+    if (boxes.isEmpty())
+        return {};
+    if (boxes.size() == 1)
+        return QStringLiteral("The editor's %1 box still holds its prompt %2: type a number "
+                              "there to plot a formula in %1.")
+            .arg(boxes[0], prompts[0]);
+    return QStringLiteral("The editor's %1 and %2 boxes still hold their prompts %3 and %4: type "
+                          "a number in each to plot a formula in %1 and %2.")
+        .arg(boxes[0], boxes[1], prompts[0], prompts[1]);
+}
+
+void FrmPlot::showSummary(const QString &text)
+{
+    m_summaryText = text;
+    const QString note = promptNote();
+    m_summary->setText(note.isEmpty()   ? text
+                       : text.isEmpty() ? note
+                                        : note + QLatin1Char('\n') + text);
+    reserveSummaryRoom();
+}
+
+// The summary keeps the most room it has needed, and a line for each formula from the start:
+// the chart above it does not jump as the lines come and go.
+void FrmPlot::reserveSummaryRoom()
+{
+    const int lines = int(m_setups.size()) + (promptNote().isEmpty() ? 0 : 1);
+    const int width = m_summary->width() > 0 ? m_summary->width() : kOpeningSize.width();
+    const int needed =
+        std::max(lines * m_summary->fontMetrics().lineSpacing(), m_summary->heightForWidth(width));
+    if (needed > m_summary->minimumHeight())
+        m_summary->setMinimumHeight(needed);
+}
+
 void FrmPlot::draw()
 {
     const std::optional<double> from = numberIn(*m_from), to = numberIn(*m_to);
     if (!from || !to) {
-        m_summary->setText(QStringLiteral("X from and to must be numbers, from below to."));
+        showSummary(QStringLiteral("X from and to must be numbers, from below to."));
         return;
     }
     if (const std::optional<std::string> problem = calculator::checkPlotRange(
             *from, *to, m_from->text().toStdString(), m_to->text().toStdString())) {
-        m_summary->setText(QString::fromStdString(*problem));
+        showSummary(QString::fromStdString(*problem));
         return;
     }
     const std::optional<double> low = numberIn(*m_low), high = numberIn(*m_high);
@@ -291,7 +471,7 @@ void FrmPlot::draw()
     if (low && high) {
         const QString valueProblem = plotboxes::valueRangeProblem(*low, *high, kRowsFallback);
         if (!valueProblem.isEmpty()) {
-            m_summary->setText(valueProblem);
+            showSummary(valueProblem);
             return;
         }
         values = calculator::ValueRange{*low, *high};
@@ -301,7 +481,7 @@ void FrmPlot::draw()
     // Before anything is drawn the axes take the range asked for at once, so that a zoom or a
     // pan while the first points are worked out moves from there.
     if (!m_hasCurve)
-        m_chart->showRange(*from, *to, m_chart->axisY()->min(), m_chart->axisY()->max());
+        m_chart->showRange(*from, *to, m_chart->yRange().lower, m_chart->yRange().upper);
     sample(*from, *to, values, true);
 }
 
@@ -318,13 +498,36 @@ void FrmPlot::resetView()
         m_sampling->drop();
 }
 
-// The range last drawn. The boxes are left alone: the user may have typed in them since.
+// The range last drawn. The X boxes are left alone: the user may have typed in them since.
 void FrmPlot::showDrawnRange()
 {
     m_resample->stop();
     m_chart->showRange(m_drawnFrom, m_drawnTo, m_drawnValues.low, m_drawnValues.high);
+    if (m_valuesByHand) {
+        showText(*m_low, numberText(m_drawnValues.low));
+        showText(*m_high, numberText(m_drawnValues.high));
+    } else {
+        const double rows =
+            m_chart->plotArea().height() > 0 ? m_chart->plotArea().height() : kRowsFallback;
+        showValueBoxes(m_drawnValues.low, m_drawnValues.high,
+                       (m_drawnValues.high - m_drawnValues.low) / rows);
+    }
     m_table->followRange(m_drawnFrom, m_drawnTo, 0);
     traceColumn();
+}
+
+// The value range shown, to the digits a pixel row tells apart: in the boxes when the user
+// set it, as their grey hints while it is automatic.
+void FrmPlot::showValueBoxes(double low, double high, double row)
+{
+    const QString lowText = shownEnd(low, row), highText = shownEnd(high, row);
+    if (!m_valuesByHand) {
+        m_low->setHint(lowText);
+        m_high->setHint(highText);
+        return;
+    }
+    showText(*m_low, lowText);
+    showText(*m_high, highText);
 }
 
 void FrmPlot::cancelWork()
@@ -332,6 +535,7 @@ void FrmPlot::cancelWork()
     m_resample->stop();
     m_sampling->cancel();
     m_pointsJob->cancel();
+    m_tracing->drop();
     m_table->cancelWork();
 }
 
@@ -349,80 +553,153 @@ void FrmPlot::sample(double from, double to, std::optional<calculator::ValueRang
     // The points of the range shown before are of no use now; they are found afresh once the
     // new range is sampled.
     m_pointsJob->drop();
+    if (drawn)
+        m_valuesByHand = values.has_value();
+    Sampling running;
+    running.request = request;
+    running.drawn = drawn;
+    for (std::size_t i = 0; i < m_setups.size(); ++i)
+        running.sketches.push_back(std::make_shared<calculator::CurveSketch>());
+    const std::vector<std::shared_ptr<calculator::CurveSketch>> sketches = running.sketches;
+    m_running = std::move(running);
     const std::vector<plotjobs::FormulaSetup> setups = m_setups;
+    QThreadPool *pool = &m_pool->threads();
     m_sampling->start<std::vector<calculator::Curve>>(
-        [setups, request](plotjobs::Progress &progress) {
-            return sampleEach(setups, request, progress);
+        [pool, setups, request, sketches](plotjobs::Progress &progress) {
+            return sampleEach(*pool, setups, request, progress, sketches);
         },
         [this, request, drawn](std::vector<calculator::Curve> curves) {
             curveArrived(std::move(curves), request, drawn);
         });
 }
 
+// The points of a slow curve worked out so far, drawn coarsely while the rest come. A new
+// range takes the range asked for and the first points' values at once; a zoom's points fill
+// in its stretch once there are more of them than were drawn there.
+void FrmPlot::drawSketch()
+{
+    if (!m_running || !m_sampling->running())
+        return;
+    Sampling &running = *m_running;
+    std::size_t version = 0;
+    std::vector<double> values;
+    for (const std::shared_ptr<calculator::CurveSketch> &sketch : running.sketches)
+        version += sketch->version();
+    if (version == running.sketched)
+        return;
+    running.sketched = version;
+    const calculator::CurveRequest &request = running.request;
+    const QCPRange y = m_chart->yRange();
+    calculator::ValueRange shown{y.lower, y.upper};
+    if (running.drawn && !running.shown) {
+        if (request.valueRange) {
+            shown = *request.valueRange;
+        } else {
+            for (const std::shared_ptr<calculator::CurveSketch> &sketch : running.sketches)
+                for (const calculator::CurvePiece &piece : sketch->pieces({-1e308, 1e308}))
+                    for (const calculator::CurvePoint &point : piece)
+                        values.push_back(point.y);
+            if (values.empty())
+                return;
+            shown = calculator::automaticRange(std::move(values));
+        }
+        m_chart->showRange(request.from, request.to, shown.low, shown.high);
+    }
+    const std::size_t curves = std::min(running.sketches.size(), m_chart->curveCount());
+    for (std::size_t i = 0; i < curves; ++i) {
+        const std::vector<calculator::CurvePiece> pieces = running.sketches[i]->pieces(shown);
+        if (running.drawn) {
+            m_chart->setCurve(pieces, i);
+            continue;
+        }
+        std::size_t points = 0;
+        for (const calculator::CurvePiece &piece : pieces)
+            points += piece.size();
+        if (points > m_chart->pointsWithin(i, request.from, request.to))
+            m_chart->mergeCurve(pieces, request.from, request.to, i);
+    }
+    running.shown = true;
+    m_chart->redrawCurve();
+}
+
 void FrmPlot::curveArrived(std::vector<calculator::Curve> curves,
                            const calculator::CurveRequest &request, bool drawn)
 {
-    calculator::Curve &curve = curves.front();
+    const bool sketchShown = m_running && m_running->shown;
+    m_running.reset();
     const bool cancelled = std::any_of(curves.begin(), curves.end(),
                                        [](const calculator::Curve &one) { return one.cancelled; });
+    std::size_t evaluations = 0;
+    for (const calculator::Curve &curve : curves)
+        evaluations += curve.evaluations;
     if (cancelled)
         m_pointsJob->cancel();
-    if (cancelled && m_hasCurve) {
-        m_summary->setText(QStringLiteral("Stopped after %1 points; the plot shows what was "
-                                          "worked out before.")
-                               .arg(curve.evaluations));
+    if (cancelled && m_hasCurve && !sketchShown) {
+        if (drawn)
+            showDrawnRange();
+        showSummary(QStringLiteral("Stopped after %1; the plot shows what was worked out before.")
+                        .arg(pointsText(evaluations)));
         return;
     }
     const bool first = !m_hasCurve;
-    m_curve = std::move(curve);
+    m_curve = curves.front();
     m_hasCurve = true;
     m_sampledFrom = request.from;
     m_sampledTo = request.to;
+    m_answers.clear();
+    for (calculator::Curve &curve : curves)
+        m_answers.push_back(
+            std::make_shared<const std::vector<calculator::TableRow>>(std::move(curve.answers)));
+    m_table->setKnownAnswers(m_answers);
+    if (first)
+        m_table->fillIfStale();
     const std::size_t shown = std::min(curves.size(), m_chart->curveCount());
+    const calculator::ValueRange automatic = automaticOf(curves);
     if (drawn) {
-        m_drawnValues = request.valueRange.value_or(m_curve.autoRange);
-        m_low->setPlaceholderText(numberText(m_curve.autoRange.low));
-        m_high->setPlaceholderText(numberText(m_curve.autoRange.high));
+        m_drawnValues = request.valueRange.value_or(automatic);
         for (std::size_t i = 0; i < shown; ++i)
-            m_chart->setCurve(i == 0 ? m_curve.pieces : curves[i].pieces, i);
+            m_chart->setCurve(curves[i].pieces, i, curves[i].holes);
         showDrawnRange();
     } else {
         for (std::size_t i = 0; i < shown; ++i)
-            m_chart->mergeCurve(i == 0 ? m_curve.pieces : curves[i].pieces, request.from,
-                                request.to, i);
+            m_chart->mergeCurve(curves[i].pieces, request.from, request.to, i, curves[i].holes);
         if (first) {
             // The view moved before the first curve came: its answers set the value axis.
-            m_drawnValues = m_curve.autoRange;
+            m_drawnValues = automatic;
             m_chart->showRange(request.from, request.to, m_drawnValues.low, m_drawnValues.high);
         }
         m_chart->redrawCurve();
+        traceColumn();
     }
-    curves.front() = m_curve;
     // The points a stopped run never reached have no answer for want of work, not of the
     // formula: the tally would mislead.
-    const QString summary = cancelled
-                                ? QStringLiteral("Stopped after %1 points: only those are drawn.")
-                                      .arg(m_curve.evaluations)
-                                : summaryOf(curves);
-    m_summary->setText(summary);
-    m_curveSummary = summary;
+    m_curveSummary =
+        cancelled
+            ? QStringLiteral("Stopped after %1: only those are drawn.").arg(pointsText(evaluations))
+            : summaryOf(curves);
+    showSummary(m_curveSummary);
     if (!cancelled && curves.size() == m_setups.size())
         findPoints(request);
 }
 
-// The first formula's summary as it is with one; each further formula's after its name.
+// The summary of each formula, named as the legend names it once there are several.
 QString FrmPlot::summaryOf(const std::vector<calculator::Curve> &curves) const
 {
-    QString summary = QString::fromStdString(calculator::curveSummary(curves.front()));
-    for (std::size_t i = 1; i < curves.size(); ++i)
-        summary += QLatin1Char('\n') + QString::fromStdString(m_setups[i].formula) +
-                   QStringLiteral(": ") +
-                   QString::fromStdString(calculator::curveSummary(curves[i]));
-    return summary;
+    if (curves.size() == 1)
+        return QString::fromStdString(calculator::curveSummary(curves.front()));
+    QStringList lines;
+    for (std::size_t i = 0; i < curves.size(); ++i)
+        lines.append(formulaName(i) + QStringLiteral(": ") +
+                     QString::fromStdString(calculator::curveSummary(curves[i])));
+    return lines.join(QLatin1Char('\n'));
 }
 
-// The points over the range just sampled, found afresh after the curve, as the finder's
-// grid is sampled on its own.
+QString FrmPlot::formulaName(std::size_t formula) const
+{
+    return QString::fromStdString(m_setups.at(formula).formula);
+}
+
+// The points over the range just sampled, found from the curve's answers.
 void FrmPlot::findPoints(const calculator::CurveRequest &request)
 {
     plotpoints::Request asked;
@@ -433,15 +710,18 @@ void FrmPlot::findPoints(const calculator::CurveRequest &request)
     asked.valueRange = request.valueRange;
     m_points->showWorking();
     const std::vector<plotjobs::FormulaSetup> setups = m_setups;
+    const plotpoints::Known known = m_answers;
+    QThreadPool *pool = &m_pool->threads();
     m_pointsJob->start<plotpoints::Found>(
-        [setups, asked](plotjobs::Progress &progress) {
-            return plotpoints::findAll(setups, asked, progress.cancel);
+        [pool, setups, asked, known](plotjobs::Progress &progress) {
+            return plotpoints::findAll(*pool, setups, asked, progress.cancel, known);
         },
         [this](plotpoints::Found found) { pointsArrived(std::move(found)); });
 }
 
 void FrmPlot::pointsArrived(plotpoints::Found found)
 {
+    m_pointsWorkedOut = found.workedOut;
     if (found.cancelled)
         return m_points->showStopped();
     std::vector<PlotChart::Mark> marks;
@@ -463,8 +743,8 @@ void FrmPlot::pointsArrived(plotpoints::Found found)
     m_chart->setMarks(std::move(marks));
     m_points->showFound(std::move(found));
     // Said under the plot too, unless the line says something newer since the curve came.
-    if (!m_points->notListed().isEmpty() && m_summary->text() == m_curveSummary)
-        m_summary->setText(m_curveSummary + QLatin1Char('\n') + m_points->notListed());
+    if (!m_points->notListed().isEmpty() && m_summaryText == m_curveSummary)
+        showSummary(m_curveSummary + QLatin1Char('\n') + m_points->notListed());
 }
 
 void FrmPlot::markClicked(QPointF position)
@@ -489,6 +769,7 @@ void FrmPlot::tracePoint(std::size_t group, std::size_t index)
     const calculator::FoundPoint &point = found.groups[group].listed[index];
     m_tracing->drop();
     m_traceColumn = m_chart->positionOf({point.x, 0}).x();
+    m_traceCurve = found.groups[group].formula;
     calculator::PointValue value;
     if (point.hasAnswer) {
         value.value = engine::strictRead(point.answer);
@@ -507,16 +788,18 @@ bool FrmPlot::addFormula(const std::string &formula)
     setup.formula = formula;
     m_setups.push_back(setup);
     m_chart->addCurve(QString::fromStdString(formula));
+    m_chart->setValueTitle(exportTitle());
     QStringList names;
-    for (const plotjobs::FormulaSetup &one : m_setups)
-        names.append(QString::fromStdString(one.formula));
+    for (std::size_t i = 0; i < m_setups.size(); ++i)
+        names.append(formulaName(i));
     m_points->setFormulas(names);
     m_table->addFormula(setup);
     m_addFormula->setEnabled(m_setups.size() < kMostFormulas);
+    showSummary(m_summaryText);
     if (!m_hasCurve)
         return draw(), true;
-    const QCategoryAxis &x = *m_chart->axisX(), &y = *m_chart->axisY();
-    sample(x.min(), x.max(), calculator::ValueRange{y.min(), y.max()}, false);
+    const QCPRange x = m_chart->xRange(), y = m_chart->yRange();
+    sample(x.lower, x.upper, calculator::ValueRange{y.lower, y.upper}, false);
     return true;
 }
 
@@ -525,6 +808,7 @@ void FrmPlot::addFormulaAsked()
     PlotFormulaDialog dialog(m_setup.storedFormulas, this);
     if (dialog.exec() == QDialog::Accepted)
         addFormula(dialog.formula().toStdString());
+    backToChart();
 }
 
 // The user moved the view by zoom or pan: the curve is drawn for the new range at once, the
@@ -533,12 +817,14 @@ void FrmPlot::addFormulaAsked()
 void FrmPlot::viewMoved()
 {
     m_chart->redrawCurve();
-    const QCategoryAxis &x = *m_chart->axisX();
-    const double width = m_chart->plotArea().width();
-    const double pixel = (x.max() - x.min()) / (width > 0 ? width : m_chart->columns());
-    showText(*m_from, shownEnd(x.min(), pixel));
-    showText(*m_to, shownEnd(x.max(), pixel));
-    m_table->followRange(x.min(), x.max(), pixel);
+    const QCPRange x = m_chart->xRange(), y = m_chart->yRange();
+    const QRectF area = m_chart->plotArea();
+    const double pixel = x.size() / (area.width() > 0 ? area.width() : m_chart->columns());
+    showText(*m_from, shownEnd(x.lower, pixel));
+    showText(*m_to, shownEnd(x.upper, pixel));
+    showValueBoxes(y.lower, y.upper,
+                   y.size() / (area.height() > 0 ? area.height() : kRowsFallback));
+    m_table->followRange(x.lower, x.upper, pixel);
     traceColumn();
     m_resample->start();
 }
@@ -546,21 +832,32 @@ void FrmPlot::viewMoved()
 // The user moved the view: sample what is shown now, keeping the view where it is.
 void FrmPlot::resampleShown()
 {
-    const QCategoryAxis &x = *m_chart->axisX(), &y = *m_chart->axisY();
-    if (m_sampledFrom == x.min() && m_sampledTo == x.max() && !m_sampling->running())
+    const QCPRange x = m_chart->xRange(), y = m_chart->yRange();
+    if (m_sampledFrom == x.lower && m_sampledTo == x.upper && !m_sampling->running())
         return;
     // Until a curve is drawn the value axis holds no scale of the formula's: the answers set it.
     std::optional<calculator::ValueRange> values;
     if (m_hasCurve)
-        values = calculator::ValueRange{y.min(), y.max()};
-    sample(x.min(), x.max(), values, false);
+        values = calculator::ValueRange{y.lower, y.upper};
+    sample(x.lower, x.upper, values, false);
 }
 
+// The readout follows the pointer's column, on the curve nearest the pointer.
 void FrmPlot::pointerAt(QPointF position)
 {
     if (!m_chart->plotArea().contains(position))
         return clearTrace();
     m_traceColumn = position.x();
+    const double x = m_chart->valueAt(position).x();
+    std::optional<double> nearest;
+    for (std::size_t i = 0; i < m_chart->curveCount(); ++i)
+        if (const std::optional<double> y = m_chart->valueOnCurve(i, x)) {
+            const double distance = std::abs(m_chart->positionOf({x, *y}).y() - position.y());
+            if (!nearest || distance < *nearest) {
+                nearest = distance;
+                m_traceCurve = i;
+            }
+        }
     traceColumn();
 }
 
@@ -574,19 +871,28 @@ void FrmPlot::stepTrace(int columns)
     traceColumn();
 }
 
-// The readout for the marker's column: X rounded to what a pixel tells, worked out on a
-// calculator of the plot's own.
+// The readout for the marker's column: X rounded to what a pixel tells, the answer taken from
+// the curve's where one lies in the column, worked out on a calculator of the plot's own where
+// none does.
 void FrmPlot::traceColumn()
 {
     const QRectF area = m_chart->plotArea();
     if (!m_traceColumn || area.width() <= 0)
         return;
-    const QCategoryAxis &axis = *m_chart->axisX();
-    const plotaxes::DecimalStep step =
-        plotaxes::pixelStep((axis.max() - axis.min()) / area.width());
-    const double x = plotaxes::roundedTo(m_chart->valueAt({*m_traceColumn, 0}).x(), step);
+    m_traceCurve = std::min(m_traceCurve, m_setups.size() - 1);
+    const double pixel = m_chart->xRange().size() / area.width();
+    const double at = m_chart->valueAt({*m_traceColumn, 0}).x();
+    if (m_traceCurve < m_answers.size() && m_answers[m_traceCurve])
+        if (const calculator::TableRow *row =
+                calculator::answerNear(*m_answers[m_traceCurve], at, pixel / 2)) {
+            m_tracing->drop();
+            return showTrace(row->x, QString::fromStdString(engine::numberText(row->x)),
+                             row->point);
+        }
+    const plotaxes::DecimalStep step = plotaxes::pixelStep(pixel);
+    const double x = plotaxes::roundedTo(at, step);
     const QString xText = plotaxes::decimalText(x, step);
-    const plotjobs::FormulaSetup setup = m_setup;
+    const plotjobs::FormulaSetup setup = m_setups[m_traceCurve];
     m_tracing->start<calculator::PointValue>(
         [setup, x](plotjobs::Progress &progress) {
             // Replaced before it began (the pointer moved on): no point working it out.
@@ -602,16 +908,19 @@ void FrmPlot::showTrace(double x, const QString &xText, const calculator::PointV
 {
     if (!m_traceColumn)
         return;
+    // With several curves the readout says which it reads.
+    const QString curve =
+        m_setups.size() > 1 ? formulaName(m_traceCurve) + QStringLiteral(":   ") : QString();
     if (point.value) {
         m_chart->showMarker(QPointF(x, *point.value));
-        m_readout->setText(QStringLiteral("X = %1   answer = %2")
-                               .arg(xText, QString::fromStdString(point.answer)));
+        m_readout->setText(curve + QStringLiteral("X = %1   answer = %2")
+                                       .arg(xText, QString::fromStdString(point.answer)));
         return;
     }
     m_chart->showMarker(std::nullopt);
     const QString why =
         point.message.empty() ? QStringLiteral("no answer") : QString::fromStdString(point.message);
-    m_readout->setText(QStringLiteral("X = %1   no answer: %2").arg(xText, why));
+    m_readout->setText(curve + QStringLiteral("X = %1   no answer: %2").arg(xText, why));
 }
 
 void FrmPlot::clearTrace()
@@ -622,41 +931,53 @@ void FrmPlot::clearTrace()
     m_readout->clear();
 }
 
-// The formulas drawn, as an export's title: the first alone until others are added.
+// The formulas drawn, as an export's title and the value axis's: the first alone until others
+// are added.
 QString FrmPlot::exportTitle() const
 {
     QStringList formulas;
-    for (const plotjobs::FormulaSetup &setup : m_setups)
-        formulas.append(QString::fromStdString(setup.formula));
+    for (std::size_t i = 0; i < m_setups.size(); ++i)
+        formulas.append(formulaName(i));
     return formulas.join(QStringLiteral("; "));
 }
 
 bool FrmPlot::exportPng(const QString &path, QString &reason)
 {
-    return plotexport::writeFile(path, plotexport::pngOf(*m_view, exportTitle()), reason);
+    return plotexport::writeFile(path, plotexport::pngOf(*m_chart, exportTitle()), reason);
 }
 
 bool FrmPlot::exportSvg(const QString &path, QString &reason)
 {
-    return plotexport::writeFile(path, plotexport::svgOf(*m_view, *m_chart, exportTitle()), reason);
+    return plotexport::writeFile(path, plotexport::svgOf(*m_chart, exportTitle()), reason);
 }
 
-void FrmPlot::exportAsked(bool svg)
+bool FrmPlot::exportPdf(const QString &path, QString &reason)
 {
-    plotexport::saveAsked(
-        this, QStringLiteral("Export plot"),
-        svg ? QStringLiteral("plot.svg") : QStringLiteral("plot.png"),
-        svg ? QStringLiteral("SVG images (*.svg)") : QStringLiteral("PNG images (*.png)"),
-        QStringLiteral("The plot"), [this, svg](const QString &path, QString &reason) {
-            return svg ? exportSvg(path, reason) : exportPng(path, reason);
-        });
+    return plotexport::writeFile(path, plotexport::pdfOf(*m_chart, exportTitle()), reason);
+}
+
+void FrmPlot::exportAsked(const QString &kind)
+{
+    const QString filter = kind == QLatin1String("png")   ? QStringLiteral("PNG images (*.png)")
+                           : kind == QLatin1String("svg") ? QStringLiteral("SVG images (*.svg)")
+                                                          : QStringLiteral("PDF documents (*.pdf)");
+    plotexport::saveAsked(this, QStringLiteral("Export plot"), QStringLiteral("plot.") + kind,
+                          filter, QStringLiteral("The plot"),
+                          [this, kind](const QString &path, QString &reason) {
+                              if (kind == QLatin1String("png"))
+                                  return exportPng(path, reason);
+                              if (kind == QLatin1String("svg"))
+                                  return exportSvg(path, reason);
+                              return exportPdf(path, reason);
+                          });
+    backToChart();
 }
 
 void FrmPlot::keyPressEvent(QKeyEvent *event)
 {
     // Esc stops the work under way; with none, it closes the window as in any dialog.
-    if (event->key() == Qt::Key_Escape &&
-        (m_sampling->running() || m_pointsJob->running() || m_table->busy())) {
+    if (event->key() == Qt::Key_Escape && (m_sampling->running() || m_pointsJob->running() ||
+                                           m_table->busy() || m_tracing->running())) {
         cancelWork();
         event->accept();
         return;

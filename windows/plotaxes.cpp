@@ -91,6 +91,33 @@ std::vector<Tick> ticksFor(double low, double high, int most)
     return ticks;
 }
 
+std::vector<Tick> ticksFitting(double low, double high, double pixels,
+                               const std::function<double(const QString &label)> &extent,
+                               double gap)
+{
+    constexpr int kTicksBeforeLayout = 8;
+    if (!(pixels > 0))
+        return ticksFor(low, high, kTicksBeforeLayout);
+    const double perValue = pixels / (high - low);
+    std::vector<Tick> ticks;
+    // From fine steps to coarse: every 1-2-5 step once, each giving fewer lines than the last.
+    for (int most = kMostLabels; most >= 1; --most) {
+        std::vector<Tick> candidate = ticksFor(low, high, most);
+        if (!ticks.empty() && candidate.size() >= ticks.size())
+            continue;
+        ticks = std::move(candidate);
+        if (ticks.size() > std::size_t(kMostLabels))
+            continue;
+        bool apart = true;
+        for (std::size_t i = 1; i < ticks.size() && apart; ++i)
+            apart = (ticks[i].value - ticks[i - 1].value) * perValue >=
+                    (extent(ticks[i].label) + extent(ticks[i - 1].label)) / 2 + gap;
+        if (apart)
+            break;
+    }
+    return ticks;
+}
+
 QString decimalText(double value, const DecimalStep &step)
 {
     if (value == 0 || !std::isfinite(value))

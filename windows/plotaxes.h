@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // Where the axis lines of the plot fall and how they are labelled, as a plotting tool does
@@ -31,6 +32,18 @@ struct Tick
 // The lines from low to high on the step for at most `most` steps, 0 among them whenever it
 // is in range.
 std::vector<Tick> ticksFor(double low, double high, int most);
+
+// An axis carries at most this many labels.
+inline constexpr int kMostLabels = 10;
+
+// The lines of an axis `pixels` long from low to high: the finest step, of those ticksFor
+// gives, at which at most kMostLabels labels stand on it and no label comes within gap of the
+// next. extent is the room a label takes along the axis (its width on a horizontal axis, its
+// height on a vertical one), each label centred on its line. Before the axis has a length,
+// about eight lines.
+std::vector<Tick> ticksFitting(double low, double high, double pixels,
+                               const std::function<double(const QString &label)> &extent,
+                               double gap);
 
 // A multiple of step written with no more decimals than step has and no trailing zeros,
 // never "-0"; in exponent form (1E+21, 1E-07) where the plain form would pass 12 characters.

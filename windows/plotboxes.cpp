@@ -15,12 +15,48 @@ QLabel *captionFor(QWidget *parent, const QString &caption, QWidget *buddy)
     return label;
 }
 
-QLineEdit *numberBox(QWidget *parent, const QString &name, const QString &text)
+namespace {
+
+// Room for a short number at the least, so that an empty box still invites one.
+const QString kLeastShown = QStringLiteral("-00.000");
+// QLineEdit's own hint is 17 of these wide, besides its frame and margins.
+constexpr int kLineEditChars = 17;
+
+} // namespace
+
+NumberBox::NumberBox(const QString &text, QWidget *parent) : QLineEdit(text, parent)
 {
-    auto *box = new QLineEdit(text, parent);
+    connect(this, &QLineEdit::textChanged, this, &QWidget::updateGeometry);
+}
+
+void NumberBox::setHint(const QString &hint)
+{
+    setPlaceholderText(hint);
+    updateGeometry();
+}
+
+QSize NumberBox::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    const QSize usual = QLineEdit::sizeHint();
+    const int chrome = usual.width() - kLineEditChars * metrics.horizontalAdvance(QLatin1Char('x'));
+    int widest = 0;
+    for (const QString &shown : {text(), placeholderText(), kLeastShown})
+        widest = std::max(widest, metrics.horizontalAdvance(shown));
+    // A pixel or two more for the caret after the last digit.
+    return {chrome + widest + 2, usual.height()};
+}
+
+QSize NumberBox::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+NumberBox *numberBox(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *box = new NumberBox(text, parent);
     box->setObjectName(name);
     box->setAccessibleName(name);
-    box->setMaximumWidth(110);
     return box;
 }
 

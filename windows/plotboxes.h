@@ -12,8 +12,21 @@ namespace plotboxes {
 // The label of a box, whose shortcut letter moves the focus to the box.
 QLabel *captionFor(QWidget *parent, const QString &caption, QWidget *buddy);
 
+// A box for a number, always wide enough to show the number it holds, or its hint, whole: it
+// widens as they lengthen, and the window with it.
+class NumberBox : public QLineEdit
+{
+    Q_OBJECT
+public:
+    NumberBox(const QString &text, QWidget *parent);
+    // The grey hint shown while the box is empty.
+    void setHint(const QString &hint);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+};
+
 // A labelled box for a number, named for screen readers after its label.
-QLineEdit *numberBox(QWidget *parent, const QString &name, const QString &text);
+NumberBox *numberBox(QWidget *parent, const QString &name, const QString &text);
 
 // The box's number as the calculator reads numbers; nothing for other text.
 std::optional<double> numberIn(const QLineEdit &box);

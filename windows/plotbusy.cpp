@@ -38,6 +38,7 @@ BusyRow::BusyRow(plotjobs::JobRunner &runner, const QString &name, QWidget *pare
     });
     connect(m_poll, &QTimer::timeout, this, &BusyRow::showProgress);
     connect(m_cancel, &QPushButton::clicked, &m_runner, &plotjobs::JobRunner::cancel);
+    connect(m_cancel, &QPushButton::clicked, this, &BusyRow::cancelled);
     // A job that replaces another keeps the row as it is.
     connect(&m_runner, &plotjobs::JobRunner::started, this, [this] {
         if (!isVisibleTo(parentWidget()) && !m_delay->isActive())

@@ -20,6 +20,10 @@ public:
 
     QString text() const;
 
+signals:
+    // Cancel was pressed.
+    void cancelled();
+
 private:
     void showProgress();
 

@@ -3,18 +3,10 @@
 #include "windows/plotaxes.h"
 #include "windows/plotthinning.h"
 
-#include <QCategoryAxis>
-#include <QGraphicsEllipseItem>
-#include <QGraphicsLayout>
-#include <QGraphicsLineItem>
-#include <QLegend>
-#include <QLegendMarker>
-#include <QLineSeries>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
-#include <QScatterSeries>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -26,120 +18,86 @@ namespace {
 // The first curve's colour, then the others' in turn.
 const QColor kCurveColours[] = {{0, 70, 160},   {210, 90, 0},  {0, 140, 60},
                                 {150, 30, 150}, {120, 100, 0}, {0, 140, 160}};
+constexpr double kCurveWidth = 1.5;
 constexpr double kMarkSize = 9;
-// Above the grid (2) and below the axes and the series (3, 4) in Qt Charts' own stacking.
-constexpr double kZeroLineZ = 2.5;
-constexpr double kMarkerZ = 100;
+constexpr double kMarkPenWidth = 2;
+constexpr double kDotSize = 4;
+constexpr double kHoleSize = 8;
+constexpr double kMarkerSize = 8;
+const QColor kGridColour(222, 222, 222);
+const QColor kZeroLineColour(90, 90, 90);
+const QColor kLabelColour(60, 60, 60);
+// The graphs get what lies within this many plot heights beyond the shown range, and this many
+// widths to either side: enough for a drag until the points are worked out afresh. Far beyond
+// its pixels a line's coordinates lose their precision (the near-pole values of tan).
+constexpr double kBandReach = 2;
+constexpr double kBandSideReach = 0.5;
+// Never thinned coarser than this many columns: before the window is laid out its plot area
+// has no width yet.
+constexpr int kLeastColumns = 1000;
+// Labels along an axis keep at least this share of a line's height apart, besides their own
+// room.
+constexpr double kLabelGapLines = 0.6;
 
 struct MarkStyle
 {
-    const char *name;
-    QScatterSeries::MarkerShape shape;
     QColor colour;
+    int corners;      // 0 for a circle
+    double inner = 1; // every other corner drawn in to this share of the radius: a star
+    double turn = 0;  // the first corner's angle from straight up, in turns
+    bool square = false;
 };
 
 // A shape and colour of its own for each kind, in MarkKind's order.
 const MarkStyle kMarkStyles[kMarkKinds] = {
-    {"zero", QScatterSeries::MarkerShapeCircle, {20, 140, 40}},
-    {"minimum", QScatterSeries::MarkerShapeTriangle, {0, 110, 200}},
-    {"maximum", QScatterSeries::MarkerShapeRotatedRectangle, {200, 60, 0}},
-    {"pole", QScatterSeries::MarkerShapeStar, {170, 0, 120}},
-    {"jump", QScatterSeries::MarkerShapeRectangle, {110, 70, 20}},
-    {"gap", QScatterSeries::MarkerShapePentagon, {120, 120, 120}},
-    {"crossing", QScatterSeries::MarkerShapeCircle, {0, 0, 0}},
+    {{20, 140, 40}, 0},                 // zero: a circle
+    {{0, 110, 200}, 3},                 // minimum: a triangle
+    {{200, 60, 0}, 4},                  // maximum: a diamond
+    {{170, 0, 120}, 10, 0.45},          // pole: a star
+    {{110, 70, 20}, 4, 1, 0.125, true}, // jump: a square
+    {{120, 120, 120}, 5},               // gap: a pentagon
+    {{0, 0, 0}, 0},                     // crossing: a circle
 };
-constexpr double kMarkerRadius = 4;
-// The series get what lies within this many plot heights beyond the shown range, and this
-// many widths to either side: enough for a drag until the points are worked out afresh.
-constexpr double kBandReach = 2;
-constexpr double kBandSideReach = 0.5;
-// Room each tick label needs, in pixels, and the ticks before the chart is laid out.
-constexpr double kPixelsPerXTick = 90;
-constexpr double kPixelsPerYTick = 45;
-constexpr int kTicksBeforeLayout = 8;
-// Never thinned coarser than this many columns: before the window is laid out its plot area
-// has no width yet.
-constexpr int kLeastColumns = 1000;
-
-QCategoryAxis *makeAxis(QChart &chart, Qt::Alignment alignment)
-{
-    auto *axis = new QCategoryAxis(&chart);
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setGridLinePen(QPen(QColor(222, 222, 222), 1));
-    axis->setLabelsColor(QColor(60, 60, 60));
-    chart.addAxis(axis, alignment);
-    return axis;
-}
-
-void setTicks(QCategoryAxis &axis, double pixels, double perTick)
-{
-    const int most = pixels > 0 ? std::max(2, int(pixels / perTick)) : kTicksBeforeLayout;
-    for (const QString &label : axis.categoriesLabels())
-        axis.remove(label);
-    axis.setStartValue(axis.min());
-    for (const plotaxes::Tick &tick : plotaxes::ticksFor(axis.min(), axis.max(), most))
-        axis.append(tick.label, tick.value);
-}
-
-QGraphicsLineItem *zeroLine(QChart &chart)
-{
-    auto *line = new QGraphicsLineItem(&chart);
-    line->setPen(QPen(QColor(90, 90, 90), 1.5));
-    line->setZValue(kZeroLineZ);
-    line->hide();
-    return line;
-}
 
 } // namespace
 
-PlotChart::PlotChart()
+QPainterPath markPath(MarkKind kind)
 {
-    legend()->hide();
-    // White to the view's edge: the chart's layout leaves a margin of the view's grey otherwise.
-    layout()->setContentsMargins(0, 0, 0, 0);
-    setBackgroundRoundness(0);
-    setBackgroundBrush(Qt::white);
-    setBackgroundPen(Qt::NoPen);
-    setDropShadowEnabled(false);
-    m_axisX = makeAxis(*this, Qt::AlignBottom);
-    m_axisY = makeAxis(*this, Qt::AlignLeft);
-    m_axisX->setTitleText(QStringLiteral("X"));
-    m_zeroX = zeroLine(*this);
-    m_zeroY = zeroLine(*this);
-    m_dot = new QGraphicsEllipseItem(-kMarkerRadius, -kMarkerRadius, 2 * kMarkerRadius,
-                                     2 * kMarkerRadius, this);
-    m_dot->setPen(QPen(QColor(200, 30, 30), 1.5));
-    m_dot->setBrush(Qt::white);
-    m_dot->setZValue(kMarkerZ);
-    m_dot->hide();
-    addCurve(QString());
-    for (const MarkStyle &style : kMarkStyles) {
-        auto *series = new QScatterSeries;
-        series->setName(QString::fromLatin1(style.name));
-        series->setMarkerShape(style.shape);
-        series->setMarkerSize(kMarkSize);
-        // Hollow, so that the curve through a mark still shows.
-        series->setColor(Qt::transparent);
-        series->setPen(QPen(style.colour, 2));
-        m_markSeries.push_back(series);
+    const MarkStyle &style = kMarkStyles[int(kind)];
+    constexpr double radius = 3;
+    QPainterPath path;
+    if (style.corners == 0) {
+        path.addEllipse(QPointF(0, 0), radius, radius);
+        return path;
     }
-    for (QScatterSeries *series : m_markSeries)
-        attach(series, false);
-    for (QCategoryAxis *axis : {m_axisX, m_axisY})
-        connect(axis, &QValueAxis::rangeChanged, this, [this] {
-            relabel();
-            placeGuides();
-        });
-    connect(this, &QChart::plotAreaChanged, this, [this] {
-        relabel();
-        placeGuides();
-    });
+    // A square's corners lie further out, so that it looks as large as the others.
+    const double outer = style.square ? radius * 0.9 * std::sqrt(2.0) : radius;
+    QPolygonF corners;
+    for (int i = 0; i < style.corners; ++i) {
+        const double angle = 2 * M_PI * (style.turn + double(i) / style.corners) - M_PI / 2;
+        const double r = i % 2 ? outer * style.inner : outer;
+        corners.append({r * std::cos(angle), r * std::sin(angle)});
+    }
+    path.addPolygon(corners);
+    path.closeSubpath();
+    return path;
 }
 
-void PlotChart::setValueTitle(const QString &formula)
+QIcon markIcon(MarkKind kind)
 {
-    // The axis title is shown as rich text; a formula is shown as typed.
-    m_axisY->setTitleText(formula.toHtmlEscaped());
+    constexpr int size = 14;
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(kMarkStyles[int(kind)].colour, kMarkPenWidth);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.translate(size / 2.0, size / 2.0);
+    painter.scale((size - 4) / 6.0, (size - 4) / 6.0);
+    painter.drawPath(markPath(kind));
+    painter.end();
+    return QIcon(picture);
 }
 
 MarkKind markKindOf(calculator::PointKind kind)
@@ -149,93 +107,205 @@ MarkKind markKindOf(calculator::PointKind kind)
 
 namespace {
 
-// n corners around the centre of a size x size square, every other one drawn in to inner of
-// the radius for a star; the first points up.
-QPolygonF cornersAround(double size, int n, double inner = 1)
+void styleAxis(QCPAxis &axis)
 {
-    QPolygonF corners;
-    const double radius = size / 2 - 1;
-    for (int i = 0; i < n; ++i) {
-        const double angle = -M_PI / 2 + 2 * M_PI * i / n;
-        const double r = i % 2 ? radius * inner : radius;
-        corners.append({size / 2 + r * std::cos(angle), size / 2 + r * std::sin(angle)});
-    }
-    return corners;
+    const QPen line(kLabelColour, 1);
+    axis.setBasePen(line);
+    axis.setTickPen(line);
+    axis.setSubTicks(false);
+    axis.setTickLabelColor(kLabelColour);
+    axis.setLabelColor(kLabelColour);
+    QFont title = axis.labelFont();
+    title.setBold(true);
+    axis.setLabelFont(title);
+    axis.grid()->setPen(QPen(kGridColour, 1));
+    axis.grid()->setZeroLinePen(QPen(kZeroLineColour, 1.5));
+}
+
+QCPGraph *makeGraph(QCustomPlot &plot, QCPLayer *layer)
+{
+    QCPGraph *graph = plot.addGraph();
+    graph->setAdaptiveSampling(false); // thinned by the chart, so that no break is lost
+    graph->setLineStyle(QCPGraph::lsNone);
+    graph->removeFromLegend();
+    if (layer)
+        graph->setLayer(layer);
+    return graph;
+}
+
+bool within(QPointF point, const ValueBand &band)
+{
+    return point.x() >= band.left && point.x() <= band.right && point.y() >= band.low &&
+           point.y() <= band.high;
 }
 
 } // namespace
 
-QIcon markIcon(MarkKind kind)
+PlotChart::PlotChart(QWidget *parent) : QCustomPlot(parent)
 {
-    constexpr int size = 14;
-    const MarkStyle &style = kMarkStyles[int(kind)];
-    QPixmap picture(size, size);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(style.colour, 2));
-    switch (style.shape) {
-    case QScatterSeries::MarkerShapeCircle:
-        painter.drawEllipse(QRectF(2, 2, size - 4, size - 4));
-        break;
-    case QScatterSeries::MarkerShapeRectangle:
-        painter.drawRect(QRectF(2.5, 2.5, size - 5, size - 5));
-        break;
-    case QScatterSeries::MarkerShapeRotatedRectangle:
-        painter.drawPolygon(cornersAround(size, 4));
-        break;
-    case QScatterSeries::MarkerShapeTriangle:
-        painter.drawPolygon(cornersAround(size, 3));
-        break;
-    case QScatterSeries::MarkerShapeStar:
-        painter.drawPolygon(cornersAround(size, 10, 0.45));
-        break;
-    default:
-        painter.drawPolygon(cornersAround(size, 5));
+    setAutoAddPlottableToLegend(false);
+    setBackground(Qt::white);
+    setNoAntialiasingOnDrag(false);
+    setPlottingHint(QCP::phCacheLabels, true);
+    // On screen a curve is drawn a segment at a time: a whole polyline of some thousand points
+    // costs the rasteriser ten times as much (30 ms against 3 at 800 pixels). Exports draw whole
+    // lines.
+    setPlottingHint(QCP::phFastPolylines, true);
+    setAntialiasedElements(QCP::aePlottables | QCP::aeItems | QCP::aeScatters | QCP::aeLegendItems);
+    for (AxisTicks *ticks : {&m_xTicks, &m_yTicks}) {
+        ticks->axis = ticks == &m_xTicks ? xAxis : yAxis;
+        styleAxis(*ticks->axis);
+        // The chart chooses each axis's lines and writes their labels itself.
+        ticks->ticker.reset(new QCPAxisTickerText);
+        ticks->ticker->setSubTickCount(0);
+        ticks->axis->setTicker(ticks->ticker);
     }
-    painter.end();
-    return QIcon(picture);
+    xAxis->setLabel(QStringLiteral("X"));
+    axisRect()->insetLayout()->take(legend);
+    legend->setVisible(false);
+    legend->setBorderPen(Qt::NoPen);
+    legend->setBrush(Qt::NoBrush);
+    legend->setTextColor(kLabelColour);
+    legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    legend->setWrap(3);
+    addLayer(QStringLiteral("marks"), layer(QStringLiteral("main")), limAbove);
+    m_marksLayer = layer(QStringLiteral("marks"));
+    // The points found come after the curve: their layer is redrawn alone.
+    m_marksLayer->setMode(QCPLayer::lmBuffered);
+    // The readout's marker follows the pointer: a layer of its own is redrawn alone.
+    addLayer(QStringLiteral("readout"), m_marksLayer, limAbove);
+    m_readoutLayer = layer(QStringLiteral("readout"));
+    m_readoutLayer->setMode(QCPLayer::lmBuffered);
+    for (int kind = 0; kind < kMarkKinds; ++kind) {
+        QCPGraph *graph = makeGraph(*this, m_marksLayer);
+        QPen pen(kMarkStyles[kind].colour, kMarkPenWidth);
+        pen.setCosmetic(true);
+        // Hollow, so that the curve through a mark still shows.
+        graph->setScatterStyle(
+            QCPScatterStyle(markPath(MarkKind(kind)), pen, Qt::NoBrush, kMarkSize));
+        m_markGraphs.push_back(graph);
+    }
+    m_dot = makeGraph(*this, m_readoutLayer);
+    // A filled dot, not to be taken for a hole's open circle.
+    const QColor markerColour(200, 30, 30);
+    m_dot->setScatterStyle(
+        QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::white, 1), markerColour, kMarkerSize));
+    addCurve(QString());
+    showRange(-10, 10, -1, 1);
+    connect(this, &QCustomPlot::beforeReplot, this, &PlotChart::chooseTicks);
+    connect(this, &QCustomPlot::afterLayout, this, &PlotChart::relayoutIfTicksMoved);
 }
 
-void PlotChart::attach(QAbstractSeries *series, bool inLegend)
+namespace {
+
+double lengthOf(const QCPAxis &axis)
 {
-    addSeries(series);
-    series->attachAxis(m_axisX);
-    series->attachAxis(m_axisY);
-    for (QLegendMarker *marker : legend()->markers(series))
-        marker->setVisible(inLegend);
+    const QRect area = axis.axisRect()->rect();
+    return axis.orientation() == Qt::Horizontal ? area.width() : area.height();
+}
+
+} // namespace
+
+// Each axis gets the finest 1-2-5 step at which its labels do not touch, for its length in
+// pixels as the chart was last laid out.
+void PlotChart::chooseTicks()
+{
+    for (AxisTicks *ticks : {&m_xTicks, &m_yTicks}) {
+        const QCPAxis &axis = *ticks->axis;
+        ticks->length = lengthOf(axis);
+        const bool across = axis.orientation() == Qt::Horizontal;
+        const QFontMetricsF metrics(axis.tickLabelFont());
+        const auto extent = [&](const QString &label) {
+            return across ? metrics.horizontalAdvance(label) : metrics.height();
+        };
+        // The lines fall on the values' own steps, placed in the axis's coordinates.
+        const QCPRange range(axis.range().lower * ticks->scale, axis.range().upper * ticks->scale);
+        QVector<double> values;
+        QVector<QString> labels;
+        for (const plotaxes::Tick &tick :
+             plotaxes::ticksFitting(range.lower, range.upper, ticks->length, extent,
+                                    kLabelGapLines * metrics.height())) {
+            values.append(tick.value / ticks->scale);
+            labels.append(tick.label);
+        }
+        ticks->ticker->setTicks(values, labels);
+    }
+}
+
+PlotChart::~PlotChart() = default;
+
+// The ticks are chosen before the layout that sets the axes' lengths: when a resize changed a
+// length, they are chosen again for it.
+void PlotChart::relayoutIfTicksMoved()
+{
+    for (const AxisTicks *ticks : {&m_xTicks, &m_yTicks})
+        if (ticks->length != lengthOf(*ticks->axis)) {
+            replot(rpQueuedReplot);
+            return;
+        }
+}
+
+void PlotChart::setValueTitle(const QString &title)
+{
+    yAxis->setLabel(title);
 }
 
 std::size_t PlotChart::addCurve(const QString &name)
 {
     CurveLines curve;
     curve.colour = kCurveColours[m_curves.size() % std::size(kCurveColours)];
-    curve.legendEntry = new QLineSeries;
-    curve.legendEntry->setName(name.toHtmlEscaped());
-    curve.legendEntry->setPen(QPen(curve.colour, 2));
-    attach(curve.legendEntry, true);
-    curve.dots = new QScatterSeries;
-    curve.dots->setMarkerSize(4);
-    curve.dots->setColor(curve.colour);
-    curve.dots->setBorderColor(curve.colour);
-    attach(curve.dots, false);
+    curve.line = makeGraph(*this, nullptr);
+    curve.line->setLineStyle(QCPGraph::lsLine);
+    curve.line->setPen(QPen(curve.colour, kCurveWidth));
+    curve.line->setName(name);
+    curve.line->addToLegend(legend);
+    curve.dots = makeGraph(*this, nullptr);
+    curve.dots->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, curve.colour, kDotSize));
+    // Open circles, as textbooks draw a hole: white inside, so the line stops at their edge.
+    curve.openCircles = makeGraph(*this, m_marksLayer);
+    curve.openCircles->setScatterStyle(QCPScatterStyle(
+        QCPScatterStyle::ssCircle, QPen(curve.colour, kCurveWidth), Qt::white, kHoleSize));
+    // Below the marks of the points, which may sit on a hole.
+    for (QCPGraph *mark : m_markGraphs)
+        mark->setLayer(m_marksLayer);
     m_curves.push_back(std::move(curve));
-    m_marksBelowCurve = !m_markSeries.empty();
-    legend()->setVisible(m_curves.size() > 1);
+    placeLegend();
     return m_curves.size() - 1;
 }
 
-// The legend shows its labels as rich text; a formula is shown as typed.
+// With more than one curve the legend stands in a row of its own above the plot; with one it
+// takes no room.
+void PlotChart::placeLegend()
+{
+    const bool shown = m_curves.size() > 1;
+    if (shown == legend->visible())
+        return;
+    legend->setVisible(shown);
+    if (shown) {
+        // Room either side of it, so that the legend stands in the middle above the plot.
+        auto *row = new QCPLayoutGrid;
+        plotLayout()->insertRow(0);
+        plotLayout()->addElement(0, 0, row);
+        plotLayout()->setRowStretchFactor(0, 0.001);
+        row->addElement(0, 0, new QCPLayoutElement(this));
+        row->addElement(0, 1, legend);
+        row->addElement(0, 2, new QCPLayoutElement(this));
+        row->setColumnStretchFactors({1, 0.001, 1});
+    } else {
+        legend->layout()->take(legend);
+        plotLayout()->removeAt(0); // the row that held it
+        plotLayout()->simplify();
+    }
+}
+
 void PlotChart::setCurveName(std::size_t curve, const QString &name)
 {
-    m_curves.at(curve).legendEntry->setName(name.toHtmlEscaped());
+    m_curves.at(curve).line->setName(name);
 }
 
 QString PlotChart::curveName(std::size_t curve) const
 {
-    QTextDocument text;
-    text.setHtml(m_curves.at(curve).legendEntry->name());
-    return text.toPlainText();
+    return m_curves.at(curve).line->name();
 }
 
 QColor PlotChart::curveColour(std::size_t curve) const
@@ -243,7 +313,28 @@ QColor PlotChart::curveColour(std::size_t curve) const
     return m_curves.at(curve).colour;
 }
 
-void PlotChart::setCurve(const std::vector<calculator::CurvePiece> &pieces, std::size_t index)
+QStringList PlotChart::legendNames() const
+{
+    QStringList names;
+    if (!legend->visible())
+        return names;
+    for (int i = 0; i < legend->itemCount(); ++i)
+        if (auto *item = qobject_cast<QCPPlottableLegendItem *>(legend->item(i)))
+            names.append(item->plottable()->name());
+    return names;
+}
+
+void PlotChart::keepHoles(CurveLines &curve, const std::vector<calculator::CurvePoint> &holes)
+{
+    for (const calculator::CurvePoint &hole : holes) {
+        const QPointF at(hole.x, hole.y);
+        if (!curve.holes.contains(at))
+            curve.holes.append(at);
+    }
+}
+
+void PlotChart::setCurve(const std::vector<calculator::CurvePiece> &pieces, std::size_t index,
+                         const std::vector<calculator::CurvePoint> &holes)
 {
     CurveLines &curve = m_curves.at(index);
     curve.lines.clear();
@@ -258,46 +349,95 @@ void PlotChart::setCurve(const std::vector<calculator::CurvePiece> &pieces, std:
         else
             curve.lines.push_back(std::move(points));
     }
+    keepHoles(curve, holes);
 }
 
 void PlotChart::mergeCurve(const std::vector<calculator::CurvePiece> &pieces, double from,
-                           double to, std::size_t index)
+                           double to, std::size_t index,
+                           const std::vector<calculator::CurvePoint> &holes)
 {
     constexpr double far = std::numeric_limits<double>::max();
     CurveLines &curve = m_curves.at(index);
     const std::vector<QList<QPointF>> lines = std::move(curve.lines);
     const QList<QPointF> points = std::move(curve.points);
-    setCurve(pieces, index);
+    setCurve(pieces, index, holes);
     for (const ValueBand &outside :
          {ValueBand{-far, from, -far, far}, ValueBand{to, far, -far, far}}) {
         for (const QList<QPointF> &line : lines)
             for (QList<QPointF> &piece : clippedToBand(line, outside))
                 curve.lines.push_back(std::move(piece));
         for (const QPointF &point : points)
-            if (!clippedToBand({point}, outside).empty())
+            if (within(point, outside))
                 curve.points.append(point);
     }
+    // The lines in X order, so that the graph is handed them as they lie.
+    std::sort(curve.lines.begin(), curve.lines.end(),
+              [](const QList<QPointF> &a, const QList<QPointF> &b) {
+                  return a.front().x() < b.front().x();
+              });
+}
+
+// Chosen so that the axis's own range lies well within QCustomPlot's: beyond 1E+200 the values
+// are shown divided by 1E+100, and a range narrower than 1E-250 multiplied by as much.
+void PlotChart::setAxisRange(AxisTicks &ticks, const QCPRange &range)
+{
+    const double farthest = std::max(std::abs(range.lower), std::abs(range.upper));
+    ticks.scale = farthest > 1e200 ? 1e100 : range.upper - range.lower < 1e-250 ? 1e-100 : 1;
+    ticks.axis->setRange(range.lower / ticks.scale, range.upper / ticks.scale);
+}
+
+QCPRange PlotChart::xRange() const
+{
+    const QCPRange own = xAxis->range();
+    return {own.lower * m_xTicks.scale, own.upper * m_xTicks.scale};
+}
+
+QCPRange PlotChart::yRange() const
+{
+    const QCPRange own = yAxis->range();
+    return {own.lower * m_yTicks.scale, own.upper * m_yTicks.scale};
+}
+
+void PlotChart::setRanges(const QCPRange &x, const QCPRange &y)
+{
+    setAxisRange(m_xTicks, x);
+    setAxisRange(m_yTicks, y);
+}
+
+QPointF PlotChart::toChart(QPointF value) const
+{
+    return {value.x() / m_xTicks.scale, value.y() / m_yTicks.scale};
+}
+
+QPointF PlotChart::fromChart(QPointF point) const
+{
+    return {point.x() * m_xTicks.scale, point.y() * m_yTicks.scale};
+}
+
+void PlotChart::fill(QCPGraph &graph, const QList<QPointF> &points) const
+{
+    QVector<QCPGraphData> data;
+    data.reserve(points.size());
+    for (const QPointF &point : points) {
+        const QPointF at = toChart(point);
+        data.append({at.x(), at.y()});
+    }
+    graph.data()->set(data, false);
+}
+
+QList<QPointF> PlotChart::pointsOf(const QCPGraph &graph) const
+{
+    QList<QPointF> points;
+    for (const QCPGraphData &data : *graph.data())
+        if (!std::isnan(data.value))
+            points.append(fromChart({data.key, data.value}));
+    return points;
 }
 
 void PlotChart::showRange(double from, double to, double low, double high)
 {
-    m_axisX->setRange(from, to);
-    m_axisY->setRange(low, high);
+    setRanges({from, to}, {low, high});
     redrawCurve();
-}
-
-// Series are kept and refilled: adding one to the chart makes its drawing items afresh, which
-// costs more than the points.
-QLineSeries *PlotChart::seriesFor(CurveLines &curve, qsizetype index)
-{
-    while (curve.series.size() <= index) {
-        auto *series = new QLineSeries;
-        series->setPen(QPen(curve.colour, 1.5));
-        attach(series, false);
-        curve.series.append(series);
-        m_marksBelowCurve = true;
-    }
-    return curve.series[index];
 }
 
 int PlotChart::columns() const
@@ -307,66 +447,127 @@ int PlotChart::columns() const
 
 void PlotChart::redrawCurve()
 {
-    const double width = m_axisX->max() - m_axisX->min();
-    const double height = m_axisY->max() - m_axisY->min();
+    const QCPRange x = xRange(), y = yRange();
+    // Near the largest number the band ends there, a number still.
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    const auto below = [&](double value) { return std::max(value, -kLargest); };
+    const auto above = [&](double value) { return std::min(value, kLargest); };
     const ValueBand band{
-        m_axisX->min() - kBandSideReach * width, m_axisX->max() + kBandSideReach * width,
-        m_axisY->min() - kBandReach * height, m_axisY->max() + kBandReach * height};
+        below(x.lower - kBandSideReach * x.size()), above(x.upper + kBandSideReach * x.size()),
+        below(y.lower - kBandReach * y.size()), above(y.upper + kBandReach * y.size())};
     const int thinnedTo = columns();
+    constexpr double gap = std::numeric_limits<double>::quiet_NaN();
     for (CurveLines &curve : m_curves) {
-        qsizetype used = 0;
+        QVector<QCPGraphData> data;
         for (const QList<QPointF> &line : curve.lines)
-            for (const QList<QPointF> &piece : clippedToBand(line, band))
-                seriesFor(curve, used++)
-                    ->replace(thinnedForColumns(piece, m_axisX->min(), m_axisX->max(), thinnedTo));
-        for (qsizetype spare = used; spare < curve.series.size(); ++spare)
-            if (curve.series[spare]->count() > 0)
-                curve.series[spare]->clear();
-        curve.used = used;
-        QList<QPointF> dots;
+            for (const QList<QPointF> &piece : clippedToBand(line, band)) {
+                const QList<QPointF> thinned =
+                    thinnedForColumns(piece, x.lower, x.upper, thinnedTo);
+                for (const QPointF &point : thinned) {
+                    const QPointF at = toChart(point);
+                    data.append({at.x(), at.y()});
+                }
+                // A NaN after each piece: the graph draws no line across it.
+                data.append({toChart(thinned.back()).x(), gap});
+            }
+        curve.line->data()->set(data, true);
+        QList<QPointF> dots, holes;
         for (const QPointF &point : curve.points)
-            if (!clippedToBand({point}, band).empty())
+            if (within(point, band))
                 dots.append(point);
-        curve.dots->replace(dots);
+        for (const QPointF &point : curve.holes)
+            if (within(point, band))
+                holes.append(point);
+        fill(*curve.dots, dots);
+        fill(*curve.openCircles, holes);
     }
     redrawMarks();
+    replot(rpQueuedReplot);
 }
 
-QList<QAbstractSeries *> PlotChart::curveSeries(std::size_t index) const
+std::optional<double> PlotChart::valueOnCurve(std::size_t index, double x) const
 {
+    for (const QList<QPointF> &line : m_curves.at(index).lines) {
+        if (x < line.front().x() || x > line.back().x())
+            continue;
+        const auto after = std::lower_bound(line.begin(), line.end(), x,
+                                            [](const QPointF &p, double at) { return p.x() < at; });
+        if (after == line.begin())
+            return after->y();
+        const QPointF a = *std::prev(after), b = *after;
+        return b.x() > a.x() ? a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()) : b.y();
+    }
+    return std::nullopt;
+}
+
+std::size_t PlotChart::pointsWithin(std::size_t index, double from, double to) const
+{
+    std::size_t count = 0;
     const CurveLines &curve = m_curves.at(index);
-    QList<QAbstractSeries *> all;
-    for (qsizetype i = 0; i < curve.used; ++i)
-        all.append(curve.series[i]);
-    all.append(curve.dots);
+    for (const QList<QPointF> &line : curve.lines)
+        for (const QPointF &point : line)
+            count += point.x() >= from && point.x() <= to;
+    for (const QPointF &point : curve.points)
+        count += point.x() >= from && point.x() <= to;
+    return count;
+}
+
+std::vector<QList<QPointF>> PlotChart::drawnLines(std::size_t index) const
+{
+    std::vector<QList<QPointF>> lines(1);
+    for (const QCPGraphData &data : *m_curves.at(index).line->data()) {
+        if (std::isnan(data.value)) {
+            lines.emplace_back();
+            continue;
+        }
+        lines.back().append(fromChart({data.key, data.value}));
+    }
+    std::erase_if(lines, [](const QList<QPointF> &line) { return line.isEmpty(); });
+    return lines;
+}
+
+QList<QPointF> PlotChart::drawnDots(std::size_t index) const
+{
+    return pointsOf(*m_curves.at(index).dots);
+}
+
+QList<QPointF> PlotChart::drawnPoints() const
+{
+    QList<QPointF> all;
+    for (const CurveLines &curve : m_curves)
+        all += pointsOf(*curve.line) + pointsOf(*curve.dots);
     return all;
 }
 
-QList<QAbstractSeries *> PlotChart::curveSeries() const
+QList<QPointF> PlotChart::drawnHoles(std::size_t index) const
 {
-    QList<QAbstractSeries *> all;
-    for (std::size_t i = 0; i < m_curves.size(); ++i)
-        all += curveSeries(i);
-    return all;
+    const QRectF area = plotArea();
+    QList<QPointF> holes;
+    for (const QPointF &hole : pointsOf(*m_curves.at(index).openCircles))
+        if (area.contains(positionOf(hole)))
+            holes.append(hole);
+    return holes;
 }
 
 void PlotChart::setMarks(std::vector<Mark> marks)
 {
     m_marks = std::move(marks);
     redrawMarks();
+    // A replot to come draws them with the rest; otherwise their layer alone is drawn again.
+    if (replotPending())
+        return;
+    m_marksLayer->replot();
 }
 
-QScatterSeries *PlotChart::markSeries(MarkKind kind) const
+QList<QPointF> PlotChart::markPoints(MarkKind kind) const
 {
-    return m_markSeries.at(std::size_t(kind));
+    return pointsOf(*m_markGraphs.at(std::size_t(kind)));
 }
 
 QPointF PlotChart::markPosition(const Mark &mark) const
 {
-    if (mark.value)
-        return positionOf({mark.x, *mark.value});
-    const double onAxis = std::clamp(0.0, m_axisY->min(), m_axisY->max());
-    return positionOf({mark.x, onAxis});
+    const QCPRange y = yRange();
+    return positionOf({mark.x, mark.value ? *mark.value : std::clamp(0.0, y.lower, y.upper)});
 }
 
 std::optional<std::size_t> PlotChart::markNear(QPointF position, double radius) const
@@ -384,73 +585,54 @@ std::optional<std::size_t> PlotChart::markNear(QPointF position, double radius) 
     return nearest;
 }
 
-// Qt Charts draws series in the order they were added: the marks are added again whenever a
-// curve's series came after them, so that they stay on top.
-void PlotChart::raiseMarks()
-{
-    if (!m_marksBelowCurve)
-        return;
-    m_marksBelowCurve = false;
-    for (QScatterSeries *series : m_markSeries) {
-        removeSeries(series);
-        attach(series, false);
-    }
-}
-
 void PlotChart::redrawMarks()
 {
-    raiseMarks();
-    std::vector<QList<QPointF>> byKind(m_markSeries.size());
-    for (const Mark &mark : m_marks) {
-        const double y = mark.value ? *mark.value : std::clamp(0.0, m_axisY->min(), m_axisY->max());
-        byKind[std::size_t(mark.kind)].append({mark.x, y});
-    }
-    for (std::size_t kind = 0; kind < m_markSeries.size(); ++kind)
-        m_markSeries[kind]->replace(byKind[kind]);
+    const QCPRange y = yRange();
+    std::vector<QList<QPointF>> byKind(m_markGraphs.size());
+    for (const Mark &mark : m_marks)
+        byKind[std::size_t(mark.kind)].append(
+            {mark.x, mark.value ? *mark.value : std::clamp(0.0, y.lower, y.upper)});
+    for (std::size_t kind = 0; kind < m_markGraphs.size(); ++kind)
+        fill(*m_markGraphs[kind], byKind[kind]);
+}
+
+QRectF PlotChart::plotArea() const
+{
+    return QRectF(axisRect()->rect());
 }
 
 QPointF PlotChart::positionOf(QPointF value) const
 {
-    const QRectF area = plotArea();
-    const double x = (value.x() - m_axisX->min()) / (m_axisX->max() - m_axisX->min());
-    const double y = (value.y() - m_axisY->min()) / (m_axisY->max() - m_axisY->min());
-    return {area.left() + x * area.width(), area.bottom() - y * area.height()};
+    const QPointF at = toChart(value);
+    return {xAxis->coordToPixel(at.x()), yAxis->coordToPixel(at.y())};
 }
 
 QPointF PlotChart::valueAt(QPointF position) const
 {
-    const QRectF area = plotArea();
-    const double x = (position.x() - area.left()) / area.width();
-    const double y = (area.bottom() - position.y()) / area.height();
-    return {m_axisX->min() + x * (m_axisX->max() - m_axisX->min()),
-            m_axisY->min() + y * (m_axisY->max() - m_axisY->min())};
+    return fromChart({xAxis->pixelToCoord(position.x()), yAxis->pixelToCoord(position.y())});
 }
 
 void PlotChart::showMarker(std::optional<QPointF> value)
 {
     m_marker = value;
-    placeGuides();
+    fill(*m_dot, value ? QList<QPointF>{*value} : QList<QPointF>{});
+    m_readoutLayer->replot();
 }
 
-void PlotChart::relabel()
+QStringList PlotChart::xLabels() const
 {
-    setTicks(*m_axisX, plotArea().width(), kPixelsPerXTick);
-    setTicks(*m_axisY, plotArea().height(), kPixelsPerYTick);
+    return xAxis->tickVectorLabels();
 }
 
-void PlotChart::placeGuides()
+QStringList PlotChart::yLabels() const
 {
-    const QRectF area = plotArea();
-    const QPointF origin = positionOf({0, 0});
-    const bool xHasZero = m_axisX->min() <= 0 && m_axisX->max() >= 0;
-    const bool yHasZero = m_axisY->min() <= 0 && m_axisY->max() >= 0;
-    m_zeroX->setLine(origin.x(), area.top(), origin.x(), area.bottom());
-    m_zeroY->setLine(area.left(), origin.y(), area.right(), origin.y());
-    m_zeroX->setVisible(xHasZero && area.width() > 0);
-    m_zeroY->setVisible(yHasZero && area.height() > 0);
-    const std::optional<QPointF> at =
-        m_marker ? std::optional(positionOf(*m_marker)) : std::nullopt;
-    m_dot->setVisible(at && area.contains(*at));
-    if (at)
-        m_dot->setPos(*at);
+    return yAxis->tickVectorLabels();
+}
+
+QList<double> PlotChart::xTicks() const
+{
+    QList<double> values;
+    for (const double tick : xAxis->tickVector())
+        values.append(tick * m_xTicks.scale);
+    return values;
 }

@@ -4,16 +4,16 @@
 #include "files/filereplacement.h"
 #include "windows/plotchart.h"
 
+#include "windows/svgdrawing.h"
+
 #include <QBuffer>
-#include <QChartView>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QLineSeries>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPainterPath>
-#include <QSvgGenerator>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QWidget>
 
 #include <filesystem>
@@ -23,65 +23,44 @@ namespace plotexport {
 namespace {
 
 constexpr int kTitleMargin = 8;
+constexpr double kPointsPerPixel = 72.0 / 96.0;
 
-int titleHeight(const QWidget &view)
+int titleHeight(const QWidget &chart)
 {
-    return view.fontMetrics().height() + 2 * kTitleMargin;
+    return chart.fontMetrics().height() + 2 * kTitleMargin;
 }
 
-QSize imageSize(const QWidget &view)
+QSize imageSize(const QWidget &chart)
 {
-    return view.size() + QSize(0, titleHeight(view));
+    return chart.size() + QSize(0, titleHeight(chart));
 }
 
-// White, the title centred on top, the view below it.
-void paintTitled(QPainter &painter, QWidget &view, const QString &title)
+// White, the title centred on top, the chart below it as the chart draws itself, alike on every
+// device: the chart places its lines on the pixels as on screen, so that an SVG or a PDF seen at
+// its own size looks as sharp as the PNG.
+void paintTitled(QCPPainter &painter, PlotChart &chart, const QString &title)
 {
-    const QSize size = imageSize(view);
+    const QSize size = imageSize(chart);
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     painter.setPen(Qt::black);
-    painter.setFont(view.font());
+    painter.setFont(chart.font());
     // drawText takes the title as plain text, markup and all.
-    painter.drawText(QRect(0, 0, size.width(), titleHeight(view)), Qt::AlignCenter, title);
-    view.render(&painter, QPoint(0, titleHeight(view)), QRegion(), QWidget::DrawChildren);
-}
-
-// The curve's pieces drawn by us, one path each, where the chart would draw many lines.
-void paintPieces(QPainter &painter, QChartView &view, PlotChart &chart)
-{
-    const QPointF offset(0, titleHeight(view));
-    auto toView = [&](QPointF chartPosition) {
-        return QPointF(view.mapFromScene(chart.mapToScene(chartPosition))) + offset;
-    };
-    const QRectF area = chart.plotArea();
+    painter.drawText(QRect(0, 0, size.width(), titleHeight(chart)), Qt::AlignCenter, title);
     painter.save();
-    painter.setClipRect(QRectF(toView(area.topLeft()), toView(area.bottomRight())));
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (QAbstractSeries *series : chart.curveSeries()) {
-        auto *line = qobject_cast<QLineSeries *>(series);
-        if (!line || line->count() < 2)
-            continue;
-        QPainterPath path;
-        for (qsizetype i = 0; i < line->count(); ++i) {
-            const QPointF at = toView(chart.positionOf(line->at(i)));
-            i == 0 ? path.moveTo(at) : path.lineTo(at);
-        }
-        painter.setPen(line->pen());
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-    }
+    painter.translate(0, titleHeight(chart));
+    chart.toPainter(&painter, chart.width(), chart.height());
     painter.restore();
 }
 
 } // namespace
 
-QByteArray pngOf(QWidget &view, const QString &title)
+QByteArray pngOf(PlotChart &chart, const QString &title)
 {
-    const qreal ratio = view.devicePixelRatioF();
-    QImage image(imageSize(view) * ratio, QImage::Format_RGB32);
+    const qreal ratio = chart.devicePixelRatioF();
+    QImage image(imageSize(chart) * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
-    QPainter painter(&image);
-    paintTitled(painter, view, title);
+    QCPPainter painter(&image);
+    paintTitled(painter, chart, title);
     painter.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -90,28 +69,30 @@ QByteArray pngOf(QWidget &view, const QString &title)
     return bytes;
 }
 
-QByteArray svgOf(QWidget &view, PlotChart &chart, const QString &title)
+QByteArray svgOf(PlotChart &chart, const QString &title)
+{
+    svgdrawing::Drawing drawing(imageSize(chart), title);
+    QCPPainter painter(&drawing);
+    paintTitled(painter, chart, title);
+    painter.end();
+    return drawing.bytes();
+}
+
+QByteArray pdfOf(PlotChart &chart, const QString &title)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(imageSize(view));
-    generator.setViewBox(QRect(QPoint(0, 0), imageSize(view)));
-    generator.setTitle(title);
-    QPainter painter(&generator);
-    const QList<QAbstractSeries *> series = chart.curveSeries();
-    QList<QAbstractSeries *> hidden;
-    for (QAbstractSeries *one : series)
-        if (qobject_cast<QLineSeries *>(one) && one->isVisible()) {
-            one->hide();
-            hidden.append(one);
-        }
-    paintTitled(painter, view, title);
-    for (QAbstractSeries *one : hidden)
-        one->show();
-    if (auto *chartView = qobject_cast<QChartView *>(&view))
-        paintPieces(painter, *chartView, chart);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Quorvane"));
+    writer.setResolution(96);
+    const QSize size = imageSize(chart);
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(size) * kPointsPerPixel, QPageSize::Point,
+                                               QString(), QPageSize::ExactMatch),
+                                     QPageLayout::Portrait, QMarginsF()));
+    QCPPainter painter(&writer);
+    paintTitled(painter, chart, title);
     painter.end();
     return bytes;
 }

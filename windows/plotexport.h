@@ -10,12 +10,14 @@ class QWidget;
 
 // The plot window's exports: the bytes are made in memory first and then put in place
 // whole, so an existing file is either kept or replaced, never left half written. The images
-// are white, with the formula as their title above the chart.
+// are white, with the formulas as their title above the chart, and are painted alike, by the
+// chart's own drawing: what the PNG shows, the SVG and the PDF show too, clipped as on screen.
 namespace plotexport {
 
-QByteArray pngOf(QWidget &view, const QString &title);
-// Each piece of the curve is one path of the drawing.
-QByteArray svgOf(QWidget &view, PlotChart &chart, const QString &title);
+QByteArray pngOf(PlotChart &chart, const QString &title);
+// Each piece of a curve is one line of the drawing.
+QByteArray svgOf(PlotChart &chart, const QString &title);
+QByteArray pdfOf(PlotChart &chart, const QString &title);
 
 // path with .extension added when its name has no extension of its own.
 QString withExtension(const QString &path, const QString &extension);

@@ -54,13 +54,34 @@ struct Sampled
 {
     std::vector<GridPoint> grid;
     Group group;
+    std::size_t workedOut = 0;
 };
 
+// The answers at xs: those known taken over, the others worked out.
+std::vector<GridPoint> answersAt(calculator::PointEvaluator &evaluator,
+                                 const std::vector<double> &xs,
+                                 const std::vector<calculator::TableRow> *known,
+                                 const std::atomic<bool> &cancel, std::size_t &workedOut)
+{
+    std::vector<GridPoint> grid;
+    grid.reserve(xs.size());
+    for (const double x : xs) {
+        if (cancel.load(std::memory_order_relaxed))
+            break;
+        const calculator::TableRow *row = known ? calculator::answerAt(*known, x) : nullptr;
+        workedOut += !row;
+        grid.push_back(row ? GridPoint{x, row->point, std::nullopt}
+                           : GridPoint{x, evaluator.at(x), std::nullopt});
+    }
+    return grid;
+}
+
 void findOwn(const plotjobs::FormulaSetup &setup, const std::vector<double> &xs,
-             const Request &request, const std::atomic<bool> &cancel, Sampled &sampled)
+             const std::vector<calculator::TableRow> *known, const Request &request,
+             const std::atomic<bool> &cancel, Sampled &sampled)
 {
     plotjobs::JobCalculator calculator(setup);
-    sampled.grid = calculator::answersAt(calculator.evaluator(), xs, &cancel);
+    sampled.grid = answersAt(calculator.evaluator(), xs, known, cancel, sampled.workedOut);
     if (sampled.grid.size() < xs.size())
         return;
     calculator::FoundPoints found =
@@ -102,18 +123,23 @@ std::string differenceOf(const std::string &a, const std::string &b)
     return "(" + a + ")-(" + b + ")";
 }
 
-Found findAll(const std::vector<plotjobs::FormulaSetup> &setups, const Request &request,
-              const std::atomic<bool> &cancel)
+Found findAll(QThreadPool &pool, const std::vector<plotjobs::FormulaSetup> &setups,
+              const Request &request, const std::atomic<bool> &cancel, const Known &known)
 {
     const std::vector<double> xs = calculator::pointGrid(request.from, request.to, request.columns);
     std::vector<Sampled> sampled(setups.size());
     std::vector<std::function<void()>> own;
     for (std::size_t i = 0; i < setups.size(); ++i) {
         sampled[i].group.formula = i;
-        own.push_back([&, i] { findOwn(setups[i], xs, request, cancel, sampled[i]); });
+        const std::vector<calculator::TableRow> *answers =
+            i < known.size() && known[i] ? known[i].get() : nullptr;
+        own.push_back(
+            [&, i, answers] { findOwn(setups[i], xs, answers, request, cancel, sampled[i]); });
     }
-    plotjobs::runTogether(own);
+    plotjobs::runTogether(pool, own);
     Found found;
+    for (const Sampled &formula : sampled)
+        found.workedOut += formula.workedOut;
     found.cancelled = cancel.load();
     if (found.cancelled)
         return found;
@@ -127,7 +153,7 @@ Found findAll(const std::vector<plotjobs::FormulaSetup> &setups, const Request &
             findCrossings(setups[group.formula], setups[*group.other], sampled[group.formula].grid,
                           sampled[*group.other].grid, request, cancel, group);
         });
-    plotjobs::runTogether(pairs);
+    plotjobs::runTogether(pool, pairs);
     for (Sampled &formula : sampled)
         found.groups.push_back(std::move(formula.group));
     for (Group &group : crossings)

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,13 +39,18 @@ struct Found
 {
     std::vector<Group> groups; // each formula in turn, then each pair that crosses
     bool cancelled = false;
+    std::size_t workedOut = 0; // grid answers that were not known and were worked out
 };
 
 // The formula `(A)-(B)`: zero where A and B cross.
 std::string differenceOf(const std::string &a, const std::string &b);
 
-// The points of every formula over the request's range, and every crossing of two of them.
-Found findAll(const std::vector<plotjobs::FormulaSetup> &setups, const Request &request,
-              const std::atomic<bool> &cancel);
+// Each formula's answers worked out already, in X order (a curve's grid), or none.
+using Known = std::vector<std::shared_ptr<const std::vector<calculator::TableRow>>>;
+
+// The points of every formula over the request's range, and every crossing of two of them,
+// worked out together on pool. An X whose answer `known` holds is not worked out again.
+Found findAll(QThreadPool &pool, const std::vector<plotjobs::FormulaSetup> &setups,
+              const Request &request, const std::atomic<bool> &cancel, const Known &known = {});
 
 } // namespace plotpoints

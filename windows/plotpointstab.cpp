@@ -95,15 +95,18 @@ void PlotPointsTab::showFound(plotpoints::Found found)
 {
     m_found = std::move(found);
     fillList();
-    std::size_t listed = 0;
+    // Counted whole, the points beyond those listed too.
+    std::size_t inView = 0;
     QStringList more, notListed;
     for (const plotpoints::Group &group : m_found.groups) {
-        listed += group.listed.size();
+        inView += group.listed.size() + group.more;
         if (group.more > 0)
-            more.append(QStringLiteral("%1 has %2 more points in view than the %3 listed.")
-                            .arg(formulaText(group))
-                            .arg(group.more)
-                            .arg(plotpoints::kMostListed));
+            more.append(
+                QStringLiteral("%1 has %2 more %3 in view than the %4 listed.")
+                    .arg(formulaText(group))
+                    .arg(group.more)
+                    .arg(group.more == 1 ? QStringLiteral("point") : QStringLiteral("points"))
+                    .arg(plotpoints::kMostListed));
         // Where the curve turns faster than the plot's grid can follow, or has more points
         // than can be refined at once, the points not refined are not made up.
         if (group.notAllListed)
@@ -113,9 +116,9 @@ void PlotPointsTab::showFound(plotpoints::Found found)
                          formulaText(group)));
     }
     m_notListed = notListed.join(QLatin1Char(' '));
-    const QString count = listed == 0   ? QStringLiteral("No points in view.")
-                          : listed == 1 ? QStringLiteral("1 point in view.")
-                                        : QStringLiteral("%1 points in view.").arg(listed);
+    const QString count = inView == 0   ? QStringLiteral("No points in view.")
+                          : inView == 1 ? QStringLiteral("1 point in view.")
+                                        : QStringLiteral("%1 points in view.").arg(inView);
     m_status->setText((QStringList{count} + more + notListed).join(QLatin1Char(' ')));
 }
 

@@ -57,10 +57,10 @@ QString sentence(const std::string &reason)
 
 } // namespace
 
-PlotTable::PlotTable(const plotjobs::FormulaSetup &setup, QWidget *parent)
+PlotTable::PlotTable(const plotjobs::FormulaSetup &setup, plotjobs::Pool &pool, QWidget *parent)
     : QWidget(parent), m_setup(setup)
 {
-    m_rowsJob = new plotjobs::JobRunner(this);
+    m_rowsJob = new plotjobs::JobRunner(pool, this);
     createControls();
 }
 
@@ -75,7 +75,9 @@ void PlotTable::createControls()
     m_table = new QTableWidget(0, 2, this);
     m_table->setObjectName(QStringLiteral("Table"));
     m_table->setAccessibleName(QStringLiteral("Table of answers"));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("X"), QStringLiteral("Answer")});
+    // Each answer column is headed by its formula, as in the CSV.
+    m_table->setHorizontalHeaderLabels(
+        {QStringLiteral("X"), QString::fromStdString(m_setup.formula)});
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -188,26 +190,30 @@ void PlotTable::fill()
         return;
     }
     const std::vector<double> xs = calculator::tablePoints(range);
-    const plotjobs::FormulaSetup setup = m_setup;
-    const std::vector<plotjobs::FormulaSetup> extraSetups = m_extraSetups;
+    std::vector<plotjobs::FormulaSetup> setups{m_setup};
+    setups.insert(setups.end(), m_extraSetups.begin(), m_extraSetups.end());
+    const plotpoints::Known known = m_known;
     m_rowsJob->start<Rows>(
-        [setup, extraSetups, xs](plotjobs::Progress &progress) {
-            plotjobs::JobCalculator calculator(setup);
-            std::vector<std::unique_ptr<plotjobs::JobCalculator>> extra;
-            for (const plotjobs::FormulaSetup &other : extraSetups)
-                extra.push_back(std::make_unique<plotjobs::JobCalculator>(other));
+        [setups, known, xs](plotjobs::Progress &progress) {
+            // Made when a row is not known already.
+            std::vector<std::unique_ptr<plotjobs::JobCalculator>> calculators(setups.size());
             Rows rows;
+            auto rowAt = [&](std::size_t f, double x) {
+                if (f < known.size() && known[f])
+                    if (const calculator::TableRow *row = calculator::answerAt(*known[f], x))
+                        return *row;
+                if (!calculators[f])
+                    calculators[f] = std::make_unique<plotjobs::JobCalculator>(setups[f]);
+                ++rows.workedOut;
+                return calculator::tableRow(calculators[f]->evaluator(), x);
+            };
             rows.asked = xs.size();
-            rows.extra.resize(extra.size());
+            rows.extra.resize(setups.size() - 1);
+            // Row by row, so that the work can stop between any two.
             for (std::size_t i = 0; i < xs.size() && !progress.cancel; ++i) {
-                // Row by row, so that the work can stop between any two.
-                for (calculator::TableRow &row :
-                     calculator::tableRows(calculator.evaluator(), {xs[i]}))
-                    rows.rows.push_back(std::move(row));
-                for (std::size_t f = 0; f < extra.size(); ++f)
-                    for (calculator::TableRow &row :
-                         calculator::tableRows(extra[f]->evaluator(), {xs[i]}))
-                        rows.extra[f].push_back(std::move(row));
+                rows.rows.push_back(rowAt(0, xs[i]));
+                for (std::size_t f = 1; f < setups.size(); ++f)
+                    rows.extra[f - 1].push_back(rowAt(f, xs[i]));
                 progress.tell(i + 1, xs.size());
             }
             return rows;
@@ -219,6 +225,7 @@ void PlotTable::rowsArrived(Rows rows)
 {
     m_rows = std::move(rows.rows);
     m_extraRows = std::move(rows.extra);
+    m_workedOut = rows.workedOut;
     showRows();
     if (m_rows.size() < rows.asked)
         m_status->setText(

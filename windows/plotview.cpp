@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QValueAxis>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -14,47 +13,52 @@ constexpr double kKeyPanPixels = 40;
 // A press and release this many pixels apart or less is a click, not a drag.
 constexpr double kClickSlack = 3;
 
-// Both axes of a chart that has one value axis each way.
-QValueAxis *axisOf(QChart *chart, Qt::Orientation orientation)
+// Below this the calculator's numbers keep fewer than their 15 digits.
+constexpr double kNarrowestRange = 1e-305;
+
+// The range zoomed by factor around a value of it; the range as it was where doubles would no
+// longer tell its ends apart, or it would pass the largest number.
+QCPRange zoomed(const QCPRange &range, double around, double factor)
 {
-    const QList<QAbstractAxis *> axes = chart->axes(orientation);
-    return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(axes.front());
+    const double low = around - (around - range.lower) * factor;
+    const double high = around + (range.upper - around) * factor;
+    const double width = high - low;
+    if (width > 1e-12 * std::max(std::abs(low), std::abs(high)) && width > kNarrowestRange &&
+        std::isfinite(width))
+        return {low, high};
+    return range;
 }
 
-void scaleAxis(QValueAxis *axis, double around, double factor)
+QCPRange shifted(const QCPRange &range, double by)
 {
-    const double low = around - (around - axis->min()) * factor;
-    const double high = around + (axis->max() - around) * factor;
-    // Far enough in, doubles stop telling the ends apart; stay there.
-    if (high - low > 1e-12 * std::max(1.0, std::abs(around)) && std::isfinite(high - low))
-        axis->setRange(low, high);
+    const QCPRange moved(range.lower + by, range.upper + by);
+    return std::isfinite(moved.upper - moved.lower) ? moved : range;
 }
 
 } // namespace
 
-PlotView::PlotView(QChart *chart, QWidget *parent) : QChartView(chart, parent)
+PlotView::PlotView(QWidget *parent) : PlotChart(parent)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setRenderHint(QPainter::Antialiasing);
-    setRubberBand(QChartView::NoRubberBand);
 }
 
 void PlotView::zoomAround(QPointF pixel, double factor)
 {
-    QValueAxis *x = axisOf(chart(), Qt::Horizontal);
-    QValueAxis *y = axisOf(chart(), Qt::Vertical);
-    if (!x || !y)
-        return;
-    const QPointF value = chart()->mapToValue(pixel);
-    scaleAxis(x, value.x(), factor);
-    scaleAxis(y, value.y(), factor);
+    const QPointF value = valueAt(pixel);
+    setRanges(zoomed(xRange(), value.x(), factor), zoomed(yRange(), value.y(), factor));
     emit viewMoved();
 }
 
+// The view follows the pixels, as if the plot were dragged along with them.
 void PlotView::panBy(QPointF pixels)
 {
-    chart()->scroll(-pixels.x(), pixels.y());
+    const QRectF area = plotArea();
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+    const QCPRange x = xRange(), y = yRange();
+    setRanges(shifted(x, -pixels.x() * (x.upper - x.lower) / area.width()),
+              shifted(y, pixels.y() * (y.upper - y.lower) / area.height()));
     emit viewMoved();
 }
 
@@ -63,19 +67,19 @@ void PlotView::wheelEvent(QWheelEvent *event)
     const double notches = event->angleDelta().y() / 120.0;
     if (notches == 0)
         return;
-    zoomAround(chart()->mapFromScene(mapToScene(event->position().toPoint())),
-               std::pow(kWheelStepZoom, notches));
+    zoomAround(event->position(), std::pow(kWheelStepZoom, notches));
     event->accept();
 }
 
 void PlotView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
-        return QChartView::mousePressEvent(event);
+        return event->ignore();
     m_dragFrom = event->position();
     m_pressedAt = event->position();
     m_dragging = true;
     setCursor(Qt::ClosedHandCursor);
+    setFocus(Qt::MouseFocusReason);
     event->accept();
 }
 
@@ -85,26 +89,30 @@ void PlotView::mouseMoveEvent(QMouseEvent *event)
         panBy(event->position() - m_dragFrom);
         m_dragFrom = event->position();
     }
-    emit pointerMoved(chart()->mapFromScene(mapToScene(event->pos())));
+    emit pointerMoved(event->position());
     event->accept();
 }
 
 void PlotView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_dragging) {
-        m_dragging = false;
-        unsetCursor();
-        event->accept();
-        if ((event->position() - m_pressedAt).manhattanLength() <= kClickSlack)
-            emit clicked(chart()->mapFromScene(mapToScene(event->position().toPoint())));
-        return;
-    }
-    QChartView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !m_dragging)
+        return event->ignore();
+    m_dragging = false;
+    unsetCursor();
+    event->accept();
+    if ((event->position() - m_pressedAt).manhattanLength() <= kClickSlack)
+        emit clicked(event->position());
+}
+
+void PlotView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A second press, as the first: the chart has no double click of its own.
+    mousePressEvent(event);
 }
 
 void PlotView::keyPressEvent(QKeyEvent *event)
 {
-    const QPointF centre = chart()->plotArea().center();
+    const QPointF centre = plotArea().center();
     if (event->modifiers() & Qt::ShiftModifier) {
         if (event->key() == Qt::Key_Left)
             return emit traceStepped(-1);
@@ -126,12 +134,12 @@ void PlotView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Down:
         return panBy({0, -kKeyPanPixels});
     default:
-        QChartView::keyPressEvent(event);
+        event->ignore();
     }
 }
 
 void PlotView::leaveEvent(QEvent *event)
 {
     emit pointerLeft();
-    QChartView::leaveEvent(event);
+    PlotChart::leaveEvent(event);
 }

@@ -1,11 +1,11 @@
 // How long the plot takes to redraw a curve of 10,000 points after a zoom step or a pan step,
-// as the wheel and a drag make them: the step, then a full repaint of the chart. The chart is
-// the plot window's own: it hands its series only what lies near the shown range, thinned to
-// what the pixel columns show, and labels its axes afresh; once with every point handed to a
-// plain chart for comparison. Prints the median and the slowest of several steps.
+// as the wheel and a drag make them: the step, then a full replot and repaint of the chart. The
+// chart is the plot window's own: it hands its graph only what lies near the shown range, thinned
+// to what the pixel columns show, and labels its axes afresh; once with every point handed to a
+// plain QCustomPlot graph for comparison. Prints the median and the slowest of several steps.
 // Then the plot window over a slow formula (about 20 ms a point): how long the window waits
-// when it opens, on a wheel notch and on Esc, and the longest pause of its event loop while
-// the points are worked out.
+// when it opens, on a wheel notch, on two Ctrl+Tab to the other tabs and on Esc, and the
+// longest pause of its event loop while the points are worked out.
 #include "calculator/calculator.h"
 #include "calculator/sampling.h"
 #include "quietcalculator.h"
@@ -14,13 +14,11 @@
 #include "windows/plotview.h"
 
 #include <QApplication>
-#include <QChart>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QLineSeries>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QValueAxis>
+#include <qcustomplot.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,35 +49,33 @@ struct Timings
     double slowest;
 };
 
-Timings timeSteps(PlotView &view, const std::function<void(int)> &step)
+Timings timeSteps(QCustomPlot &plot, const std::function<void(int)> &step)
 {
     std::vector<double> ms;
     for (int i = 0; i < kSteps; ++i) {
         QElapsedTimer timer;
         timer.start();
         step(i);
-        view.viewport()->repaint();
+        plot.replot(QCustomPlot::rpImmediateRefresh);
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::sort(ms.begin(), ms.end());
     return {ms[ms.size() / 2], ms.back()};
 }
 
-void measure(const char *name, QChart *chart, const std::function<void()> &redraw)
+// zoom(factor) zooms around the middle, pan(pixels) moves the view.
+void measure(const char *name, QCustomPlot &plot, const std::function<void(double)> &zoom,
+             const std::function<void(QPointF)> &pan)
 {
-    PlotView view(chart);
-    view.resize(kWidth, 500);
-    view.show();
+    plot.resize(kWidth, 500);
+    plot.show();
     QApplication::processEvents();
-    QObject::connect(&view, &PlotView::viewMoved, redraw);
-    const QPointF centre(kWidth / 2.0, 250);
-    const Timings zoom =
-        timeSteps(view, [&](int i) { view.zoomAround(centre, i < kSteps / 2 ? 0.9 : 1 / 0.9); });
-    const Timings pan = timeSteps(
-        view, [&](int i) { view.panBy(QPointF(i % 2 ? 25 : -25, i % 4 < 2 ? 10 : -10)); });
+    const Timings zooms = timeSteps(plot, [&](int i) { zoom(i < kSteps / 2 ? 0.9 : 1 / 0.9); });
+    const Timings pans =
+        timeSteps(plot, [&](int i) { pan(QPointF(i % 2 ? 25 : -25, i % 4 < 2 ? 10 : -10)); });
     std::printf("%-32s zoom median %5.1f ms, slowest %5.1f ms  "
                 "pan median %5.1f ms, slowest %5.1f ms\n",
-                name, zoom.median, zoom.slowest, pan.median, pan.slowest);
+                name, zooms.median, zooms.slowest, pans.median, pans.slowest);
 }
 
 void measureRedraws()
@@ -87,27 +83,33 @@ void measureRedraws()
     const std::vector<calculator::CurvePiece> curve = wavyCurve();
     std::printf("A curve of %d points in a chart %d pixels wide, %d steps of each kind\n", kPoints,
                 kWidth, kSteps);
-    auto *own = new PlotChart;
-    own->setCurve(curve);
-    own->showRange(-10, 10, -11, 11);
-    measure("as the plot window draws it", own, [own] { own->redrawCurve(); });
+    PlotView own;
+    own.setCurve(curve);
+    own.showRange(-10, 10, -11, 11);
+    QObject::connect(&own, &PlotView::viewMoved, [&own] { own.redrawCurve(); });
+    measure(
+        "as the plot window draws it", own,
+        [&](double factor) { own.zoomAround(own.plotArea().center(), factor); },
+        [&](QPointF pixels) { own.panBy(pixels); });
 
-    auto *plain = new QChart;
-    auto *axisX = new QValueAxis;
-    auto *axisY = new QValueAxis;
-    plain->addAxis(axisX, Qt::AlignBottom);
-    plain->addAxis(axisY, Qt::AlignLeft);
-    auto *series = new QLineSeries;
-    series->setPen(QPen(QColor(0, 70, 160), 1.5));
+    QCustomPlot plain;
+    QCPGraph *graph = plain.addGraph();
+    graph->setPen(QPen(QColor(0, 70, 160), 1.5));
+    graph->setAntialiased(true);
     for (const calculator::CurvePoint &point : curve.front())
-        series->append(point.x, point.y);
-    plain->addSeries(series);
-    series->attachAxis(axisX);
-    series->attachAxis(axisY);
-    axisX->setRange(-10, 10);
-    axisY->setRange(-11, 11);
-    plain->legend()->hide();
-    measure("every point handed to the chart", plain, [] {});
+        graph->addData(point.x, point.y);
+    plain.xAxis->setRange(-10, 10);
+    plain.yAxis->setRange(-11, 11);
+    measure(
+        "every point handed to the chart", plain,
+        [&](double factor) {
+            plain.xAxis->scaleRange(factor);
+            plain.yAxis->scaleRange(factor);
+        },
+        [&](QPointF pixels) {
+            plain.xAxis->moveRange(-pixels.x() * plain.xAxis->range().size() / kWidth);
+            plain.yAxis->moveRange(pixels.y() * plain.yAxis->range().size() / 500);
+        });
 }
 
 // The longest the event loop went without turning while `wait` ms passed.
@@ -164,8 +166,18 @@ void measureSlowFormula()
     const double opening = longestPause(1000);
     QWheelEvent notch(QPointF(300, 200), plot->view().mapToGlobal(QPoint(300, 200)), QPoint(),
                       QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    const double wheel = msOf([&] { QApplication::sendEvent(plot->view().viewport(), &notch); });
+    const double wheel = msOf([&] { QApplication::sendEvent(&plot->view(), &notch); });
     const double zoomed = longestPause(1000);
+    // Ctrl+Tab twice, each drawn: to the table and on to the points.
+    double tabs[2];
+    for (double &tab : tabs)
+        tab = msOf([&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+            QApplication::sendEvent(
+                QApplication::focusWidget() ? QApplication::focusWidget() : &plot->view(), &press);
+            plot->repaint();
+        });
+    const double tabbed = longestPause(500);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     const double esc = msOf([&] { QApplication::sendEvent(&plot->view(), &escape); });
     QElapsedTimer stopping;
@@ -174,6 +186,8 @@ void measureSlowFormula()
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     std::printf("opening the window %6.1f ms, longest pause then %5.1f ms\n", open, opening);
     std::printf("a wheel notch      %6.1f ms, longest pause then %5.1f ms\n", wheel, zoomed);
+    std::printf("Ctrl+Tab, Ctrl+Tab %6.1f ms, %5.1f ms drawn, longest pause then %5.1f ms\n",
+                tabs[0], tabs[1], tabbed);
     std::printf("Esc                %6.1f ms, stopped after %5.1f ms: %s\n", esc,
                 stopping.nsecsElapsed() / 1e6, qPrintable(plot->summary()));
     delete plot;

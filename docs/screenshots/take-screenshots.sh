@@ -105,9 +105,17 @@ open_plot() { # open_plot FORMULA
     plot=$(xdotool search --sync --onlyvisible --name '^Plot #' | head -1)
 }
 
+# The parabola X^2-2 with a hole at X = 1, over -3..3, the readout on the curve.
 start_app
-open_plot 'X^2-2'
-xdotool mousemove --window "$plot" "$(px 420)" "$(px 300)"
+open_plot '(X^2-2)*(X-1)/(X-1)'
+sleep 0.5
+xdotool key alt+f ctrl+a
+xdotool type --delay 20 -- '-3'
+xdotool key alt+t ctrl+a
+xdotool type --delay 20 '3'
+xdotool key Return
+sleep 1
+xdotool mousemove --window "$plot" "$(px 560)" "$(px 300)"
 shot_window "$plot" plot
 stop_app
 

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <thread>
 
 using namespace calculator;
 
@@ -226,14 +229,14 @@ TEST_F(SamplingTest, TheGridHitsTypedDecimals)
     };
     const Case cases[] = {
         {"1/(X-0.1)", -10, 10, 1000, 0.1,
-         "1 of 1001 points have no answer. First message, at X=0.1: / 0 Error"},
+         "1 of 1001 points has no answer. First message, at X=0.1: / 0 Error"},
         {"1/(X-0.1)", -10, 10, 873, 0.1,
-         "1 of 1001 points have no answer. First message, at X=0.1: / 0 Error"},
+         "1 of 1001 points has no answer. First message, at X=0.1: / 0 Error"},
         {"log(X+0.7)", -1, 1, 333, -0.7,
          "61 of 401 points have no answer. First message, at X=-1: ErrorCode #3 LOG, negative "
          "number"},
         {"1/(X+0.7)", -3.0000000000000004, 2.9999999999999996, 600, -0.7,
-         "1 of 601 points have no answer. First message, at X=-0.7: / 0 Error"},
+         "1 of 601 points has no answer. First message, at X=-0.7: / 0 Error"},
     };
     for (const Case &c : cases) {
         const Curve curve = sample(c.formula, c.from, c.to, c.columns);
@@ -337,12 +340,12 @@ TEST_F(SamplingTest, TellsWhereXsDigitsJoinTheTextAroundIt)
          "2X reads 23 = 23; with X as one number, (X), it is refused: Wrong Format @ \"(\", must "
          "be a symbol before open bracket."},
         {"sin X", -20, -10, 1,
-         "1 of 2 points have no answer. First message, at X=-10: Wrong Format @ sin-10, must be "
+         "1 of 2 points has no answer. First message, at X=-10: Wrong Format @ sin-10, must be "
          "a symbol before numbers. At 1 point X's digits join the text around it: at X=-10, sin "
          "X reads sin -10: Wrong Format @ sin-10, must be a symbol before numbers; with X as one "
          "number, (X), it is -0.17364817766693."},
         {"sin X", -2, 0, 2,
-         "1 of 3 points have no answer. At 1 point X's digits join the text around it: at X=-1, "
+         "1 of 3 points has no answer. At 1 point X's digits join the text around it: at X=-1, "
          "sin X reads sin -1, which gives no number; with X as one number, (X), it is "
          "-0.0174524064372835."},
         {"X^2-2", -10, 10, 200, "All 201 points have an answer."},
@@ -497,4 +500,150 @@ TEST_F(SamplingTest, CancelStopsAndKeepsWhatWasDone)
     EXPECT_FALSE(whole.cancelled);
     EXPECT_EQ(told, whole.evaluations);
     EXPECT_LE(whole.evaluations, total);
+}
+
+// The automatic range holds every answer of the grid, at the ends and beside a gap as well;
+// only the spikes beside a pole, which grow without bound, follow the bulk instead.
+TEST_F(SamplingTest, TheAutomaticRangeHoldsEveryAnswerButAPolesSpike)
+{
+    struct Case
+    {
+        const char *formula;
+        double from, to;
+        double holdsLow, holdsHigh; // the range reaches at least these
+        double under;               // and its height stays below this
+    };
+    const Case cases[] = {
+        {"X^20", -10, 10, 0, 1e20, 1.2e20},
+        {"LOG X", -1, 10, -2, 1, 4},
+        {"X^3", -10, 10, -1000, 1000, 2400},
+        {"1/(X^2+0.01)", -10, 10, 0, 100, 120}, // a tall peak, no pole
+        {"tan X", -180, 180, -10, 10, 1000},
+        {"1/(X-1)", -10, 10, -1, 1, 1000},
+        {"1/(X-1)^2", -10, 10, 0, 1, 1000},
+        {"1/X", 0, 10, 0.1, 1, 1000}, // a pole at the range's end
+    };
+    for (const Case &c : cases) {
+        const Curve curve = sample(c.formula, c.from, c.to, 1000);
+        EXPECT_LE(curve.autoRange.low, c.holdsLow) << c.formula;
+        EXPECT_GE(curve.autoRange.high, c.holdsHigh) << c.formula;
+        EXPECT_LT(curve.autoRange.high - curve.autoRange.low, c.under) << c.formula;
+    }
+}
+
+// Where a single X of the grid has no answer and the curve runs on through it, the curve is
+// broken there and a hole is kept at the value it runs through; a pole or the edge of a gap is
+// no hole.
+TEST_F(SamplingTest, AHoleIsFoundWhereTheCurveRunsOnThroughAMissingPoint)
+{
+    struct Case
+    {
+        const char *formula;
+        double from, to;
+        std::vector<CurvePoint> holes;
+    };
+    const Case cases[] = {
+        {"(X^2-1)/(X-1)", -10, 10, {{1, 2}}},
+        {"(X^2-1)/(X-1)", 0.99, 1.01, {{1, 2}}},
+        {"(X^2-1)/(X-1)", -100, 100, {{1, 2}}},
+        {"X/X", -3, 3, {{0, 1}}},
+        {"1/(X-1)", -10, 10, {}},
+        {"1/(X-1)^2", -10, 10, {}},
+        {"LOG X", -10, 10, {}},
+        {"X^2", -10, 10, {}},
+    };
+    for (const Case &c : cases) {
+        const Curve curve = sample(c.formula, c.from, c.to, 1000);
+        ASSERT_EQ(curve.holes.size(), c.holes.size()) << c.formula << " from " << c.from;
+        for (std::size_t i = 0; i < c.holes.size(); ++i) {
+            EXPECT_EQ(curve.holes[i].x, c.holes[i].x) << c.formula;
+            EXPECT_NEAR(curve.holes[i].y, c.holes[i].y, 1e-6) << c.formula;
+            for (const CurvePiece &piece : curve.pieces)
+                EXPECT_FALSE(pieceCrosses(piece, c.holes[i].x)) << c.formula;
+        }
+    }
+}
+
+namespace {
+
+// Four evaluators, each on a calculator of its own, the tasks of a batch taken in an order of
+// their own (the last first), as threads would finish them; slow: each task waits a
+// millisecond first, as a slow formula's point would, so that the refinement goes in batches.
+class ScrambledWorkers : public Workers
+{
+public:
+    ScrambledWorkers(const std::string &formula, bool slow) : m_slow(slow)
+    {
+        for (int i = 0; i < 4; ++i) {
+            m_calculators.push_back(std::make_unique<Calculator>(m_reporter));
+            m_evaluators.push_back(
+                std::make_unique<PointEvaluator>(*m_calculators.back(), formula, "0", "0"));
+        }
+    }
+    std::size_t count() const override { return m_evaluators.size(); }
+    // One task at a time, so at most `most` of them, each on the next evaluator in turn.
+    void share(std::size_t tasks, std::size_t,
+               const std::function<void(std::size_t, PointEvaluator &)> &work) override
+    {
+        for (std::size_t i = 0; i < tasks; ++i) {
+            if (m_slow)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            work(tasks - 1 - i, *m_evaluators[m_next++ % m_evaluators.size()]);
+        }
+    }
+
+private:
+    bool m_slow;
+    std::size_t m_next = 0;
+    RecordingReporter m_reporter;
+    std::vector<std::unique_ptr<Calculator>> m_calculators;
+    std::vector<std::unique_ptr<PointEvaluator>> m_evaluators;
+};
+
+} // namespace
+
+// However the points are spread over workers and in whatever order they come back, the curve
+// is the one a single evaluator draws; a slow formula's refinement in batches still cuts every
+// pole and keeps every riser.
+TEST_F(SamplingTest, TheCurveIsTheSameHoweverTheWorkIsSpread)
+{
+    for (const char *formula : {"tan(X)", "tan X", "LOG X", "1-X^2", "(X^2-1)/(X-1)"}) {
+        const Curve alone = sample(formula, -180, 180, 200);
+        ScrambledWorkers workers(formula, false);
+        CurveRequest request;
+        request.from = -180;
+        request.to = 180;
+        request.columns = 200;
+        CurveSketch sketch;
+        request.sketch = &sketch;
+        const Curve spread = sampleCurve(workers, request);
+        EXPECT_EQ(curveSummary(spread), curveSummary(alone)) << formula;
+        ASSERT_EQ(spread.pieces.size(), alone.pieces.size()) << formula;
+        for (std::size_t i = 0; i < spread.pieces.size(); ++i)
+            EXPECT_EQ(spread.pieces[i].size(), alone.pieces[i].size()) << formula;
+        ASSERT_EQ(spread.answers.size(), alone.answers.size()) << formula;
+        for (std::size_t i = 0; i < spread.answers.size(); ++i) {
+            EXPECT_EQ(spread.answers[i].x, alone.answers[i].x) << formula;
+            EXPECT_EQ(spread.answers[i].point.answer, alone.answers[i].point.answer) << formula;
+        }
+        // Quick work takes no lock for a sketch no one would see.
+        EXPECT_EQ(sketch.version(), 0u) << formula;
+    }
+    ScrambledWorkers slow("tan(X)", true);
+    CurveRequest request;
+    request.from = -180;
+    request.to = 180;
+    request.columns = 500;
+    CurveSketch sketch;
+    request.sketch = &sketch;
+    const Curve batched = sampleCurve(slow, request);
+    EXPECT_EQ(batched.pieces.size(), 3u);
+    for (const CurvePiece &piece : batched.pieces)
+        for (double pole : {-90.0, 90.0})
+            EXPECT_FALSE(pieceCrosses(piece, pole));
+    // Slow work puts every point into the sketch as it comes.
+    std::size_t sketched = 0;
+    for (const CurvePiece &piece : sketch.pieces({-1e300, 1e300}))
+        sketched += piece.size();
+    EXPECT_EQ(sketched, pointsIn(batched));
 }

@@ -60,7 +60,11 @@ TEST_F(TableTest, PointsWithoutAnAnswerAreEmptyAndSummedUp)
     // 1/0 leaves the answer 0 after its message; that 0 is not an answer.
     const Table reciprocal = table("1/X", "-1:1:1");
     EXPECT_EQ(reciprocal.lines, (Lines{"-1\t-1", "0\t", "1\t1"}));
-    EXPECT_EQ(reciprocal.summary, "1 of 3 points have no answer. First message, at X=0: / 0 Error");
+    EXPECT_EQ(reciprocal.summary, "1 of 3 points has no answer. First message, at X=0: / 0 Error");
+    // One point is counted as one.
+    EXPECT_EQ(table("1/X", "0:0:1").summary,
+              "The point has no answer. First message, at X=0: / 0 Error");
+    EXPECT_EQ(table("LOG X", "2:2:1").summary, "");
     EXPECT_TRUE(reporter.messages.empty());
 }
 
@@ -141,7 +145,7 @@ TEST_F(TableTest, RowsAreDecimalsFromFrom)
                                      engine::numberText(double(k) - 100))
             << k;
     EXPECT_EQ(table("1/(X-0.1)", "-10:10:0.1").summary,
-              "1 of 201 points have no answer. First message, at X=0.1: / 0 Error");
+              "1 of 201 points has no answer. First message, at X=0.1: / 0 Error");
     EXPECT_EQ(table("log(X+0.7)", "-10:10:0.1").summary.substr(0, 76),
               "94 of 201 points have no answer. First message, at X=-10: ErrorCode #3 LOG, ");
 }

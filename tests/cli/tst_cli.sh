@@ -191,11 +191,11 @@ check "a table of X^2" 0 $'-2\t4\n-1\t1\n0\t0\n1\t1\n2\t4\n' '' -- "$cli" --tabl
 check "a step that reaches TO within rounding" 0 $'0.8\t0.8\n0.9\t0.9\n1\t1\n' '' -- eval '"$cli" --table 0:1:0.1 x | tail -3'
 check "small steps in exponent form" 0 $'0\t0\n1E-05\t2E-05\n2E-05\t4E-05\n' '' -- "$cli" --table=0:0.00002:0.00001 'x*2'
 check "points without an answer" 1 $'-1\t\n0\t\n1\t0\n' $'quorvane-cli: 2 of 3 points have no answer. First message, at X=-1: ErrorCode #3 LOG, negative number\n' -- "$cli" --table -1:1:1 'log x'
-check "a division by zero is a point without an answer" 1 $'0\t\n1\t1\n' $'quorvane-cli: 1 of 2 points have no answer. First message, at X=0: / 0 Error\n' -- "$cli" --table 0:1:1 '1/x'
+check "a division by zero is a point without an answer" 1 $'0\t\n1\t1\n' $'quorvane-cli: 1 of 2 points has no answer. First message, at X=0: / 0 Error\n' -- "$cli" --table 0:1:1 '1/x'
 check "a stored formula tabulated" 0 $'0\t1\n1\t2\n2\t5\n' '' -- "$cli" --formulas "$work/f.dat" --table 0:2:1 'f(1,X)'
 # X is FROM + k*STEP as a decimal: no row drifts, and a pole at 0.1 is met.
 check "rows on the decimals typed" 0 $'0\t0\n0.1\t1\n0.2\t2\n' '' -- eval '"$cli" --table -10:10:0.1 "X*10" | sed -n 101,103p'
-check "a pole at a typed decimal" 1 $'0\t-10\n0.1\t\n0.2\t10\n' $'quorvane-cli: 1 of 201 points have no answer. First message, at X=0.1: / 0 Error\n' -- eval '(set -o pipefail; "$cli" --table -10:10:0.1 "1/(X-0.1)" | sed -n 101,103p)'
+check "a pole at a typed decimal" 1 $'0\t-10\n0.1\t\n0.2\t10\n' $'quorvane-cli: 1 of 201 points has no answer. First message, at X=0.1: / 0 Error\n' -- eval '(set -o pipefail; "$cli" --table -10:10:0.1 "1/(X-0.1)" | sed -n 101,103p)'
 check "TO a millionth past the last step" 0 $'9999.9\t9999.9\n10000\t10000\n' '' -- eval '"$cli" --table 0:10000.000001:0.1 x | tail -2'
 check "where X's digits join the text around it" 0 $'-2\t5\n-1\t2\n0\t1\n1\t0\n2\t-3\n' $'quorvane-cli: All 5 points have an answer. At 2 points X\'s digits join the text around it: at X=-2, 1-X^2 reads 1--2^2 = 5; with X as one number, (X), it is -3.\n' -- "$cli" --table -2:2:1 '1-X^2'
 # Rows are written as they are worked out: a million rows in little memory, the first at once.

@@ -811,6 +811,16 @@ void TestFrmMain::briefListTogglesTheOuterHeight()
     QCOMPARE(calc.window.outerHeightTwips(), 1605);
     QCOMPARE(calc.window.height(), heightsFor(calc.window).collapsed);
     QCOMPARE(calc.window.width(), 295);
+
+    // Opened near the foot of the screen (as a window scaled up and centred is), the window
+    // moves up for its whole keypad to show, and no further.
+    const QRect room = calc.window.screen()->availableGeometry();
+    calc.window.move(40, room.bottom() - 200);
+    QTRY_COMPARE(calc.window.frameGeometry().top(), room.bottom() - 200);
+    QTest::mouseClick(calc.cmdExtend(), Qt::LeftButton);
+    QTRY_VERIFY(calc.window.frameGeometry().bottom() <= room.bottom());
+    QVERIFY(calc.window.frameGeometry().bottom() >= room.bottom() - 2);
+    QCOMPARE(calc.window.frameGeometry().left(), 40);
 }
 
 void TestFrmMain::popupMenuShowsOnRightRelease_data()

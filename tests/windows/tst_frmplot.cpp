@@ -9,15 +9,16 @@
 #include "windows/plottable.h"
 #include "windows/plotview.h"
 
-#include <QCategoryAxis>
-#include <QChart>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTabWidget>
@@ -25,26 +26,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QThread>
 
-#include <QValueAxis>
 #include <algorithm>
-
 #include <memory>
 
 namespace {
 
-QValueAxis *axis(FrmPlot &plot, Qt::Orientation orientation)
+QCPRange axis(FrmPlot &plot, Qt::Orientation orientation)
 {
-    return qobject_cast<QValueAxis *>(plot.view().chart()->axes(orientation).front());
+    return orientation == Qt::Horizontal ? plot.chart().xRange() : plot.chart().yRange();
 }
 
 QList<QPointF> drawnPoints(FrmPlot &plot)
 {
-    QList<QPointF> points;
-    for (QAbstractSeries *series : plot.chart().curveSeries())
-        if (auto *xy = qobject_cast<QXYSeries *>(series))
-            points += xy->points();
-    return points;
+    return plot.chart().drawnPoints();
 }
 
 // The plot and its table once their points are worked out.
@@ -74,7 +70,7 @@ int drawnColumns(FrmPlot &plot, const QList<double> &xs)
     const QRectF area = chart.plotArea();
     int inked = 0;
     for (const double x : xs) {
-        const QPoint column = view.mapFromScene(chart.mapToScene(chart.positionOf({x, 0})));
+        const QPoint column = chart.positionOf({x, 0}).toPoint();
         bool found = false;
         for (int row = int(area.top()) + 1; row < int(area.bottom()) && !found; ++row) {
             const QColor colour = image.pixelColor(int(column.x() * ratio), int(row * ratio));
@@ -110,9 +106,13 @@ private slots:
     void theReadoutTracesTheCurve();
     void tableListsXAndAnswers();
     void exportsWriteReadableFiles();
+    void theSvgShowsWhatThePngShowsClippedToThePlot();
     void everyBranchOfTanIsDrawnWhateverTheOrderOfDrawZoomAndReset();
     void theAxesAreTickedOnRoundNumbersWithZeroLines();
     void aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped();
+    void aSlowCurveShowsCoarselyAtOnceAndFillsIn();
+    void theJobsRunOnAPoolOfTheirOwnStoppedWhenTheWindowCloses();
+    void theTablePointsAndReadoutTakeTheCurvesAnswers();
     void aLongMessageNeverWidensTheWindowBeyondTheScreen();
     void theWindowFitsASmallScreen();
     void formulaAndMessageTextIsShownAsPlainText();
@@ -122,6 +122,13 @@ private slots:
     void everyMnemonicNamesOneControlAndTheChartHasTheFocus();
     void everyBoxHasAnAccessibleName();
     void aMinimisedPlotComesBack();
+    void theChartHasItsKeysBackAfterAButtonDidItsWork();
+    void theValueBoxesFollowTheViewGreyWhileAutomatic();
+    void aBoxShowsItsNumberWhole();
+    void eachFormulaIsNamedAlikeEverywhere();
+    void theChartStaysPutAsTheLinesBelowItComeAndGo();
+    void aValueBoxStillShowingItsPromptIsSaidOnce();
+    void theLegendNamesExactlyTheFormulasDrawnAfterAnExport();
     void answersUpToTheLargestNumberArePlotted();
 
 private:
@@ -135,6 +142,9 @@ private:
         made->show();
         if (!settled(*made))
             qWarning("the plot's points are still being worked out");
+        // Laid out for what it shows, so that its pixels are where the screen has them.
+        if (!QTest::qWaitFor([&] { return !made->chart().replotPending(); }))
+            qWarning("the chart is still being laid out");
         return made;
     }
 
@@ -210,17 +220,17 @@ void TestFrmPlot::pointsWithoutAnAnswerAreLeftOutAndSummed()
     QVERIFY2(logs->summary().contains(QStringLiteral("points have no answer. First message, "
                                                      "at X=-10:")),
              qPrintable(logs->summary()));
-    // tan X: no series runs across a pole.
+    // tan X: no line runs across a pole.
     auto tangent = plot("tan X");
     child<QLineEdit>(*tangent, "From")->setText(QStringLiteral("-180"));
     child<QLineEdit>(*tangent, "To")->setText(QStringLiteral("180"));
     tangent->draw();
-    for (QAbstractSeries *series : tangent->view().chart()->series())
-        if (auto *line = qobject_cast<QLineSeries *>(series))
-            for (qsizetype i = 1; i < line->count(); ++i)
-                for (double pole : {-90.0, 90.0})
-                    QVERIFY(!(line->at(i - 1).x() < pole && line->at(i).x() > pole));
-    QVERIFY(axis(*tangent, Qt::Vertical)->max() < 100);
+    QVERIFY(settled(*tangent));
+    for (const QList<QPointF> &line : tangent->chart().drawnLines(0))
+        for (qsizetype i = 1; i < line.size(); ++i)
+            for (double pole : {-90.0, 90.0})
+                QVERIFY(!(line[i - 1].x() < pole && line[i].x() > pole));
+    QVERIFY(axis(*tangent, Qt::Vertical).upper < 100);
 }
 
 void TestFrmPlot::wheelZoomsAroundThePointerAndResetGoesBack()
@@ -228,21 +238,20 @@ void TestFrmPlot::wheelZoomsAroundThePointerAndResetGoesBack()
     auto shown = plot("X^2-2");
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
     PlotView &view = shown->view();
-    QChart *chart = view.chart();
-    const QPointF pixel = chart->plotArea().center() + QPointF(60, -30);
-    const QPointF under = chart->mapToValue(pixel);
-    const double low = axis(*shown, Qt::Vertical)->min();
+    const QPointF pixel = view.plotArea().center() + QPointF(60, -30);
+    const QPointF under = view.valueAt(pixel);
+    const double low = axis(*shown, Qt::Vertical).lower;
     view.zoomAround(pixel, 0.5);
     // The value under the pointer stays where it was; the ranges halve around it.
-    QCOMPARE(axis(*shown, Qt::Horizontal)->min(), under.x() - (under.x() + 10) / 2);
-    QCOMPARE(axis(*shown, Qt::Horizontal)->max(), under.x() + (10 - under.x()) / 2);
-    QCOMPARE(axis(*shown, Qt::Vertical)->min(), under.y() - (under.y() - low) / 2);
-    const double left = axis(*shown, Qt::Horizontal)->min();
+    QCOMPARE(axis(*shown, Qt::Horizontal).lower, under.x() - (under.x() + 10) / 2);
+    QCOMPARE(axis(*shown, Qt::Horizontal).upper, under.x() + (10 - under.x()) / 2);
+    QCOMPARE(axis(*shown, Qt::Vertical).lower, under.y() - (under.y() - low) / 2);
+    const double left = axis(*shown, Qt::Horizontal).lower;
     view.panBy({50, 0});
-    QVERIFY(axis(*shown, Qt::Horizontal)->min() < left);
+    QVERIFY(axis(*shown, Qt::Horizontal).lower < left);
     QTest::mouseClick(child<QPushButton>(*shown, "Reset"), Qt::LeftButton);
-    QCOMPARE(axis(*shown, Qt::Horizontal)->min(), -10.0);
-    QCOMPARE(axis(*shown, Qt::Horizontal)->max(), 10.0);
+    QCOMPARE(axis(*shown, Qt::Horizontal).lower, -10.0);
+    QCOMPARE(axis(*shown, Qt::Horizontal).upper, 10.0);
 }
 
 // The marker sits on the curve at the pointer's X, rounded to what a pixel tells apart; the
@@ -256,8 +265,8 @@ void TestFrmPlot::theReadoutTracesTheCurve()
     PlotChart &chart = shown->chart();
     static const QRegularExpression line(QStringLiteral("^X = (\\S+)   answer = (\\S+)$"));
     auto shownX = [&] { return line.match(shown->readout()).captured(1); };
-    const QPoint at = view.mapFromScene(chart.mapToScene(chart.positionOf({1.5, 0})));
-    QTest::mouseMove(view.viewport(), at);
+    const QPoint at = chart.positionOf({1.5, 0}).toPoint();
+    QTest::mouseMove(&view, at);
     QTRY_VERIFY(line.match(shown->readout()).hasMatch());
     // A pixel is about 0.03 wide: two decimals at most tell it apart.
     const QString first = shownX();
@@ -265,10 +274,11 @@ void TestFrmPlot::theReadoutTracesTheCurve()
     QCOMPARE(line.match(shown->readout()).captured(2), QString::number(2 * first.toDouble()));
     QCOMPARE(chart.marker(), QPointF(first.toDouble(), 2 * first.toDouble()));
 
+    // A pixel further, to the X of the curve's answer nearest the marker's column.
     const double pixel = 20 / chart.plotArea().width();
     QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
     QTRY_VERIFY(shownX() != first);
-    QVERIFY(qAbs(shownX().toDouble() - first.toDouble() - pixel) <= 0.011);
+    QVERIFY(qAbs(shownX().toDouble() - first.toDouble() - pixel) <= pixel);
     const QString stepped = shownX();
 
     // A zoom keeps the marker's column, so its X moves towards the middle.
@@ -277,7 +287,7 @@ void TestFrmPlot::theReadoutTracesTheCurve()
     QVERIFY(qAbs(shownX().toDouble() - stepped.toDouble() / 2) < 0.01);
     QCOMPARE(chart.marker()->y(), 2 * shownX().toDouble());
 
-    QTest::mouseMove(view.viewport(), QPoint(2, 2));
+    QTest::mouseMove(&view, QPoint(2, 2));
     QTRY_VERIFY(shown->readout().isEmpty());
     QVERIFY(!chart.marker());
 }
@@ -346,20 +356,30 @@ void TestFrmPlot::exportsWriteReadableFiles()
     const QByteArray drawing = readAll(svg);
     QVERIFY(drawing.contains("<title>X^2-2</title>"));
     QVERIFY(drawing.contains(">X^2-2</text>"));
-    // The parabola is one path of the curve's colour, not a line per pair of points.
+    // The parabola is one line of the curve's colour, not a line per pair of points.
     static const QRegularExpression curve(
-        QStringLiteral("stroke=\"#0046a0\"[^>]*>\\s*<path[^>]*d=\"([^\"]*)\""));
-    QList<QString> paths;
+        QStringLiteral("<polyline points=\"([^\"]*)\"[^>]*stroke=\"#0046a0\""));
+    QList<QString> lines;
     for (const QRegularExpressionMatch &match : curve.globalMatch(QString::fromUtf8(drawing)))
-        paths.append(match.captured(1));
-    QCOMPARE(paths.size(), 1);
-    QVERIFY(paths.front().count(QLatin1Char('L')) > 500);
+        lines.append(match.captured(1));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines.front().count(QLatin1Char(' ')) > 500);
+    // The PDF is one page as large as the PNG, in points.
+    const QString pdf = folder.filePath(QStringLiteral("plot.pdf"));
+    QVERIFY2(shown->exportPdf(pdf, reason), qPrintable(reason));
+    const QByteArray document = readAll(pdf);
+    QVERIFY(document.startsWith("%PDF-"));
+    static const QRegularExpression box(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+    const QRegularExpressionMatch page = box.match(QString::fromLatin1(document));
+    QVERIFY(page.hasMatch());
+    QVERIFY(std::abs(page.captured(1).toDouble() - image.width() * 0.75) <= 1);
+    QVERIFY(std::abs(page.captured(2).toDouble() - image.height() * 0.75) <= 1);
     const QString csv = folder.filePath(QStringLiteral("table.csv"));
     QVERIFY2(shown->table().exportCsv(csv, reason), qPrintable(reason));
     QCOMPARE(readAll(csv), shown->table().csv());
     QVERIFY(readAll(csv).startsWith("X,X^2-2\r\n-10,98\r\n"));
     // Only the finished files are left, nothing half written beside them.
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 4);
     QVERIFY(!shown->exportPng(folder.filePath(QStringLiteral("missing/plot.png")), reason));
     QVERIFY(!reason.isEmpty());
     // A file no one may write is not replaced, by root neither, and the reason says so.
@@ -367,6 +387,79 @@ void TestFrmPlot::exportsWriteReadableFiles()
     QVERIFY(!shown->exportPng(png, reason));
     QVERIFY2(reason.contains(QStringLiteral("write-protected")), qPrintable(reason));
     QVERIFY(QImage(png) == image);
+}
+
+namespace {
+
+// What each square of side pixels of image holds: its mean lightness, and how many of its
+// pixels are in colour (curves and marks; text, axes and grid are grey).
+struct Squares
+{
+    QList<int> lightness;
+    QList<int> coloured;
+};
+
+Squares squaresOf(const QImage &image, int side)
+{
+    Squares squares;
+    for (int top = 0; top + side <= image.height(); top += side)
+        for (int left = 0; left + side <= image.width(); left += side) {
+            int sum = 0, coloured = 0;
+            for (int y = top; y < top + side; ++y)
+                for (int x = left; x < left + side; ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    sum += pixel.lightness();
+                    coloured += pixel.hslSaturation() > 100 && pixel.lightness() < 200;
+                }
+            squares.lightness.append(sum / (side * side));
+            squares.coloured.append(coloured);
+        }
+    return squares;
+}
+
+} // namespace
+
+// The SVG is painted by the chart's own drawing, as the PNG is: rendered, it shows the same in
+// every part of the picture. A curve far beyond the values shown stays inside the plot, off
+// the labels, the legend and the title.
+void TestFrmPlot::theSvgShowsWhatThePngShowsClippedToThePlot()
+{
+    QTemporaryDir folder;
+    auto shown = plot("X^3");
+    QVERIFY(shown->addFormula("0-X^3"));
+    child<QLineEdit>(*shown, "Lowest value")->setText(QStringLiteral("-1"));
+    child<QLineEdit>(*shown, "Highest value")->setText(QStringLiteral("1"));
+    shown->draw();
+    QVERIFY(settled(*shown));
+    QVERIFY(QTest::qWaitFor([&] { return !shown->chart().replotPending(); }));
+    QString reason;
+    const QString pngPath = folder.filePath(QStringLiteral("plot.png"));
+    const QString svgPath = folder.filePath(QStringLiteral("plot.svg"));
+    QVERIFY2(shown->exportPng(pngPath, reason), qPrintable(reason));
+    QVERIFY2(shown->exportSvg(svgPath, reason), qPrintable(reason));
+    const QImage png = QImage(pngPath).convertToFormat(QImage::Format_RGB32);
+    QSvgRenderer renderer(svgPath);
+    QVERIFY(renderer.isValid());
+    QImage svg(png.size(), QImage::Format_RGB32);
+    svg.fill(Qt::white);
+    QPainter painter(&svg);
+    renderer.render(&painter);
+    painter.end();
+    constexpr int side = 12;
+    const Squares fromPng = squaresOf(png, side), fromSvg = squaresOf(svg, side);
+    const int across = png.width() / side;
+    for (qsizetype i = 0; i < fromPng.lightness.size(); ++i) {
+        const QString where =
+            QStringLiteral("square at %1, %2: ").arg(i % across * side).arg(i / across * side);
+        QVERIFY2(std::abs(fromPng.lightness[i] - fromSvg.lightness[i]) <= 16,
+                 qPrintable(where + QStringLiteral("lightness %1 in the PNG, %2 in the SVG")
+                                        .arg(fromPng.lightness[i])
+                                        .arg(fromSvg.lightness[i])));
+        QVERIFY2(std::abs(fromPng.coloured[i] - fromSvg.coloured[i]) <= 6,
+                 qPrintable(where + QStringLiteral("%1 pixels in colour in the PNG, %2 in the SVG")
+                                        .arg(fromPng.coloured[i])
+                                        .arg(fromSvg.coloured[i])));
+    }
 }
 
 // Near its poles tan reaches 1E+15; the chart is handed only what lies near the shown range,
@@ -410,19 +503,18 @@ void TestFrmPlot::theAxesAreTickedOnRoundNumbersWithZeroLines()
 {
     auto shown = plot("X^2-2");
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
-    QCategoryAxis *x = shown->chart().axisX();
-    QStringList labels = x->categoriesLabels();
+    const QStringList labels = shown->chart().xLabels();
     QCOMPARE(labels.front(), QStringLiteral("-10"));
     QVERIFY(labels.contains(QStringLiteral("0")));
-    for (const QString &label : labels)
-        QCOMPARE(x->endValue(label), label.toDouble());
-    QCOMPARE(shown->chart().axisY()->titleText(), QStringLiteral("X^2-2"));
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        QCOMPARE(shown->chart().xTicks().at(i), labels[i].toDouble());
+    QCOMPARE(shown->chart().valueTitle(), QStringLiteral("X^2-2"));
     QCOMPARE(shown->windowTitle(), QStringLiteral("Plot #1"));
     // The zero lines are darker than the grid: the column at X = 0 is grey from top to bottom.
     PlotChart &chart = shown->chart();
     QTest::qWait(20);
     const QImage image = shown->view().grab().toImage();
-    const QPoint zero = shown->view().mapFromScene(chart.mapToScene(chart.positionOf({0, 0})));
+    const QPoint zero = chart.positionOf({0, 0}).toPoint();
     const QRectF area = chart.plotArea();
     const qreal ratio = image.devicePixelRatio();
     int dark = 0;
@@ -455,9 +547,9 @@ void TestFrmPlot::aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped()
     // A zoom replaces the job: the work goes on, for the new range.
     shown->view().zoomAround(shown->chart().plotArea().center(), 0.5);
     // Before the first curve came, the zoom moved from the range asked for, -10 to 10.
-    const QCategoryAxis &x = *shown->chart().axisX();
-    QVERIFY2(std::abs(x.min() + x.max()) < 1e-9 && x.max() - x.min() > 2,
-             qPrintable(QStringLiteral("%1 to %2").arg(x.min()).arg(x.max())));
+    const QCPRange x = shown->chart().xRange();
+    QVERIFY2(std::abs(x.lower + x.upper) < 1e-9 && x.size() > 2,
+             qPrintable(QStringLiteral("%1 to %2").arg(x.lower).arg(x.upper)));
     QTest::qWait(300);
     QVERIFY(shown->busy());
     QTest::keyClick(&shown->view(), Qt::Key_Escape);
@@ -467,20 +559,122 @@ void TestFrmPlot::aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped()
     QVERIFY2(shown->summary().startsWith(QStringLiteral("Stopped after")),
              qPrintable(shown->summary()));
     const QList<QPointF> drawn = drawnPoints(*shown);
-    // What was worked out is in view: the value axis was set by its answers.
-    const QCategoryAxis &y = *shown->chart().axisY();
-    QVERIFY(std::all_of(drawn.begin(), drawn.end(), [&](const QPointF &point) {
-        return point.y() >= y.min() && point.y() <= y.max();
-    }));
-    // Cancel keeps what is drawn.
+    // What was worked out in view is in view: the value axis was set by its answers.
+    const QCPRange y = shown->chart().yRange();
+    const QCPRange shownX = shown->chart().xRange();
+    for (const QPointF &point : drawn)
+        QVERIFY2(point.x() < shownX.lower || point.x() > shownX.upper ||
+                     (point.y() >= y.lower && point.y() <= y.upper),
+                 qPrintable(QStringLiteral("%1, %2 beyond %3 to %4 (%5 drawn)")
+                                .arg(point.x())
+                                .arg(point.y())
+                                .arg(y.lower)
+                                .arg(y.upper)
+                                .arg(drawn.size())));
+    // Cancel keeps what is drawn: the curve as it was, or what the new Draw drew of its own.
     QTest::mouseClick(child<QPushButton>(*shown, "Draw"), Qt::LeftButton);
     QTRY_VERIFY(busy.isVisible());
     QTest::mouseClick(child<QPushButton>(*shown, "BusyCancel"), Qt::LeftButton);
     QTRY_VERIFY(!shown->busy());
-    QCOMPARE(drawnPoints(*shown), drawn);
-    QVERIFY(shown->summary().contains(QStringLiteral("worked out before")));
+    const QList<QPointF> after = drawnPoints(*shown);
+    if (shown->summary().contains(QStringLiteral("worked out before")))
+        QCOMPARE(after, drawn); // nothing of the new Draw was drawn yet
+    else
+        QVERIFY2(shown->summary().contains(QStringLiteral("only those are drawn")) &&
+                     !after.isEmpty(),
+                 qPrintable(shown->summary()));
+    // The chart takes the keys again.
+    QCOMPARE(QApplication::focusWidget(), &shown->view());
     shown->cancelWork();
     QVERIFY(m_rig->reporter.messages.empty());
+}
+
+// The points worked out so far are drawn while the rest come: the ends and the middle first,
+// then the quarters, so that the whole width shows at once, coarsely, and fills in.
+void TestFrmPlot::aSlowCurveShowsCoarselyAtOnceAndFillsIn()
+{
+    m_rig->store.FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
+    m_rig->store.FormulaSlots[2] = sumOf("f(3,X)", 10);
+    auto shown = std::make_unique<FrmPlot>(m_rig->calculator, sumOf("f(2,X)", 10),
+                                           calculator::Variables{"X=", "Y=", "Z="}, 1);
+    shown->setModal(false);
+    shown->show();
+    QTRY_VERIFY(drawnPoints(*shown).size() >= 4);
+    QVERIFY(shown->busy());
+    const QList<QPointF> coarse = drawnPoints(*shown);
+    const auto [left, right] =
+        std::minmax_element(coarse.begin(), coarse.end(),
+                            [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+    QCOMPARE(left->x(), -10.0);
+    QCOMPARE(right->x(), 10.0);
+    // The value axis holds what came so far.
+    const QCPRange y = shown->chart().yRange();
+    QVERIFY(std::all_of(coarse.begin(), coarse.end(), [&](const QPointF &point) {
+        return point.y() >= y.lower && point.y() <= y.upper;
+    }));
+    QTRY_VERIFY(drawnPoints(*shown).size() > coarse.size());
+    QVERIFY(shown->busy());
+    shown->cancelWork();
+    QTRY_VERIFY(!shown->busy());
+}
+
+// The plot's threads are its own, one fewer than the processors and at least one; closing the
+// window stops its work at once and waits for its threads.
+void TestFrmPlot::theJobsRunOnAPoolOfTheirOwnStoppedWhenTheWindowCloses()
+{
+    QCOMPARE(plotjobs::Pool::sizeFor(1), 1);
+    QCOMPARE(plotjobs::Pool::sizeFor(2), 1);
+    QCOMPARE(plotjobs::Pool::sizeFor(4), 3);
+    m_rig->store.FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
+    m_rig->store.FormulaSlots[2] = sumOf("f(3,X)", 10);
+    auto shown = std::make_unique<FrmPlot>(m_rig->calculator, sumOf("f(2,X)", 10),
+                                           calculator::Variables{"X=", "Y=", "Z="}, 1);
+    QCOMPARE(shown->pool().size(), plotjobs::Pool::sizeFor(QThread::idealThreadCount()));
+    QVERIFY(&shown->pool().threads() != QThreadPool::globalInstance());
+    shown->setModal(false);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    QTRY_VERIFY(shown->pool().threads().activeThreadCount() > 0);
+    QVERIFY(shown->busy());
+    // The readout of a column no answer is known for yet is worked out on a job of its own,
+    // which Esc stops as well.
+    QTest::mouseMove(&shown->view(), shown->chart().positionOf({-3.333, 0}).toPoint());
+    QTRY_VERIFY(shown->tracing());
+    QTest::keyClick(&shown->view(), Qt::Key_Escape);
+    QVERIFY(!shown->tracing());
+    QTRY_VERIFY(!shown->busy());
+    QTest::mouseClick(child<QPushButton>(*shown, "Draw"), Qt::LeftButton);
+    QVERIFY(shown->busy());
+    QElapsedTimer closing;
+    closing.start();
+    shown->reject();
+    QVERIFY2(closing.elapsed() < 1000, qPrintable(QString::number(closing.elapsed())));
+    QCOMPARE(shown->pool().threads().activeThreadCount(), 0);
+    QVERIFY(!shown->busy());
+}
+
+// One Draw works each X out once: the points and the table take the curve's answers at its
+// X, and the readout at a column with one of them shows it without working it out again.
+void TestFrmPlot::theTablePointsAndReadoutTakeTheCurvesAnswers()
+{
+    auto shown = plot("X^3-X");
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    QTRY_VERIFY(!shown->findingPoints());
+    // -10 and 10 are grid points as well: nothing is left to work out.
+    QCOMPARE(shown->pointsWorkedOut(), std::size_t(0));
+    QCOMPARE(shown->table().rows().size(), std::size_t(21));
+    QCOMPARE(shown->table().workedOut(), std::size_t(0));
+    QVERIFY(shown->table().csv().startsWith("X,X^3-X\r\n-10,-990\r\n"));
+    // A step off the grid's is worked out.
+    PlotTable &table = shown->table();
+    table.setRange(0, 1);
+    child<QLineEdit>(table, "Step")->setText(QStringLiteral("0.003"));
+    table.fill();
+    QVERIFY(settled(*shown));
+    QVERIFY(table.workedOut() > 300);
+    QTest::mouseMove(&shown->view(), shown->chart().positionOf({2.5, 0}).toPoint());
+    QVERIFY(shown->readout().startsWith(QStringLiteral("X = 2.5")));
+    QVERIFY(!shown->tracing());
 }
 
 // On a 640 x 480 screen the window once needed 711 pixels of width, and its Close button lay
@@ -491,6 +685,19 @@ void TestFrmPlot::theWindowFitsASmallScreen()
     const QSize least = shown->minimumSizeHint();
     QVERIFY2(least.width() <= 640 && least.height() <= 480,
              qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+    // Opened reaching beyond the screen's edge, it is placed within the screen, frame and all;
+    // moved by the user afterwards, it goes where it is moved.
+    auto placed = std::make_unique<FrmPlot>(m_rig->calculator, "X",
+                                            calculator::Variables{"X=", "Y=", "Z="}, 1);
+    placed->setModal(false);
+    const QRect room = shown->screen()->availableGeometry();
+    placed->move(room.right() - 100, room.bottom() - 100);
+    placed->show();
+    QTRY_VERIFY2(room.contains(placed->frameGeometry()),
+                 qPrintable(QStringLiteral("%1, %2").arg(placed->x()).arg(placed->y())));
+    placed->move(room.right() - 100, room.top());
+    QTRY_COMPARE(placed->frameGeometry().left(), room.right() - 100);
+    QVERIFY(settled(*placed));
 }
 
 // A long first message once opened the window wider than the screen.
@@ -520,7 +727,8 @@ void TestFrmPlot::formulaAndMessageTextIsShownAsPlainText()
             shown->summary().contains(QStringLiteral("<H1>")));
     for (const char *name : {"Summary", "Readout", "TableStatus"})
         QCOMPARE(child<QLabel>(*shown, name)->textFormat(), Qt::PlainText);
-    QCOMPARE(shown->chart().axisY()->titleText(), QStringLiteral("&lt;h1&gt;BIG&lt;hr&gt;"));
+    // The chart draws its titles as plain text.
+    QCOMPARE(shown->chart().valueTitle(), QStringLiteral("<h1>BIG<hr>"));
     auto *grid = child<QTableWidget>(shown->table(), "Table");
     QVERIFY(grid->rowCount() > 0);
     QTextDocument tip;
@@ -554,18 +762,30 @@ void TestFrmPlot::rangesTheCalculatorCannotWorkWithAreRefused()
                  qPrintable(shown->summary()));
         QCOMPARE(drawnPoints(*shown), before);
     }
-    // A tiny range that doubles still tell apart is drawn, its labels right to their lines.
-    child<QLineEdit>(*shown, "From")->setText(QStringLiteral("1"));
-    child<QLineEdit>(*shown, "To")->setText(QStringLiteral("1.000000001"));
-    child<QLineEdit>(*shown, "Lowest value")->clear();
-    child<QLineEdit>(*shown, "Highest value")->clear();
-    shown->draw();
-    QVERIFY(settled(*shown));
-    QVERIFY(shown->summary().startsWith(QStringLiteral("All ")));
-    QCategoryAxis *x = shown->chart().axisX();
-    QVERIFY(x->count() >= 2);
-    for (const QString &label : x->categoriesLabels())
-        QCOMPARE(x->endValue(label), label.toDouble());
+    // A tiny range that doubles still tell apart is drawn, its labels right to their lines;
+    // so are ranges beyond the chart library's own (1E-280 to 1E+250), and a zoom in them.
+    for (const auto &[from, to] : {std::pair{"1", "1.000000001"}, std::pair{"-1E-300", "1E-300"},
+                                   std::pair{"1E+300", "1.5E+300"}}) {
+        child<QLineEdit>(*shown, "From")->setText(QLatin1String(from));
+        child<QLineEdit>(*shown, "To")->setText(QLatin1String(to));
+        child<QLineEdit>(*shown, "Lowest value")->clear();
+        child<QLineEdit>(*shown, "Highest value")->clear();
+        shown->draw();
+        QVERIFY(settled(*shown));
+        QVERIFY2(shown->summary().startsWith(QStringLiteral("All ")), qPrintable(shown->summary()));
+        QVERIFY(QTest::qWaitFor([&] { return !shown->chart().replotPending(); }));
+        QCOMPARE(shown->chart().xRange().lower, engine::strictRead(from).value());
+        QVERIFY(!drawnPoints(*shown).isEmpty());
+        const QStringList labels = shown->chart().xLabels();
+        QVERIFY2(labels.size() >= 2, from);
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            QCOMPARE(shown->chart().xTicks().at(i), labels[i].toDouble());
+        const QCPRange before = shown->chart().xRange();
+        shown->view().zoomAround(shown->chart().plotArea().center(), 0.5);
+        QVERIFY2(shown->chart().xRange().upper - shown->chart().xRange().lower <
+                     0.6 * (before.upper - before.lower),
+                 from);
+    }
 }
 
 void TestFrmPlot::theBoxesAndTheTableFollowTheView()
@@ -643,7 +863,7 @@ void TestFrmPlot::everyMnemonicNamesOneControlAndTheChartHasTheFocus()
     QVERIFY(child<QWidget>(*shown, "ChartOutline")->isVisible());
     // + zooms at once.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
-    QVERIFY(shown->chart().axisX()->max() < 10);
+    QVERIFY(shown->chart().xRange().upper < 10);
 }
 
 // Buttons and labels are named after their captions; the boxes, the chart and the table
@@ -657,6 +877,7 @@ void TestFrmPlot::everyBoxHasAnAccessibleName()
     for (QAbstractScrollArea *area : shown->findChildren<QAbstractScrollArea *>())
         if (!qobject_cast<QHeaderView *>(area)) // read out by their captions
             controls.append(area);
+    controls.append(&shown->view());
     for (QWidget *control : controls)
         QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
 }
@@ -666,6 +887,219 @@ void TestFrmPlot::aMinimisedPlotComesBack()
     auto shown = plot("X");
     shown->setWindowState(Qt::WindowMinimized);
     QTRY_VERIFY(!(shown->windowState() & Qt::WindowMinimized));
+}
+
+// After Reset, Draw, an export or Add formula the chart's keys work again: + and - zoom and
+// the arrows move the view, nothing is typed into a box and the focus stays on the chart.
+void TestFrmPlot::theChartHasItsKeysBackAfterAButtonDidItsWork()
+{
+    auto shown = plot("X^2-2");
+    QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+    PlotChart &chart = shown->chart();
+    for (const char *name : {"Reset", "Draw", "ExportPng", "ExportSvg", "AddFormula"}) {
+        if (QByteArray(name).startsWith("Export") || QByteArray(name) == "AddFormula")
+            m_watch->closeNext([](QWidget *) {});
+        QTest::mouseClick(child<QPushButton>(*shown, name), Qt::LeftButton);
+        QVERIFY(settled(*shown));
+        // The window's focus, which it gives back once active again after a dialog.
+        QVERIFY2(shown->focusWidget() == &shown->view(), name);
+        const QCPRange before = chart.xRange();
+        QTest::keyClick(shown->focusWidget(), Qt::Key_Plus);
+        QVERIFY2(chart.xRange().size() < before.size(), name);
+        QTest::keyClick(shown->focusWidget(), Qt::Key_Minus);
+        QTest::keyClick(shown->focusWidget(), Qt::Key_Left);
+        QVERIFY2(chart.xRange().lower < before.lower, name);
+        QCOMPARE(shown->focusWidget(), &shown->view());
+        for (const char *box : {"From", "To", "Lowest value", "Highest value"})
+            QVERIFY(!child<QLineEdit>(*shown, box)->text().contains(QLatin1Char('+')));
+        QVERIFY(child<QLineEdit>(*shown, "Lowest value")->text().isEmpty());
+    }
+    // Back on the Plot tab from another, the chart has the keys.
+    auto *tabs = child<QTabWidget>(*shown, "");
+    tabs->setCurrentIndex(1);
+    tabs->setCurrentIndex(0);
+    QCOMPARE(shown->focusWidget(), &shown->view());
+}
+
+// After a zoom or a pan the value boxes follow the view as the X boxes do, to the digits a
+// pixel row tells apart: as grey hints while the value range is automatic, as their text once
+// it was typed; Reset goes back to the range drawn.
+void TestFrmPlot::theValueBoxesFollowTheViewGreyWhileAutomatic()
+{
+    auto shown = plot("X");
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    auto *low = child<QLineEdit>(*shown, "Lowest value");
+    auto *high = child<QLineEdit>(*shown, "Highest value");
+    const auto near = [&](const QString &text, double value) {
+        const double row = shown->chart().yRange().size() / shown->chart().plotArea().height();
+        return std::abs(text.toDouble() - value) <= row;
+    };
+    shown->view().zoomAround(shown->chart().plotArea().center(), 0.5);
+    QVERIFY(low->text().isEmpty() && high->text().isEmpty());
+    QVERIFY2(near(low->placeholderText(), shown->chart().yRange().lower),
+             qPrintable(low->placeholderText()));
+    QVERIFY(near(high->placeholderText(), shown->chart().yRange().upper));
+    low->setText(QStringLiteral("-4"));
+    high->setText(QStringLiteral("4"));
+    QTest::mouseClick(child<QPushButton>(*shown, "Draw"), Qt::LeftButton);
+    QVERIFY(settled(*shown));
+    shown->view().zoomAround(shown->chart().plotArea().center(), 0.5);
+    QVERIFY2(near(low->text(), shown->chart().yRange().lower) && near(low->text(), -2),
+             qPrintable(low->text()));
+    QVERIFY(near(high->text(), shown->chart().yRange().upper) && near(high->text(), 2));
+    shown->view().panBy({0, 50});
+    QVERIFY(near(low->text(), shown->chart().yRange().lower));
+    QTest::mouseClick(child<QPushButton>(*shown, "Reset"), Qt::LeftButton);
+    QCOMPARE(low->text(), QStringLiteral("-4"));
+    QCOMPARE(high->text(), QStringLiteral("4"));
+}
+
+// A box is as wide as the number it holds or its hint, and the window widens with it.
+void TestFrmPlot::aBoxShowsItsNumberWhole()
+{
+    auto shown = plot("X");
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    const int before = shown->width();
+    auto *from = child<QLineEdit>(*shown, "From");
+    for (const char *text : {"123456.1", "-1.00000000001E+00", "-1234567890.12345"}) {
+        from->setText(QLatin1String(text));
+        // Room for the whole text besides the box's frame and margins.
+        const int room = from->fontMetrics().horizontalAdvance(from->text()) + 4;
+        QTRY_VERIFY2(
+            from->width() >= room,
+            qPrintable(
+                QStringLiteral("%1: %2 wide for %3").arg(text).arg(from->width()).arg(room)));
+    }
+    // The window widens as far as the screen allows; only beyond that do the tabs scroll.
+    auto *area = child<QScrollArea>(*shown, "TabsArea");
+    QTRY_VERIFY(shown->width() == shown->maximumWidth() ||
+                area->horizontalScrollBar()->maximum() == 0);
+    QVERIFY(shown->width() >= before);
+    QVERIFY(shown->frameGeometry().width() <= shown->screen()->availableSize().width());
+    for (const char *name : {"Lowest value", "Highest value"}) {
+        auto *box = child<QLineEdit>(*shown, name);
+        QVERIFY(box->width() >= box->fontMetrics().horizontalAdvance(box->placeholderText()) + 4);
+    }
+}
+
+// With several formulas each is named as the others: in the value axis's title, the legend,
+// the table's columns, the summary, and the readout, which reads the curve nearest the pointer.
+void TestFrmPlot::eachFormulaIsNamedAlikeEverywhere()
+{
+    auto shown = plot("X");
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    auto *grid = child<QTableWidget>(shown->table(), "Table");
+    QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("X"));
+    QVERIFY(shown->addFormula("10-X"));
+    QVERIFY(settled(*shown));
+    QVERIFY(QTest::qWaitFor([&] { return !shown->chart().replotPending(); }));
+    QCOMPARE(shown->chart().valueTitle(), QStringLiteral("X; 10-X"));
+    QCOMPARE(shown->chart().legendNames(), QStringList({"X", "10-X"}));
+    QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("X"));
+    QCOMPARE(grid->horizontalHeaderItem(2)->text(), QStringLiteral("10-X"));
+    const QStringList lines = shown->summary().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("X: All ")), qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("10-X: All ")), qPrintable(lines[1]));
+    PlotChart &chart = shown->chart();
+    // At X = 3 the curves are 4 apart: the pointer a little beside each picks it.
+    static const QRegularExpression line(
+        QStringLiteral("^(\\S+):   X = (\\S+)   answer = (\\S+)$"));
+    QTest::mouseMove(&shown->view(), chart.positionOf({3, 3.5}).toPoint());
+    QTRY_VERIFY(line.match(shown->readout()).hasMatch());
+    QRegularExpressionMatch read = line.match(shown->readout());
+    QCOMPARE(read.captured(1), QStringLiteral("X"));
+    QVERIFY(std::abs(read.captured(2).toDouble() - 3) < 0.05);
+    QCOMPARE(read.captured(3), read.captured(2));
+    QTest::mouseMove(&shown->view(), chart.positionOf({3, 6.5}).toPoint());
+    QTRY_VERIFY(line.match(shown->readout()).captured(1) == QStringLiteral("10-X"));
+    read = line.match(shown->readout());
+    QCOMPARE(read.captured(3).toDouble(), 10 - read.captured(2).toDouble());
+    QCOMPARE(chart.marker()->y(), 10 - read.captured(2).toDouble());
+}
+
+// The lines under the chart keep their room: the chart does not move as the readout comes and
+// goes, a slow plot's progress shows and hides, or the summary changes.
+void TestFrmPlot::theChartStaysPutAsTheLinesBelowItComeAndGo()
+{
+    m_rig->store.FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
+    m_rig->store.FormulaSlots[2] = sumOf("f(3,X)", 10);
+    auto shown = std::make_unique<FrmPlot>(m_rig->calculator, sumOf("f(2,X)", 10),
+                                           calculator::Variables{"X=", "Y=", "Z="}, 1);
+    shown->setModal(false);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    PlotView &view = shown->view();
+    const QRect where = view.geometry();
+    QTRY_VERIFY(shown->busyRow().isVisible());
+    QCOMPARE(view.geometry(), where);
+    shown->cancelWork();
+    QTRY_VERIFY(!shown->busy());
+    QCOMPARE(view.geometry(), where);
+    QTest::mouseMove(&view, view.plotArea().center().toPoint());
+    QTRY_VERIFY(!shown->readout().isEmpty());
+    QCOMPARE(view.geometry(), where);
+    QTest::mouseMove(&view, QPoint(1, 1));
+    QTRY_VERIFY(shown->readout().isEmpty());
+    QCOMPARE(view.geometry(), where);
+    // A summary of one line for a range refused, then the stopped plot's again.
+    child<QLineEdit>(*shown, "To")->setText(QStringLiteral("-20"));
+    shown->draw();
+    QCOMPARE(view.geometry(), where);
+    child<QLineEdit>(*shown, "To")->setText(QStringLiteral("10"));
+    shown->draw();
+    QTRY_VERIFY(shown->busyRow().isVisible());
+    QCOMPARE(view.geometry(), where);
+    shown->cancelWork();
+    QTRY_VERIFY(!shown->busy());
+    QCOMPARE(view.geometry(), where);
+}
+
+// The editor's boxes start with their prompts: a formula in Y or Z plotted with a prompt left
+// there has no answer anywhere, and the plot says once, above the summary, what to do.
+void TestFrmPlot::aValueBoxStillShowingItsPromptIsSaidOnce()
+{
+    const QString y = QStringLiteral("The editor's Y box still holds its prompt \"Y=\": type a "
+                                     "number there to plot a formula in Y.");
+    auto inY = plot("X+Y");
+    QVERIFY2(inY->summary().startsWith(y + QLatin1Char('\n')), qPrintable(inY->summary()));
+    QCOMPARE(inY->summary().count(QStringLiteral("prompt")), 1);
+    QVERIFY(inY->summary().contains(QStringLiteral("points have no answer")));
+    auto both = plot("X+y*z");
+    QVERIFY2(both->summary().startsWith(QStringLiteral(
+                 "The editor's Y and Z boxes still hold their prompts \"Y=\" and \"Z=\"")),
+             qPrintable(both->summary()));
+    // A number in the box, or a formula without the letter, needs no word.
+    for (auto &shown : {plot("X+Y", {"X=", "2", "Z="}), plot("X*2")})
+        QVERIFY2(shown->summary().startsWith(QStringLiteral("All ")), qPrintable(shown->summary()));
+    // A formula added in Y is said of too.
+    auto added = plot("X");
+    QVERIFY(added->addFormula("Y"));
+    QVERIFY(settled(*added));
+    QVERIFY(added->summary().startsWith(y));
+}
+
+// An export leaves the legend as it was: after rounds of exports and added formulas it names
+// each formula drawn once, and so does the PNG.
+void TestFrmPlot::theLegendNamesExactlyTheFormulasDrawnAfterAnExport()
+{
+    QTemporaryDir folder;
+    auto shown = plot("X+1");
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    QString reason;
+    QStringList drawn{"X+1"};
+    for (const char *formula : {"2*X", "3*X", "4*X"}) {
+        QVERIFY(shown->exportSvg(folder.filePath(QStringLiteral("plot.svg")), reason));
+        QVERIFY(shown->exportPng(folder.filePath(QStringLiteral("plot.png")), reason));
+        QVERIFY(shown->addFormula(formula));
+        QVERIFY(settled(*shown));
+        drawn.append(QLatin1String(formula));
+        QCOMPARE(shown->chart().legendNames(), drawn);
+    }
+    QVERIFY(shown->exportSvg(folder.filePath(QStringLiteral("plot.svg")), reason));
+    const QByteArray svg = readAll(folder.filePath(QStringLiteral("plot.svg")));
+    for (const QString &formula : drawn)
+        QCOMPARE(svg.count(QByteArray(">") + formula.toUtf8() + "</text>"), 1);
 }
 
 // Answers up to the largest number, where the value range's margins would pass it: a plot

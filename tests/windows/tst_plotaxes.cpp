@@ -14,6 +14,8 @@ class TestPlotAxes : public QObject
 private slots:
     void ticksFallOnOneTwoFiveStepsThroughZero_data();
     void ticksFallOnOneTwoFiveStepsThroughZero();
+    void eachAxisCarriesFiveToTenLabelsThatDoNotTouch_data();
+    void eachAxisCarriesFiveToTenLabelsThatDoNotTouch();
     void labelsAreTheExactDecimalOfTheirLine_data();
     void labelsAreTheExactDecimalOfTheirLine();
     void aPixelIsToldApartByTheFewestDigits();
@@ -67,6 +69,46 @@ void TestPlotAxes::ticksFallOnOneTwoFiveStepsThroughZero()
         // The line lies where its label says, to the last digit of a double.
         QCOMPARE(tick.value, tick.label.toDouble());
     }
+}
+
+// The step is chosen from the axis's length and its labels' room: as many labels as fit, up
+// to ten, none touching the next; a label 7 pixels a character wide across, 15 high along.
+void TestPlotAxes::eachAxisCarriesFiveToTenLabelsThatDoNotTouch_data()
+{
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<double>("pixels");
+    QTest::addColumn<bool>("across");
+    QTest::addColumn<QString>("labels");
+    QTest::newRow("tan over two turns")
+        << -360.0 << 360.0 << 700.0 << true << "-300 -200 -100 0 100 200 300";
+    QTest::newRow("the same, narrow") << -360.0 << 360.0 << 160.0 << true << "-200 0 200";
+    QTest::newRow("-10 to 10") << -10.0 << 10.0 << 700.0 << true << "-10 -5 0 5 10";
+    QTest::newRow("long labels") << 1.0 << 1.0 + 3e-11 << 700.0 << true
+                                 << "1 1.00000000001E+00 1.00000000002E+00 1.00000000003E+00";
+    QTest::newRow("long labels, narrow")
+        << 1.0 << 1.0 + 3e-11 << 300.0 << true << "1 1.00000000002E+00";
+    QTest::newRow("a tall value axis") << 0.0 << 100.0 << 400.0 << false << "0 20 40 60 80 100";
+    QTest::newRow("a low value axis") << 0.0 << 100.0 << 100.0 << false << "0 50 100";
+    QTest::newRow("before layout") << -10.0 << 10.0 << 0.0 << true << "-10 -5 0 5 10";
+}
+
+void TestPlotAxes::eachAxisCarriesFiveToTenLabelsThatDoNotTouch()
+{
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(double, pixels);
+    QFETCH(bool, across);
+    QFETCH(QString, labels);
+    const auto extent = [&](const QString &label) { return across ? 7.0 * label.size() : 15.0; };
+    constexpr double gap = 9;
+    const std::vector<plotaxes::Tick> ticks =
+        plotaxes::ticksFitting(low, high, pixels, extent, gap);
+    QCOMPARE(joined(ticks), labels);
+    QVERIFY(ticks.size() <= std::size_t(plotaxes::kMostLabels));
+    for (std::size_t i = 1; i < ticks.size() && pixels > 0; ++i)
+        QVERIFY((ticks[i].value - ticks[i - 1].value) * pixels / (high - low) >=
+                (extent(ticks[i].label) + extent(ticks[i - 1].label)) / 2 + gap);
 }
 
 void TestPlotAxes::labelsAreTheExactDecimalOfTheirLine_data()

@@ -10,16 +10,11 @@
 #include "windows/plotview.h"
 
 #include <QApplication>
-#include <QCategoryAxis>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPushButton>
-#include <QScatterSeries>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -73,11 +68,6 @@ QString consoleLines(calculator::Calculator &calculator, const std::string &form
     return lines;
 }
 
-QPoint viewPointOf(FrmPlot &plot, QPointF chartPosition)
-{
-    return plot.view().mapFromScene(plot.chart().mapToScene(chartPosition));
-}
-
 } // namespace
 
 class TestPlotPoints : public QObject
@@ -97,6 +87,7 @@ private slots:
     void aRowOrAMarkChosenPutsTheReadoutThere();
     void ctrlCCopiesTheSelectedRowsAsTabSeparatedText();
     void moreThanTwoHundredPointsListTheFirstAndSayHowManyMore();
+    void theCountOfPointsInViewIsWhole();
     void anAddedFormulaIsDrawnNamedTabulatedAndCrossed();
     void addFormulaTakesAStoredFormula();
     void findingThePointsCanBeStopped();
@@ -118,6 +109,9 @@ private:
         }
         if (!settled(*made))
             qWarning("the plot's points are still being worked out");
+        // Laid out for what it shows, so that its pixels are where the screen has them.
+        if (!QTest::qWaitFor([&] { return !made->chart().replotPending(); }))
+            qWarning("the chart is still being laid out");
         return made;
     }
 
@@ -146,16 +140,15 @@ void TestPlotPoints::theCubicListsItsThreeZerosAndTwoTurnsEachMarked()
     QCOMPARE(marks[1].kind, MarkKind::Maximum);
     QCOMPARE(*marks[1].value, 3.0);
     QCOMPARE(marks[3].kind, MarkKind::Minimum);
-    QCOMPARE(shown->chart().markSeries(MarkKind::Zero)->count(), 3);
-    QCOMPARE(shown->chart().markSeries(MarkKind::Maximum)->points(), QList<QPointF>({{-1, 3}}));
-    QCOMPARE(shown->chart().markSeries(MarkKind::Minimum)->points(), QList<QPointF>({{1, -1}}));
-    const QSet<int> shapes{int(shown->chart().markSeries(MarkKind::Zero)->markerShape()),
-                           int(shown->chart().markSeries(MarkKind::Minimum)->markerShape()),
-                           int(shown->chart().markSeries(MarkKind::Maximum)->markerShape()),
-                           int(shown->chart().markSeries(MarkKind::Pole)->markerShape()),
-                           int(shown->chart().markSeries(MarkKind::Jump)->markerShape()),
-                           int(shown->chart().markSeries(MarkKind::Gap)->markerShape())};
-    QCOMPARE(shapes.size(), 6);
+    QCOMPARE(shown->chart().markPoints(MarkKind::Zero).size(), 3);
+    QCOMPARE(shown->chart().markPoints(MarkKind::Maximum), QList<QPointF>({{-1, 3}}));
+    QCOMPARE(shown->chart().markPoints(MarkKind::Minimum), QList<QPointF>({{1, -1}}));
+    // Each kind of the finder has a shape of its own.
+    const MarkKind kinds[] = {MarkKind::Zero, MarkKind::Minimum, MarkKind::Maximum,
+                              MarkKind::Pole, MarkKind::Jump,    MarkKind::Gap};
+    for (std::size_t a = 0; a < std::size(kinds); ++a)
+        for (std::size_t b = a + 1; b < std::size(kinds); ++b)
+            QVERIFY(markPath(kinds[a]) != markPath(kinds[b]));
 }
 
 // The window finds the points as the console does, on the same grid; a gap or a pole is
@@ -220,7 +213,7 @@ void TestPlotPoints::marksAndListFollowAZoomAndAPan()
     QVERIFY(settled(*shown));
     QCOMPARE(listed(*shown)[0].x, QStringLiteral("1.4142135623731"));
     QCOMPARE(chart.marks().size(), std::size_t(1));
-    QCOMPARE(chart.markSeries(MarkKind::Minimum)->count(), 0);
+    QCOMPARE(chart.markPoints(MarkKind::Minimum).size(), 0);
     // Panned to the right, away from every point.
     view.panBy({-chart.plotArea().width() * 2, 0});
     QTRY_COMPARE(listed(*shown).size(), 0);
@@ -242,16 +235,16 @@ void TestPlotPoints::aRowOrAMarkChosenPutsTheReadoutThere()
     // A click on the right zero's mark, on the Plot tab: its row is chosen too.
     const PlotChart::Mark zero = shown->chart().marks().at(2);
     QCOMPARE(zero.kind, MarkKind::Zero);
-    const QPoint at = viewPointOf(*shown, shown->chart().markPosition(zero));
-    QTest::mouseClick(shown->view().viewport(), Qt::LeftButton, {}, at + QPoint(2, 1));
+    const QPoint at = shown->chart().markPosition(zero).toPoint();
+    QTest::mouseClick(&shown->view(), Qt::LeftButton, {}, at + QPoint(2, 1));
     QVERIFY2(shown->readout().startsWith(QStringLiteral("X = 1.4142135623731   answer = ")),
              qPrintable(shown->readout()));
     QCOMPARE(list.selectionModel()->selectedRows().size(), 1);
     QCOMPARE(list.selectionModel()->selectedRows().front().row(), 2);
     // Away from every mark a click chooses nothing.
     const QList<QModelIndex> before = list.selectionModel()->selectedRows();
-    QTest::mouseClick(shown->view().viewport(), Qt::LeftButton, {},
-                      viewPointOf(*shown, shown->chart().positionOf({-5, 20})));
+    QTest::mouseClick(&shown->view(), Qt::LeftButton, {},
+                      shown->chart().positionOf({-5, 20}).toPoint());
     QCOMPARE(list.selectionModel()->selectedRows(), before);
 }
 
@@ -280,17 +273,45 @@ void TestPlotPoints::moreThanTwoHundredPointsListTheFirstAndSayHowManyMore()
     QVERIFY(all > 200);
     QCOMPARE(shown->points().list().rowCount(), 200);
     QCOMPARE(shown->points().status(),
-             QStringLiteral("200 points in view. sin(X*1000) has %1 more points in view than "
+             QStringLiteral("%1 points in view. sin(X*1000) has %2 more points in view than "
                             "the 200 listed.")
+                 .arg(all)
                  .arg(all - 200));
     QCOMPARE(shown->chart().marks().size(), std::size_t(200));
+}
+
+// The count says how many are in view, whatever the list holds, in words that fit it.
+void TestPlotPoints::theCountOfPointsInViewIsWhole()
+{
+    PlotPointsTab tab;
+    tab.setFormulas({QStringLiteral("sin(X*1000)")});
+    const struct
+    {
+        std::size_t listed, more;
+        const char *status;
+    } cases[] = {
+        {0, 0, "No points in view."},
+        {1, 0, "1 point in view."},
+        {200, 1, "201 points in view. sin(X*1000) has 1 more point in view than the 200 listed."},
+        {200, 7, "207 points in view. sin(X*1000) has 7 more points in view than the 200 listed."},
+    };
+    for (const auto &c : cases) {
+        plotpoints::Found found;
+        plotpoints::Group group;
+        group.listed.assign(c.listed,
+                            calculator::FoundPoint{calculator::PointKind::Zero, 0, 0, "0"});
+        group.more = c.more;
+        found.groups.push_back(group);
+        tab.showFound(found);
+        QCOMPARE(tab.status(), QString::fromLatin1(c.status));
+    }
 }
 
 void TestPlotPoints::anAddedFormulaIsDrawnNamedTabulatedAndCrossed()
 {
     auto shown = plot("X^3-3*X+1");
     PlotChart &chart = shown->chart();
-    QVERIFY(!chart.legend()->isVisible());
+    QVERIFY(chart.legendNames().isEmpty());
     QVERIFY(shown->addFormula("X^2-2"));
     QVERIFY(settled(*shown));
 
@@ -298,17 +319,10 @@ void TestPlotPoints::anAddedFormulaIsDrawnNamedTabulatedAndCrossed()
     QCOMPARE(chart.curveCount(), std::size_t(2));
     QVERIFY(chart.curveColour(0) != chart.curveColour(1));
     for (std::size_t curve : {0, 1}) {
-        const QList<QAbstractSeries *> series = chart.curveSeries(curve);
-        auto *line = qobject_cast<QLineSeries *>(series.front());
-        QVERIFY(line && line->count() > 100);
-        QCOMPARE(line->pen().color(), chart.curveColour(curve));
+        QVERIFY(chart.drawnLines(curve).front().size() > 100);
+        QCOMPARE(chart.curveGraph(curve)->pen().color(), chart.curveColour(curve));
     }
-    QVERIFY(chart.legend()->isVisible());
-    QStringList named;
-    for (QLegendMarker *marker : chart.legend()->markers())
-        if (marker->isVisible())
-            named.append(marker->label());
-    QCOMPARE(named, QStringList({"X^3-3*X+1", "X^2-2"}));
+    QCOMPARE(chart.legendNames(), QStringList({"X^3-3*X+1", "X^2-2"}));
 
     // One answer column per formula.
     PlotTable &table = shown->table();
@@ -338,7 +352,7 @@ void TestPlotPoints::anAddedFormulaIsDrawnNamedTabulatedAndCrossed()
     QCOMPARE(rows[9].x, QStringLiteral("1"));
     QCOMPARE(rows[9].answer, QStringLiteral("-1"));
     QVERIFY(!shown->points().list().isColumnHidden(3));
-    QCOMPARE(chart.markSeries(MarkKind::Crossing)->count(), 3);
+    QCOMPARE(chart.markPoints(MarkKind::Crossing).size(), 3);
     QVERIFY(shown->points().csv().startsWith("Kind,X,To,Answer,Formula\r\n"));
     // The first formula is still the one the window was opened with.
     QCOMPARE(shown->formula(), std::string("X^3-3*X+1"));
