@@ -2,8 +2,13 @@
 foreach(dialog_test tst_frmformula tst_frmhelp tst_frmabout tst_frmplot)
     quorvane_window_test(${dialog_test} ${dialog_test}.cpp dialogtestsupport.h editorrig.h)
 endforeach()
-# The plot's SVG export is rendered to compare it with the PNG.
-target_link_libraries(tst_frmplot PRIVATE Qt6::Svg)
+# The plot's SVG export is rendered to compare it with the PNG, where Qt SVG is built.
+if(TARGET Qt6::Svg)
+    target_link_libraries(tst_frmplot PRIVATE Qt6::Svg)
+    target_compile_definitions(tst_frmplot PRIVATE QUORVANE_HAVE_QT_SVG=1)
+else()
+    target_compile_definitions(tst_frmplot PRIVATE QUORVANE_HAVE_QT_SVG=0)
+endif()
 # the plot hands the chart what its pixel columns show
 quorvane_window_test(tst_plotthinning tst_plotthinning.cpp)
 # where the plot's axis lines fall and what their labels say
