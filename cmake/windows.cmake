@@ -71,7 +71,12 @@ if(CMAKE_CROSSCOMPILING)
     configure_file(cmake/wine-run.in ${PROJECT_BINARY_DIR}/wine-run @ONLY
                    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                     WORLD_READ WORLD_EXECUTE)
-    # A test program is asked for its tests when CTest runs, not while building, so that a
-    # build needs no wine.
+    # The prefix is made once, while building: made at the first test, it would take longer
+    # than CTest waits for a program to list its tests.
+    add_custom_command(OUTPUT ${QUORVANE_WINEPREFIX}/.quorvane-ready
+                       COMMAND ${PROJECT_BINARY_DIR}/wine-run cmd /c exit
+                       COMMENT "Making the tests' wine prefix")
+    add_custom_target(quorvane_wine_prefix ALL DEPENDS ${QUORVANE_WINEPREFIX}/.quorvane-ready)
+    # A test program is asked for its tests when CTest runs, not each time it is linked.
     set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 endif()
