@@ -3,45 +3,36 @@
 # the licences. `cmake --install build-windows --prefix FOLDER` fills FOLDER; scripts/windows
 # packs it into the installer and the portable zip.
 
-# The programs' own libraries, found by reading what each file imports (objdump), in the
-# folders where they were built; Windows' own libraries stay out.
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${CMAKE_OBJDUMP})
-
 set(programs quorvane-cli)
 if(QUORVANE_DESKTOP)
     list(APPEND programs quorvane)
 endif()
-install(TARGETS ${programs} RUNTIME_DEPENDENCY_SET quorvane_libraries RUNTIME DESTINATION .)
+install(TARGETS ${programs} RUNTIME DESTINATION .)
 
 get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
 get_filename_component(qt_bin ${qt_core_dll} DIRECTORY)
 get_filename_component(qt_prefix ${qt_bin} DIRECTORY)
 set(plugins)
 if(QUORVANE_DESKTOP)
-    set(plugins ${qt_prefix}/plugins/platforms/qwindows.dll
-                ${qt_prefix}/plugins/styles/qwindowsvistastyle.dll
-                ${qt_prefix}/plugins/imageformats/qjpeg.dll)
     install(FILES ${qt_prefix}/plugins/platforms/qwindows.dll DESTINATION platforms)
     install(FILES ${qt_prefix}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
     # The about box's picture is a JPEG.
     install(FILES ${qt_prefix}/plugins/imageformats/qjpeg.dll DESTINATION imageformats)
+    set(plugins ${qt_prefix}/plugins/platforms/qwindows.dll
+                ${qt_prefix}/plugins/styles/qwindowsvistastyle.dll
+                ${qt_prefix}/plugins/imageformats/qjpeg.dll)
 endif()
-# The plugins' libraries are the programs' (Qt's own); they are read all the same.
-install(RUNTIME_DEPENDENCY_SET quorvane_libraries
-    PRE_INCLUDE_REGEXES "^Qt6" "^libQCustomPlot" "^libstdc\\+\\+" "^libgcc_s" "^libwinpthread"
-    PRE_EXCLUDE_REGEXES ".*"
-    DIRECTORIES ${quorvane_runtime_folders}
-    RUNTIME DESTINATION .)
-if(plugins)
-    install(CODE "
-        file(GET_RUNTIME_DEPENDENCIES LIBRARIES ${plugins}
-             RESOLVED_DEPENDENCIES_VAR found UNRESOLVED_DEPENDENCIES_VAR missing
-             PRE_INCLUDE_REGEXES \"^Qt6\" PRE_EXCLUDE_REGEXES \".*\"
-             DIRECTORIES ${qt_bin})
-        file(INSTALL \${found} DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")")
-endif()
+# Every library the programs and the plugins load, beside the programs (cmake/windowsdlls.cmake).
+set(loaders)
+foreach(program ${programs})
+    list(APPEND loaders $<TARGET_FILE:${program}>)
+endforeach()
+list(APPEND loaders ${plugins})
+install(CODE "execute_process(COMMAND \${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP}
+                  \"-DFILES=${loaders}\" \"-DFOLDERS=${quorvane_runtime_folders}\"
+                  \"-DFOLDER=\${CMAKE_INSTALL_PREFIX}\"
+                  -P ${PROJECT_SOURCE_DIR}/cmake/windowsdlls.cmake
+                  COMMAND_ERROR_IS_FATAL ANY)")
 
 file(WRITE ${PROJECT_BINARY_DIR}/generated/qt.conf "[Paths]\nPrefix = .\nPlugins = .\n")
 install(FILES ${PROJECT_BINARY_DIR}/generated/qt.conf DESTINATION .)

@@ -62,33 +62,35 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     export DISPLAY=$display
     sleep 1
     "$wine" "$folder/quorvane.exe" >/dev/null 2>&1 &
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quorvane' 2>/dev/null | head -1)
+    # Wine names its windows' class after the program; the caption changes every 3 s.
+    window=$(timeout 60 xdotool search --sync --onlyvisible --classname quorvane.exe 2>/dev/null | head -1)
     check "the calculator opens its window" test -n "$window"
     if [[ -n $window ]]; then
         sleep 2
         import -window root "$shots/calculator.png" 2>/dev/null
-        xdotool windowfocus --sync "$window" 2>/dev/null
-        xdotool key ctrl+e
-        editor=$(timeout 20 xdotool search --sync --onlyvisible --name '^Formula' 2>/dev/null | head -1)
+        # Clicked where the controls lie, in pixels from the window's corner (twips / 15):
+        # without a window manager, wine gives keys to the window clicked.
+        xdotool key --window "$window" ctrl+e
+        editor=$(timeout 20 xdotool search --sync --onlyvisible --name '^Formula Editor' 2>/dev/null | head -1)
         check "the formula editor opens" test -n "$editor"
         if [[ -n $editor ]]; then
-            xdotool windowfocus --sync "$editor" 2>/dev/null
+            xdotool mousemove --window "$editor" 203 44 click 1
             xdotool type --delay 40 'x*2+1'
             sleep 0.5
             import -window root "$shots/editor.png" 2>/dev/null
-            xdotool key alt+o
+            xdotool mousemove --window "$editor" 355 75 click 1 # OK
             for _ in $(seq 50); do [[ -f $folder/Quorvane-Formula.dat ]] && break; sleep 0.2; done
         fi
         check "OK saves the formulas beside the program" test -f "$folder/Quorvane-Formula.dat"
         check "the saved formula is the one typed" grep -q '^x \* 2 + 1' "$folder/Quorvane-Formula.dat"
         # An Enter in the window adds to the history beside it.
-        xdotool windowfocus --sync "$window" 2>/dev/null
+        xdotool mousemove --window "$window" 148 25 click 1
         xdotool type --delay 40 'f(1,3)'
         xdotool key Return
-        for _ in $(seq 50); do [[ -f $folder/Quorvane-History.txt ]] && break; sleep 0.2; done
+        for _ in $(seq 50); do [[ -s $folder/Quorvane-History.txt ]] && break; sleep 0.2; done
         import -window root "$shots/answer.png" 2>/dev/null
-        check "the history lies beside the program" grep -q $'^f(1,3)\t7' "$folder/Quorvane-History.txt"
-        xdotool windowclose "$window" 2>/dev/null || xdotool key --window "$window" alt+F4
+        check "the answer and the history beside the program" grep -q $'^f(1,3)\t7$' "$folder/Quorvane-History.txt"
+        xdotool windowclose "$window" 2>/dev/null
     fi
     "$wineserver" -w
 else
