@@ -62,6 +62,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     export DISPLAY=$display
     sleep 1
     "$wine" "$folder/quorvane.exe" >/dev/null 2>&1 &
+    calculator=$!
     # Wine names its windows' class after the program; the caption changes every 3 s.
     window=$(timeout 60 xdotool search --sync --onlyvisible --classname quorvane.exe 2>/dev/null | head -1)
     check "the calculator opens its window" test -n "$window"
@@ -90,7 +91,16 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
         for _ in $(seq 50); do [[ -s $folder/Quorvane-History.txt ]] && break; sleep 0.2; done
         import -window root "$shots/answer.png" 2>/dev/null
         check "the answer and the history beside the program" grep -q $'^f(1,3)\t7$' "$folder/Quorvane-History.txt"
-        xdotool windowclose "$window" 2>/dev/null
+        # Closed as its close box closes it (WM_CLOSE): taking its X window away, as xdotool's
+        # windowclose does, leaves wine's window and the program running.
+        "$wine" taskkill /IM quorvane.exe >/dev/null 2>&1
+        closed=""
+        for _ in $(seq 100); do
+            kill -0 "$calculator" 2>/dev/null || { closed=1; break; }
+            sleep 0.2
+        done
+        check "the calculator closes" test -n "$closed"
+        [[ -n $closed ]] || "$wineserver" -k
     fi
     "$wineserver" -w
 else
