@@ -1,8 +1,9 @@
+#include "app/desktopidentity.h"
 #include "files/datalocation.h"
 #include "windows/frmmain.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QDir>
 #include <QLocale>
 
 #include <clocale>
@@ -16,10 +17,12 @@ int main(int argc, char *argv[])
     // conversions that take none, and these keep any that slipped in from following it.
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
-    // Lets the desktop match the window to its launcher and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quorvane"));
-    const std::filesystem::path folder(
-        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    declareDesktopIdentity();
+    // In the system's own form (backslashes on Windows), as messages then show it; the path
+    // is built from UTF-8, which holds every character of a Windows name.
+    const QByteArray folderName =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toUtf8();
+    const std::filesystem::path folder(std::u8string(folderName.begin(), folderName.end()));
     FrmMain window(files::dataLocation(folder));
     window.Form_Load();
     return app.exec();

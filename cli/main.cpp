@@ -1,3 +1,4 @@
+#include "cli/console.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/printreporter.h"
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,16 +28,22 @@ int explain(int code)
     const std::string text = engine::explanationOfCode(code) + "\n";
     if (engine::numberedEntry(code) != nullptr)
         return print(text);
-    std::fputs(text.c_str(), stderr);
+    writeText(stderr, text);
     return 2;
 }
 
 int run(int argc, char **argv)
 {
+    prepareConsole();
+    std::vector<std::string> arguments = programArguments(argc, argv);
+    std::vector<char *> pointers;
+    for (std::string &argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
     Options options;
-    if (auto error = parseOptions(argc, argv, options)) {
+    if (auto error = parseOptions(int(arguments.size()), pointers.data(), options)) {
         printProblem(*error);
-        std::fputs(kUsageHint, stderr);
+        writeText(stderr, kUsageHint);
         return 2;
     }
     if (options.help)

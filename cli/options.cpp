@@ -52,7 +52,8 @@ std::optional<std::string> parseOption(int argc, char **argv, int &i, Options &o
         std::optional<std::string_view> file = optionValue("--formulas", argc, argv, i);
         if (!file || file->empty())
             return "--formulas needs a FILE";
-        options.formulaFile = std::string(*file);
+        // The argument is UTF-8 (on Linux, the bytes of the name as given).
+        options.formulaFile = std::filesystem::path(std::u8string(file->begin(), file->end()));
     } else if (isOption(arg, "--explain")) {
         std::optional<std::string_view> code = optionValue("--explain", argc, argv, i);
         options.explainCode = code ? wholeNumber(*code) : std::nullopt;

@@ -1,5 +1,7 @@
 #include "cli/output.h"
 
+#include "cli/console.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +11,7 @@ bool Output::write(std::string_view text)
     if (failed())
         return false;
     errno = 0;
-    return check(std::fwrite(text.data(), 1, text.size(), stdout) == text.size());
+    return check(writeText(stdout, text));
 }
 
 bool Output::writeLine(std::string_view line)
@@ -22,7 +24,7 @@ bool Output::flush()
     if (failed())
         return false;
     errno = 0;
-    return check(std::fflush(stdout) == 0);
+    return check(flushText(stdout));
 }
 
 bool Output::check(bool written)

@@ -1,5 +1,6 @@
 #include "cli/printreporter.h"
 
+#include "cli/console.h"
 #include "cli/escape.h"
 #include "cli/output.h"
 
@@ -35,13 +36,12 @@ void PrintReporter::write(const std::string &line)
 {
     // Answers written so far go out first, so that both streams read in order when merged.
     m_answers.flush();
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+    writeText(stderr, line + "\n");
     std::fflush(stderr);
 }
 
 void printProblem(const std::string &text)
 {
-    std::fputs(("quorvane-cli: " + escapeControls(text) + "\n").c_str(), stderr);
+    writeText(stderr, "quorvane-cli: " + escapeControls(text) + "\n");
     std::fflush(stderr);
 }

@@ -1,6 +1,7 @@
 #include "cli/session.h"
 
 #include "calculator/silentreporter.h"
+#include "cli/console.h"
 #include "cli/escape.h"
 #include "cli/linereader.h"
 #include "cli/prompt.h"
@@ -12,18 +13,10 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <unistd.h>
 
 namespace {
 
 constexpr std::chrono::milliseconds kTableFlushInterval{100};
-
-std::filesystem::path programFolder()
-{
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path(error) : self.parent_path();
-}
 
 // Written without allocating: memory has just run out.
 void reportOutOfMemory(const char *kind, std::size_t number)
@@ -44,7 +37,7 @@ Session::Session()
     : m_location(files::dataLocation(programFolder())), m_reporter(m_output),
       m_calculator(m_location, m_reporter)
 {
-    m_flushEachLine = isatty(STDOUT_FILENO) || isatty(STDIN_FILENO);
+    m_flushEachLine = isConsole(1) || isConsole(0);
 }
 
 // Messages about the program's own start, such as its data file, come from the program, not
@@ -127,7 +120,7 @@ void Session::runArguments(const std::vector<std::string> &formulas)
 
 void Session::runInput(bool useHistory)
 {
-    if (isatty(STDIN_FILENO))
+    if (isConsole(0))
         runTerminal(useHistory);
     else
         runPipe();
@@ -160,7 +153,7 @@ void Session::runTable(const plot::TableRange &range, const std::string &formula
 
 void Session::runPipe()
 {
-    LineReader reader(STDIN_FILENO);
+    LineReader reader(0);
     std::string line;
     for (;;) {
         LineReader::Result result = LineReader::Result::End;

@@ -294,7 +294,7 @@ std::string numberText(double value)
         return std::string(buffer, out);
     }
     const auto [number, exponent] = fifteenDigits(magnitude);
-    char digits[24];
+    char digits[24] = {}; // written by writeUnsigned; set, so no compiler takes it for unread
     char *digitsEnd = writeUnsigned(digits, number);
     while (digitsEnd[-1] == '0')
         --digitsEnd; // no trailing zeros; the first digit is never 0

@@ -1,3 +1,5 @@
+// Reading a data file on Linux; datafile_windows.cpp does the same on Windows, and
+// datafiletext.cpp holds what both share.
 #include "files/datafile.h"
 
 #include "files/uniquefd.h"
@@ -36,23 +38,6 @@ std::string whyNotReadable(const struct stat &info)
 }
 
 } // namespace
-
-std::vector<std::string_view> splitLines(std::string_view bytes)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.push_back(bytes.substr(start));
-            break;
-        }
-        lines.push_back(bytes.substr(start, end - start));
-        const bool crLf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
-        start = end + (crLf ? 2 : 1);
-    }
-    return lines;
-}
 
 FileContents readDataFile(const std::filesystem::path &file)
 {
@@ -102,17 +87,6 @@ std::string systemReason(int error)
     if (kC == locale_t(0))
         return std::generic_category().message(error);
     return strerror_l(error, kC);
-}
-
-std::string systemFailure(std::string_view what, int error)
-{
-    return std::string(what) + ": " + systemReason(error);
-}
-
-std::string displayPath(const std::filesystem::path &path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
 }
 
 } // namespace files

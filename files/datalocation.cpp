@@ -1,3 +1,5 @@
+// Where the data files live on Linux: the XDG base directories. datalocation_windows.cpp does
+// the same on Windows, and datalocationrule.cpp holds the rule both follow.
 #include "files/datalocation.h"
 
 #include <cerrno>
@@ -47,11 +49,6 @@ void createPrivateFolders(const std::filesystem::path &folder)
 
 } // namespace
 
-std::filesystem::path dataFilePath(const std::filesystem::path &programFolder)
-{
-    return programFolder / kDataFileName;
-}
-
 bool dataFileExists(const std::filesystem::path &path)
 {
     struct stat info = {};
@@ -82,51 +79,6 @@ bool folderIsWritable(const std::filesystem::path &folder)
     if (!std::filesystem::is_directory(folder, error))
         return false;
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-}
-
-// With no usable HOME there is no folder of the user's to turn to; the file stays beside the
-// program, where saving reports its failure as any other failed save, and the program runs on.
-std::filesystem::path chooseDataFile(const std::filesystem::path &programFolder,
-                                     bool programFolderWritable,
-                                     const EnvironmentLookup &environment)
-{
-    if (!programFolderWritable) {
-        if (std::optional<std::filesystem::path> userFolder = userDataFolder(environment))
-            return *userFolder / kDataFileName;
-    }
-    return dataFilePath(programFolder);
-}
-
-std::filesystem::path dataFileLocation(const std::filesystem::path &programFolder,
-                                       const EnvironmentLookup &environment)
-{
-    return dataLocation(programFolder, environment).file;
-}
-
-std::optional<std::filesystem::path>
-DataLocation::earlierCopyOf(const std::filesystem::path &savedFile) const
-{
-    if (!readOnlyProgramFolder)
-        return std::nullopt;
-    const std::filesystem::path copy = *readOnlyProgramFolder / savedFile.filename();
-    if (copy == savedFile || !dataFileExists(copy))
-        return std::nullopt;
-    return copy;
-}
-
-DataLocation chooseDataLocation(const std::filesystem::path &programFolder,
-                                bool programFolderWritable, const EnvironmentLookup &environment)
-{
-    DataLocation location{chooseDataFile(programFolder, programFolderWritable, environment), {}};
-    if (location.file != dataFilePath(programFolder))
-        location.readOnlyProgramFolder = programFolder;
-    return location;
-}
-
-DataLocation dataLocation(const std::filesystem::path &programFolder,
-                          const EnvironmentLookup &environment)
-{
-    return chooseDataLocation(programFolder, folderIsWritable(programFolder), environment);
 }
 
 void prepareDataFolder(const std::filesystem::path &file)

@@ -41,10 +41,18 @@ public:
     bool replace(std::string_view bytes, std::string &reason);
 
 private:
+#ifdef _WIN32
+    // filereplacement_windows.cpp: the file behind any links, and the old file held locked.
+    FileReplacement(std::filesystem::path target, UniqueFd lock);
+
+    std::filesystem::path m_target;
+    UniqueFd m_lock;
+#else
     FileReplacement(UniqueFd folder, std::string name);
 
     UniqueFd m_folder;
     std::string m_name;
+#endif
 };
 
 } // namespace files

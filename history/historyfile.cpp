@@ -4,49 +4,44 @@
 #include "files/datalocation.h"
 #include "files/filelock.h"
 #include "files/filereplacement.h"
+#include "files/openfile.h"
 #include "files/uniquefd.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <functional>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace history {
 
 namespace {
 
+using files::FileAccess;
 using files::FileContents;
+using files::FileStatus;
+using files::SystemError;
 using files::UniqueFd;
 
-std::string failure(const std::string &what)
+std::string failure(const std::string &what, SystemError error)
 {
-    return what + ": " + files::systemReason(errno);
+    return what + ": " + files::reasonOf(error);
 }
 
 bool sameFile(int descriptor, const std::filesystem::path &file)
 {
-    struct stat opened
-    {
-    };
-    struct stat named
-    {
-    };
-    return ::fstat(descriptor, &opened) == 0 && ::stat(file.c_str(), &named) == 0 &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+    SystemError error;
+    const std::optional<FileStatus> opened = files::statusOf(descriptor, error);
+    const std::optional<FileStatus> named = files::statusAt(file, true, error);
+    return opened && named && opened->device == named->device && opened->inode == named->inode;
 }
 
 // Opens and locks the file. Another program may have renamed a new file into place while this
 // one waited for the lock; the lock then holds the old file, so the path is opened again.
-// Non-blocking, so that a pipe planted at the name cannot hold the program at the open.
-UniqueFd openLocked(const std::filesystem::path &file, int flags, std::string &reason)
+UniqueFd openLocked(const std::filesystem::path &file, FileAccess access, std::string &reason)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        UniqueFd opened(::open(file.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666));
+        SystemError error;
+        UniqueFd opened = files::openFile(file, access, error);
         if (!opened.valid()) {
-            reason = failure("it cannot be opened");
+            reason = failure("it cannot be opened", error);
             return {};
         }
         if (!files::lockExclusively(opened.get(), "another program's change to it", reason))
@@ -123,28 +118,26 @@ std::string encodeAll(const std::vector<HistoryEntry> &entries)
 // off again, so that no half line becomes an entry nobody typed.
 bool appendAll(int descriptor, std::string_view bytes, std::string &reason)
 {
-    struct stat before
-    {
-    };
-    if (::fstat(descriptor, &before) != 0) {
-        reason = failure("it cannot be examined");
+    SystemError error;
+    const std::optional<FileStatus> before = files::statusOf(descriptor, error);
+    if (!before) {
+        reason = failure("it cannot be examined", error);
         return false;
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        const long long written =
+            files::appendSome(descriptor, bytes.data() + done, bytes.size() - done, error);
         if (written > 0) {
             done += std::size_t(written);
             continue;
         }
-        if (written < 0 && errno == EINTR)
-            continue;
-        const int error = written < 0 ? errno : ENOSPC;
-        if (::ftruncate(descriptor, before.st_size) != 0) {
-            reason = failure("writing failed, and the part written could not be taken back");
+        const std::string why = written < 0 ? files::reasonOf(error) : "No space left on device";
+        if (!files::truncateFile(descriptor, before->size, error)) {
+            reason = failure("writing failed, and the part written could not be taken back", error);
             return false;
         }
-        reason = "writing failed: " + files::systemReason(error);
+        reason = "writing failed: " + why;
         return false;
     }
     return true;
@@ -155,7 +148,8 @@ bool appendAll(int descriptor, std::string_view bytes, std::string &reason)
 bool endsOpenLine(int descriptor, std::uint64_t size)
 {
     char last = '\n';
-    return size > 0 && ::pread(descriptor, &last, 1, off_t(size - 1)) == 1 && last != '\n';
+    SystemError error;
+    return size > 0 && files::readAt(descriptor, &last, 1, size - 1, error) == 1 && last != '\n';
 }
 
 bool readRange(int descriptor, std::uint64_t from, std::uint64_t to, std::string &bytes,
@@ -164,12 +158,11 @@ bool readRange(int descriptor, std::uint64_t from, std::uint64_t to, std::string
     bytes.resize(std::size_t(to - from));
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t got =
-            ::pread(descriptor, bytes.data() + done, bytes.size() - done, off_t(from + done));
-        if (got < 0 && errno == EINTR)
-            continue;
+        SystemError error;
+        const long long got = files::readAt(descriptor, bytes.data() + done, bytes.size() - done,
+                                               from + done, error);
         if (got < 0) {
-            reason = failure("it cannot be read");
+            reason = failure("it cannot be read", error);
             return false;
         }
         if (got == 0)
@@ -188,7 +181,7 @@ std::string lastBytes(std::string_view text)
 }
 
 // The mark at the first size bytes of the open file.
-bool markAt(int descriptor, const struct stat &status, std::uint64_t size, std::size_t entries,
+bool markAt(int descriptor, const FileStatus &status, std::uint64_t size, std::size_t entries,
             HistoryFileMark &mark, std::string &reason)
 {
     std::string before;
@@ -196,17 +189,16 @@ bool markAt(int descriptor, const struct stat &status, std::uint64_t size, std::
         size > HistoryFileMark::kComparedBytes ? size - HistoryFileMark::kComparedBytes : 0;
     if (!readRange(descriptor, from, size, before, reason))
         return false;
-    mark = {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino), size, entries,
-            std::move(before)};
+    mark = {status.device, status.inode, size, entries, std::move(before)};
     return true;
 }
 
 // The whole file, or its newest kLargestHistoryFile bytes from the first line that starts in
 // them. A last line without line end counts: a person may have written the file.
-bool readWhole(int descriptor, const struct stat &status, HistoryFileMark &mark, HistoryRead &read,
+bool readWhole(int descriptor, const FileStatus &status, HistoryFileMark &mark, HistoryRead &read,
                std::string &reason)
 {
-    const auto size = std::uint64_t(status.st_size);
+    const std::uint64_t size = status.size;
     const std::uint64_t from = size > kLargestHistoryFile ? size - kLargestHistoryFile : 0;
     // From the byte before, so that a line starting right at from is not taken for a part.
     const std::uint64_t start = from == 0 ? 0 : from - 1;
@@ -221,8 +213,8 @@ bool readWhole(int descriptor, const struct stat &status, HistoryFileMark &mark,
     read.entries = decodeHistory(text);
     read.replaced = true;
     read.cutShort = from > 0;
-    mark = {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino), start + bytes.size(),
-            read.entries.size(), lastBytes(bytes)};
+    mark = {status.device, status.inode, start + bytes.size(), read.entries.size(),
+            lastBytes(bytes)};
     return true;
 }
 
@@ -254,20 +246,20 @@ bool readAppended(int descriptor, std::uint64_t size, HistoryFileMark &mark, His
 bool readSinceMark(int descriptor, HistoryFileMark &mark, HistoryRead &read, std::string &reason,
                    std::uint64_t mostRead = kLargestHistoryFile)
 {
-    struct stat status
-    {
-    };
-    if (::fstat(descriptor, &status) != 0) {
-        reason = failure("it cannot be examined");
+    SystemError error;
+    const std::optional<FileStatus> status = files::statusOf(descriptor, error);
+    if (!status) {
+        reason = failure("it cannot be examined", error);
         return false;
     }
-    if (!S_ISREG(status.st_mode)) {
-        reason = S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not a plain file";
+    if (status->kind != FileStatus::Kind::File) {
+        reason = status->kind == FileStatus::Kind::Folder ? "it is a folder, not a file"
+                                                          : "it is not a plain file";
         return false;
     }
-    const auto size = std::uint64_t(status.st_size);
-    const bool sameAsMarked = std::uint64_t(status.st_dev) == mark.device &&
-                              std::uint64_t(status.st_ino) == mark.inode && size >= mark.size;
+    const std::uint64_t size = status->size;
+    const bool sameAsMarked =
+        status->device == mark.device && status->inode == mark.inode && size >= mark.size;
     bool appended = false;
     if (sameAsMarked && size - mark.size <= mostRead &&
         !readAppended(descriptor, size, mark, read, appended, reason))
@@ -278,7 +270,7 @@ bool readSinceMark(int descriptor, HistoryFileMark &mark, HistoryRead &read, std
         read.unread = true;
         return true;
     }
-    return readWhole(descriptor, status, mark, read, reason);
+    return readWhole(descriptor, *status, mark, read, reason);
 }
 
 } // namespace
@@ -342,11 +334,17 @@ std::optional<HistoryRead> HistoryFile::readSince(HistoryFileMark &mark, std::st
     // mark no longer matches and the file is read whole.
     const std::filesystem::path &source =
         m_earlierCopy && !files::dataFileExists(m_file) ? *m_earlierCopy : m_file;
-    // Non-blocking, so that a pipe planted at the name cannot hold the program at the open.
-    const UniqueFd opened(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    SystemError error;
+    const UniqueFd opened = files::openFile(source, FileAccess::Read, error);
     if (!opened.valid()) {
-        if (errno != ENOENT) {
-            reason = failure("it cannot be opened");
+        // A folder cannot be opened as a file on Windows; it is told as on Linux.
+        const std::optional<FileStatus> there = files::statusAt(source, true, error);
+        if (there && there->kind == FileStatus::Kind::Folder) {
+            reason = "it is a folder, not a file";
+            return std::nullopt;
+        }
+        if (!files::isMissing(error)) {
+            reason = failure("it cannot be opened", error);
             return std::nullopt;
         }
         HistoryRead none;
@@ -401,17 +399,16 @@ HistoryFile::Appended HistoryFile::append(const HistoryEntry &entry, HistoryFile
     if (!startFromEarlierCopy(reason))
         return Appended::Failed;
     files::prepareDataFolder(m_file);
-    const UniqueFd locked = openLocked(m_file, O_RDWR | O_APPEND | O_CREAT, reason);
+    const UniqueFd locked = openLocked(m_file, FileAccess::Append, reason);
     if (!locked.valid() || !readSinceMark(locked.get(), mark, news, reason, mostRead))
         return Appended::Failed;
-    struct stat status
-    {
-    };
-    if (::fstat(locked.get(), &status) != 0) {
-        reason = failure("it cannot be examined");
+    SystemError error;
+    const std::optional<FileStatus> status = files::statusOf(locked.get(), error);
+    if (!status) {
+        reason = failure("it cannot be examined", error);
         return Appended::Failed;
     }
-    const auto size = std::uint64_t(status.st_size);
+    const std::uint64_t size = status->size;
     std::string line = endsOpenLine(locked.get(), size) ? "\n" : "";
     line += encodeHistoryEntry(entry) + '\n';
     if (size + line.size() > kLargestHistoryFile)
@@ -434,7 +431,7 @@ HistoryFile::Appended HistoryFile::append(const HistoryEntry &entry, HistoryFile
     std::vector<HistoryEntry> closed = decodeHistory(open);
     news.entries.insert(news.entries.end(), std::make_move_iterator(closed.begin()),
                         std::make_move_iterator(closed.end()));
-    if (!markAt(locked.get(), status, size + line.size(), mark.entries + closed.size() + 1, mark,
+    if (!markAt(locked.get(), *status, size + line.size(), mark.entries + closed.size() + 1, mark,
                 reason))
         mark = {}; // read whole next time
     return Appended::Yes;
@@ -457,7 +454,7 @@ bool HistoryFile::rewrite(const Change &change, HistoryFileMark &mark,
         files::FileReplacement::begin(m_file, reason);
     if (!replacement)
         return false;
-    const UniqueFd locked = openLocked(m_file, O_RDONLY, reason);
+    const UniqueFd locked = openLocked(m_file, FileAccess::Read, reason);
     if (!locked.valid())
         return false;
     HistoryFileMark read;
@@ -474,15 +471,13 @@ bool HistoryFile::rewrite(const Change &change, HistoryFileMark &mark,
     std::string bytes = encodeAll(entries);
     if (!replacement->replace(bytes, reason))
         return false;
-    struct stat status
-    {
-    };
-    if (::stat(m_file.c_str(), &status) != 0) {
+    SystemError error;
+    const std::optional<FileStatus> status = files::statusAt(m_file, true, error);
+    if (!status) {
         mark = {};
         return true; // the next read finds whatever is there now
     }
-    mark = {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino), bytes.size(),
-            entries.size(), lastBytes(bytes)};
+    mark = {status->device, status->inode, bytes.size(), entries.size(), lastBytes(bytes)};
     return true;
 }
 
@@ -550,33 +545,31 @@ bool HistoryFile::removeFile(std::string &reason) const
     // Without the file its earlier copy would be read again: the file is emptied instead.
     if (m_earlierCopy && files::dataFileExists(*m_earlierCopy))
         return clear(reason);
-    struct stat status
-    {
-    };
-    if (::lstat(m_file.c_str(), &status) != 0) {
-        if (errno == ENOENT)
+    SystemError error;
+    const std::optional<FileStatus> status = files::statusAt(m_file, false, error);
+    if (!status) {
+        if (files::isMissing(error))
             return true;
-        reason = failure("it cannot be examined");
+        reason = failure("it cannot be examined", error);
         return false;
     }
-    if (S_ISLNK(status.st_mode)) {
-        struct stat target
-        {
-        };
-        if (::stat(m_file.c_str(), &target) != 0)
-            return errno == ENOENT; // a link to nothing holds no history
-        if (!S_ISREG(target.st_mode)) {
+    if (status->kind == FileStatus::Kind::Link) {
+        const std::optional<FileStatus> target = files::statusAt(m_file, true, error);
+        if (!target)
+            return files::isMissing(error); // a link to nothing holds no history
+        if (target->kind != FileStatus::Kind::File) {
             reason = "it leads to something that is not a plain file";
             return false;
         }
         return clear(reason);
     }
-    if (!S_ISREG(status.st_mode)) {
-        reason = S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not a plain file";
+    if (status->kind != FileStatus::Kind::File) {
+        reason = status->kind == FileStatus::Kind::Folder ? "it is a folder, not a file"
+                                                          : "it is not a plain file";
         return false;
     }
-    if (::unlink(m_file.c_str()) != 0) {
-        reason = failure("it cannot be removed");
+    if (!files::removeFile(m_file, error)) {
+        reason = failure("it cannot be removed", error);
         return false;
     }
     return true;

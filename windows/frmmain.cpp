@@ -1,5 +1,6 @@
 #include "windows/frmmain.h"
 
+#include "files/datafile.h"
 #include "settings/historysettings.h"
 #include "windows/accessiblenames.h"
 #include "windows/dialogtools.h"
@@ -638,9 +639,9 @@ void FrmMain::watchHistoryFile()
     if (!m_history.keepsBetweenRuns() || !m_history.fileUsable())
         return;
     const std::filesystem::path &file = m_history.file().path();
-    const QString folderName =
-        QFile::decodeName(QByteArray::fromStdString(file.parent_path().native()));
-    const QString fileName = QFile::decodeName(QByteArray::fromStdString(file.native()));
+    // By their UTF-8 names, which hold a Windows name's every character as well.
+    const QString folderName = QString::fromStdString(files::displayPath(file.parent_path()));
+    const QString fileName = QString::fromStdString(files::displayPath(file));
     if (!m_historyWatch->directories().contains(folderName))
         m_historyWatch->addPath(folderName);
     if (!m_historyWatch->files().contains(fileName) && QFile::exists(fileName))

@@ -9,6 +9,31 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 passes=0
+# The Windows program runs under wine: QUORVANE_RUNNER runs it, QUORVANE_PROGRAM is its .exe, of
+# which copies are made, and the paths it finds itself it names as Windows does (Z: is /).
+runner="${QUORVANE_RUNNER:-}"
+program="${QUORVANE_PROGRAM:-$cli}"
+# copy_program FOLDER: a copy of the program in FOLDER, which $copied then runs.
+copy_program() {
+    if [[ -n $runner ]]; then
+        cp "$program" "$1/quorvane-cli.exe"
+        copied=$(mktemp "$work/run-XXXXXX")
+        printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$runner" "$1/quorvane-cli.exe" >"$copied"
+        chmod +x "$copied"
+    else
+        cp "$cli" "$1/"
+        copied="$1/quorvane-cli"
+    fi
+}
+shown() {
+    if [[ -n $runner ]]; then
+        local path
+        path=$(realpath -m "$1")
+        printf 'Z:%s' "${path//\//\\}"
+    else
+        printf '%s' "$1"
+    fi
+}
 
 # check NAME EXPECTED_STATUS EXPECTED_STDOUT EXPECTED_STDERR -- COMMAND...
 check() {
@@ -79,33 +104,50 @@ check "a closed standard output" 1 '' $'quorvane-cli: cannot write to standard o
 check "--version to a full disk" 1 '' $'quorvane-cli: cannot write to standard output: No space left on device\n' -- eval '"$cli" --version >/dev/full'
 check "--explain to a full disk" 1 '' $'quorvane-cli: cannot write to standard output: No space left on device\n' -- eval '"$cli" --explain 3 >/dev/full'
 check "--explain to a closed standard output" 1 '' $'quorvane-cli: cannot write to standard output: Bad file descriptor\n' -- eval '"$cli" --explain 3 >&-'
-check "a folder on standard input" 2 '' $'quorvane-cli: cannot read standard input: Is a directory\n' -- eval '"$cli" <"$work"'
+# Windows starts no program with a folder as its input.
+[[ -n $runner ]] || check "a folder on standard input" 2 '' $'quorvane-cli: cannot read standard input: Is a directory\n' -- eval '"$cli" <"$work"'
 seq 1 200000 >"$work/many"
 check "a reader that leaves early" 0 $'1\n' '' -- eval '"$cli" <"$work/many" | head -1'
 check "a reader that leaves early, SIGPIPE ignored" 1 '' '' -- eval '( (trap "" PIPE; "$cli" <"$work/many"; echo $? >"$work/status") | head -0; exit "$(cat "$work/status")")'
 
 # The default data file lies beside the program, so a copy of it gets its own.
 mkdir "$work/bin"
-cp "$cli" "$work/bin/"
-own="$work/bin/quorvane-cli"
+copy_program "$work/bin"
+own=$copied
 default="$work/bin/Quorvane-Formula.dat"
 mkdir "$default"
-check "a folder as the default data file" 1 $'0\n4\n' 'quorvane-cli: cannot read the formula file '"$default"': it is a folder, not a file; the stored formulas are empty for this run'$'\n' -- "$own" 'f(1,2)' '2+2'
+check "a folder as the default data file" 1 $'0\n4\n' 'quorvane-cli: cannot read the formula file '"$(shown "$default")"': it is a folder, not a file; the stored formulas are empty for this run'$'\n' -- "$own" 'f(1,2)' '2+2'
 rmdir "$default"
 truncate -s 65M "$default"
-check "an overlarge default data file" 1 $'0\n4\n' 'quorvane-cli: cannot read the formula file '"$default"': it is larger than 64 MB, far more than 100 formulas need; the stored formulas are empty for this run'$'\n' -- "$own" 'f(1,2)' '2+2'
+check "an overlarge default data file" 1 $'0\n4\n' 'quorvane-cli: cannot read the formula file '"$(shown "$default")"': it is larger than 64 MB, far more than 100 formulas need; the stored formulas are empty for this run'$'\n' -- "$own" 'f(1,2)' '2+2'
 rm "$default"
 printf 'x*2\r\n' >"$default"
 check "the default data file" 0 $'6\n' '' -- "$own" 'f(1,3)'
 { printf 'x*2\r\n'; for ((line = 2; line <= 101; ++line)); do printf '%d\r\n' "$line"; done; } >"$default"
-check "text past the last slot of the default data file" 1 $'6\n' 'quorvane-cli: "'"$default"'" has text after its line 100 (first on line 101). Only lines 1 to 100 were loaded; the rest will not be kept when the formulas are next saved.'$'\n' -- "$own" 'f(1,3)'
+check "text past the last slot of the default data file" 1 $'6\n' 'quorvane-cli: "'"$(shown "$default")"'" has text after its line 100 (first on line 101). Only lines 1 to 100 were loaded; the rest will not be kept when the formulas are next saved.'$'\n' -- "$own" 'f(1,3)'
 rm "$default"
-check "nothing is created beside the program" 0 $'quorvane-cli\n' '' -- eval '"$own" 1 >/dev/null; ls -A "$work/bin"'
+check "nothing is created beside the program" 0 "$(basename "$(ls "$work/bin")")"$'\n' '' -- eval '"$own" 1 >/dev/null; ls -A "$work/bin"'
 
 # A program in a folder the user may not write saves into the user's data folder, but reads the
 # data file lying beside it until the user has one there. Tests run as root, whom folder modes
 # do not bind, so the program runs as nobody.
-if [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null; then
+if [[ -n $runner ]]; then
+    # On Windows the folder's access list decides (wine gives one from the folder's mode), and
+    # the user's data folder is the application data of wine's user.
+    installed="$work/installed"
+    mkdir -p "$installed/bin"
+    copy_program "$installed/bin"
+    printf 'x*10+y\r\n' >"$installed/bin/Quorvane-Formula.dat"
+    chmod 555 "$installed/bin"
+    app_data=$("$runner" cmd /c 'echo %APPDATA%' | tr -d '\r')
+    user_folder=$("$runner" winepath -u "$app_data\\Quorvane" | tr -d '\r')
+    user_file="$app_data\\Quorvane\\Quorvane-Formula.dat"
+    rm -rf "$user_folder"
+    check "a data file beside a read-only program" 0 $'23\n' 'quorvane-cli: The stored formulas were read from "'"$(shown "$installed/bin/Quorvane-Formula.dat")"'", beside the program, whose folder you may not write. From now on they are saved to "'"$user_file"'"; the file beside the program is left as it is.'$'\n' -- "$copied" 'f(1,2,3)'
+    check "the user's data file comes first" 0 $'6\n' '' -- eval 'mkdir -p "$user_folder" && printf "x*2\r\n" >"$user_folder/Quorvane-Formula.dat" && "$copied" "f(1,3)"'
+    rm -rf "$user_folder"
+    chmod 755 "$installed/bin"
+elif [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null; then
     installed="$work/installed"
     mkdir -p "$installed/bin" "$installed/home"
     cp "$cli" "$installed/bin/"
@@ -136,7 +178,12 @@ check "a line over 10^7 characters" 1 $'\n1111111111\n3\n' $'quorvane-cli: line 
 check "endless input without line breaks" 1 $'\n' $'quorvane-cli: line 1 is longer than 10000000 characters; it was skipped\n' -- eval '(limit_memory; head -c 100000000 /dev/zero | "$cli")'
 
 # Formula text reaches standard error, never the terminal's control sequences.
-check "control characters escaped, tab kept" 1 $'\n' $'Wrong Format @ \\x1B[31M\t\\x07\\xC2\\x9B\\x9BÄ, must be a symbol before numbers\n' -- "$cli" $'2 \e[31m\t\a\xc2\x9b\x9b\xc3\x84'
+if [[ -z $runner ]]; then
+    check "control characters escaped, tab kept" 1 $'\n' $'Wrong Format @ \\x1B[31M\t\\x07\\xC2\\x9B\\x9BÄ, must be a symbol before numbers\n' -- "$cli" $'2 \e[31m\t\a\xc2\x9b\x9b\xc3\x84'
+else
+    # A Windows command line is UTF-16 text: a byte that is not UTF-8 cannot be handed over.
+    check "control characters escaped, tab kept" 1 $'\n' $'Wrong Format @ \\x1B[31M\t\\x07\\xC2\\x9BÄ, must be a symbol before numbers\n' -- "$cli" $'2 \e[31m\t\a\xc2\x9b\xc3\x84'
+fi
 check "a line break inside an argument" 1 $'\n' $'Wrong Format @ 2\\x0A3, must be a symbol before numbers\n' -- "$cli" $'1 2\n3'
 
 # --table: one line per point, X as the calculator writes it, a tab, the answer.

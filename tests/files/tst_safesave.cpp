@@ -1,4 +1,5 @@
 #include "files/datafile.h"
+#include "files/filereplacement.h"
 #include "formulas/formulastore.h"
 #include "testsupport.h"
 
@@ -9,10 +10,10 @@
 #include <string>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/file.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace files {
 namespace {
@@ -39,12 +40,14 @@ std::string hundredLines(const std::vector<std::string> &first)
     return bytes;
 }
 
+#ifndef _WIN32
 mode_t modeOf(const std::filesystem::path &file)
 {
     struct stat info = {};
     ::lstat(file.c_str(), &info);
     return info.st_mode & 07777;
 }
+#endif
 
 class SafeSave : public ::testing::Test
 {
@@ -64,6 +67,9 @@ protected:
     RecordingReporter reporter;
 };
 
+// Links are made by std::filesystem on Linux; the Windows save's links are tried in
+// tst_safesave_windows.cpp.
+#ifndef _WIN32
 // A link left where earlier versions wrote their new file leads to a file of someone else's.
 TEST_F(SafeSave, ALinkAtTheOldTemporaryNameIsNeitherFollowedNorRemoved)
 {
@@ -99,7 +105,11 @@ TEST_F(SafeSave, ALinkedDataFileStaysALinkAndItsTargetIsReplaced)
         EXPECT_EQ(folderEntries(folder.path() / "real"), std::vector<std::string>{"formulas.dat"});
     }
 }
+#endif
 
+// Linux's permissions and owners; the Windows save keeps a file's attributes and access list
+// (tst_safesave_windows.cpp).
+#ifndef _WIN32
 TEST_F(SafeSave, PermissionBitsAreKeptAndANewFileFollowsTheUmask)
 {
     for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0604)}) {
@@ -129,6 +139,7 @@ TEST_F(SafeSave, OwnerAndGroupAreKeptWherePermitted)
     EXPECT_EQ(info.st_uid, 4321u);
     EXPECT_EQ(info.st_gid, 8765u);
 }
+#endif
 
 TEST_F(SafeSave, AnUnreadableFileIsReportedAtLoadWithItsReason)
 {
@@ -302,14 +313,13 @@ TEST_F(SafeSave, OkNormalisesEverySlotAndCreatesAMissingFile)
 // one wrote, not what was there before.
 TEST_F(TwoWindows, ASaveWaitsForTheLockAndThenReadsTheFile)
 {
-    const int folderFd = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(folderFd, 0);
-    ASSERT_EQ(::flock(folderFd, LOCK_EX), 0);
+    std::string reason;
+    std::unique_ptr<FileReplacement> held = FileReplacement::begin(file(), reason);
+    ASSERT_TRUE(held) << reason;
     std::thread other([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         writeBytes(file(), hundredLines({"1", "other"}));
-        ::flock(folderFd, LOCK_UN);
-        ::close(folderFd);
+        held.reset();
     });
     const bool saved = first.saveEdited(edited(first, {{3, "mine"}}), "0", reporter);
     other.join();

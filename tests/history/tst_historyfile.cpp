@@ -7,10 +7,13 @@
 
 #include <csignal>
 #include <string>
+#include <thread>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace history {
 namespace {
@@ -101,36 +104,37 @@ TEST_F(HistoryFileTest, RemoveTrimAndClearRewriteTheFile)
     EXPECT_EQ(readBytes(path()), "3\ta\n1\ta\n");
     ASSERT_TRUE(file.clear(reason)) << reason;
     EXPECT_EQ(readBytes(path()), "");
+#ifndef _WIN32 // Windows keeps an access list, not these bits (tst_safesave_windows.cpp)
     EXPECT_EQ(std::filesystem::status(path()).permissions(), std::filesystem::perms(0640));
+#endif
     ASSERT_TRUE(file.removeFile(reason)) << reason;
     EXPECT_FALSE(std::filesystem::exists(path()));
 }
 
 // Two programs at once: one appends while the other rewrites the file again and again. Every
-// line of the appender arrives whole and in order, and every removal holds.
+// line of the appender arrives whole and in order, and every removal holds. Each opens the file
+// and takes its locks for itself, as two programs do.
 TEST_F(HistoryFileTest, AppendsDuringRewritesAreNeverLost)
 {
+    if (support::underWine())
+        GTEST_SKIP() << "wine puts a rewritten file in place with a moment between (ReplaceFileW)";
     constexpr int kRemoved = 60;
     constexpr int kAppended = 300;
     for (int i = 0; i < kRemoved; ++i)
         append({"old " + std::to_string(i), "x"});
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    bool appended = true;
+    std::thread appender([&] {
+        const HistoryFile other(path());
         std::string reason;
-        for (int i = 0; i < kAppended; ++i) {
-            if (!file.append({"new " + std::to_string(i), std::string(100, 'y')}, reason))
-                _exit(1);
-        }
-        _exit(0);
-    }
+        for (int i = 0; i < kAppended && appended; ++i)
+            appended = other.append({"new " + std::to_string(i), std::string(100, 'y')}, reason);
+    });
     for (int i = 0; i < kRemoved; ++i) {
         std::string reason;
         EXPECT_TRUE(file.remove({"old " + std::to_string(i), "x"}, 0, reason)) << reason;
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    appender.join();
+    ASSERT_TRUE(appended);
     const std::vector<HistoryEntry> entries = load();
     ASSERT_EQ(entries.size(), static_cast<std::size_t>(kAppended));
     for (int i = 0; i < kAppended; ++i)
@@ -140,25 +144,20 @@ TEST_F(HistoryFileTest, AppendsDuringRewritesAreNeverLost)
 TEST_F(HistoryFileTest, TwoAppendersTogetherLoseNothing)
 {
     constexpr int kEach = 400;
-    std::vector<pid_t> children;
+    bool appended[2] = {true, true};
+    std::vector<std::thread> writers;
     for (const char *writer : {"a", "b"}) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        writers.emplace_back([&, writer] {
+            const HistoryFile own(path());
             std::string reason;
-            for (int i = 0; i < kEach; ++i) {
-                if (!file.append({writer + std::to_string(i), std::string(500, *writer)}, reason))
-                    _exit(1);
-            }
-            _exit(0);
-        }
-        children.push_back(child);
+            bool &ok = appended[*writer - 'a'];
+            for (int i = 0; i < kEach && ok; ++i)
+                ok = own.append({writer + std::to_string(i), std::string(500, *writer)}, reason);
+        });
     }
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    for (std::thread &writer : writers)
+        writer.join();
+    ASSERT_TRUE(appended[0] && appended[1]);
     int next[2] = {0, 0};
     for (const HistoryEntry &entry : load()) {
         const int writer = entry.formula[0] - 'a';
@@ -241,6 +240,7 @@ TEST_F(HistoryFileTest, OnlyATrueAppendIsReadAsOne)
     }
 }
 
+#ifndef _WIN32
 // The line of a failed append is taken back, so no part of it becomes an entry. The file size
 // limit stands in for a full disk.
 TEST_F(HistoryFileTest, AFailedAppendLeavesTheFileAsItWas)
@@ -261,6 +261,7 @@ TEST_F(HistoryFileTest, AFailedAppendLeavesTheFileAsItWas)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failure is reported";
     EXPECT_EQ(readBytes(path()), before);
 }
+#endif
 
 TEST_F(HistoryFileTest, KeepNewestDropsTheOldestByCountAndBytes)
 {

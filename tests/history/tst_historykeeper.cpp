@@ -1,3 +1,4 @@
+#include "files/openfile.h"
 #include "history/historykeeper.h"
 #include "testsupport.h"
 
@@ -9,8 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-
-#include <sys/stat.h>
 
 namespace history {
 namespace {
@@ -125,20 +124,17 @@ TEST_F(HistoryKeeperTest, TheFileIsTrimmedToTheCapInBatchesAndAtTheEnd)
         EXPECT_EQ(kept.history().entries(),
                   std::vector<HistoryEntry>(onFile.end() - std::ptrdiff_t(shown), onFile.end()));
 
-        struct stat open
-        {
-        };
-        ASSERT_EQ(::stat(path().c_str(), &open), 0);
+        files::SystemError error;
+        const std::optional<files::FileStatus> open = files::statusAt(path(), true, error);
+        ASSERT_TRUE(open);
         kept.finish();
         onFile = decodeHistory(readBytes(path()));
         ASSERT_EQ(onFile.size(), shown);
         EXPECT_EQ(onFile.front().formula,
                   shown == cap ? std::to_string(before + 1 - cap) : std::string("0"));
-        struct stat closed
-        {
-        };
-        ASSERT_EQ(::stat(path().c_str(), &closed), 0);
-        EXPECT_EQ(closed.st_ino == open.st_ino, afterEnter <= cap)
+        const std::optional<files::FileStatus> closed = files::statusAt(path(), true, error);
+        ASSERT_TRUE(closed);
+        EXPECT_EQ(closed->inode == open->inode, afterEnter <= cap)
             << "rewritten at the end only when over the cap";
     }
     EXPECT_TRUE(complaints.empty());
@@ -310,6 +306,7 @@ TEST_F(HistoryKeeperTest, ALineWithoutItsEndIsTakenOnceClosed)
 // plain file stays where it is, reported once.
 TEST_F(HistoryKeeperTest, ClearWhileOffEmptiesWhatTheHistoryIs)
 {
+#ifndef _WIN32 // std::filesystem makes no links on Windows
     const std::filesystem::path target = folder.path() / "elsewhere.txt";
     writeBytes(target, "old\t1\n");
     std::filesystem::create_symlink(target, path());
@@ -319,10 +316,13 @@ TEST_F(HistoryKeeperTest, ClearWhileOffEmptiesWhatTheHistoryIs)
     EXPECT_EQ(readBytes(target), "");
     EXPECT_TRUE(complaints.empty());
     std::filesystem::remove(path());
+#endif
 
     for (const bool fifo : {false, true}) {
+        if (fifo && !support::kHaveFifos)
+            continue;
         if (fifo)
-            ASSERT_EQ(mkfifo(path().c_str(), 0600), 0);
+            ASSERT_TRUE(support::makeFifo(path()));
         else
             std::filesystem::create_directory(path());
         complaints.clear();

@@ -7,10 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 namespace support {
 
@@ -21,10 +26,16 @@ using Message = ::RecordingReporter::Message;
 class TemporaryFolder
 {
 public:
+    // Under a name nothing else holds: create_directory makes only a folder that was not there.
     TemporaryFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-XXXXXX").string();
-        m_path = mkdtemp(pattern.data());
+        std::random_device random;
+        for (;;) {
+            m_path = std::filesystem::temp_directory_path() /
+                     ("quorvane-" + std::to_string(random()) + std::to_string(random()));
+            if (std::filesystem::create_directory(m_path))
+                break;
+        }
     }
     ~TemporaryFolder()
     {
@@ -51,6 +62,36 @@ inline std::string readBytes(const std::filesystem::path &file)
 inline void writeBytes(const std::filesystem::path &file, const std::string &bytes)
 {
     std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Whether the system has named pipes among its files (Windows has not).
+#ifdef _WIN32
+inline constexpr bool kHaveFifos = false;
+#else
+inline constexpr bool kHaveFifos = true;
+#endif
+
+// Whether the Windows programs run under wine, which lacks a few of Windows' file calls (the
+// rename that replaces a file others hold open).
+inline bool underWine()
+{
+#ifdef _WIN32
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+#else
+    return false;
+#endif
+}
+
+// A named pipe at path, where the system has them.
+inline bool makeFifo(const std::filesystem::path &path)
+{
+#ifdef _WIN32
+    (void)path;
+    return false;
+#else
+    return ::mkfifo(path.c_str(), 0600) == 0;
+#endif
 }
 
 inline std::vector<std::string> folderEntries(const std::filesystem::path &folder)

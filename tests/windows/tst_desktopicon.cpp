@@ -13,7 +13,7 @@ private slots:
     void installedIconIsTheWindowIcon()
     {
         const QImage installed =
-            QImage(QStringLiteral(QUORVANE_ICON_FOLDER "/16x16/org.example.quorvane.png"))
+            QImage(QStringLiteral(QUORVANE_ICON_FOLDER "/16x16/" QUORVANE_APP_ID ".png"))
                 .convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(installed.size(), QSize(16, 16));
         const QImage drawn =

@@ -476,6 +476,9 @@ void FrmPlot::draw()
         }
         values = plot::ValueRange{*low, *high};
     }
+    // The range drawn now replaces the view a zoom or pan left: the pause after it must not
+    // start sampling that view in place of this draw when the draw takes longer than the pause.
+    m_resample->stop();
     m_drawnFrom = *from;
     m_drawnTo = *to;
     // Before anything is drawn the axes take the range asked for at once, so that a zoom or a

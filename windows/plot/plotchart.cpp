@@ -355,13 +355,13 @@ void PlotChart::setCurve(const std::vector<plot::CurvePiece> &pieces, std::size_
 void PlotChart::mergeCurve(const std::vector<plot::CurvePiece> &pieces, double from, double to,
                            std::size_t index, const std::vector<plot::CurvePoint> &holes)
 {
-    constexpr double far = std::numeric_limits<double>::max();
+    constexpr double endless = std::numeric_limits<double>::max();
     CurveLines &curve = m_curves.at(index);
     const std::vector<QList<QPointF>> lines = std::move(curve.lines);
     const QList<QPointF> points = std::move(curve.points);
     setCurve(pieces, index, holes);
-    for (const ValueBand &outside :
-         {ValueBand{-far, from, -far, far}, ValueBand{to, far, -far, far}}) {
+    for (const ValueBand &outside : {ValueBand{-endless, from, -endless, endless},
+                                     ValueBand{to, endless, -endless, endless}}) {
         for (const QList<QPointF> &line : lines)
             for (QList<QPointF> &piece : clippedToBand(line, outside))
                 curve.lines.push_back(std::move(piece));

@@ -20,7 +20,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#if QUORVANE_HAVE_QT_SVG
 #include <QSvgRenderer>
+#endif
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -351,8 +353,10 @@ void TestFrmPlot::exportsWriteReadableFiles()
         QCOMPARE(image.pixelColor(corner), QColor(Qt::white));
     const QString svg = folder.filePath(QStringLiteral("plot.svg"));
     QVERIFY2(shown->exportSvg(svg, reason), qPrintable(reason));
+#if QUORVANE_HAVE_QT_SVG
     QSvgRenderer renderer(svg);
     QVERIFY(renderer.isValid());
+#endif
     const QByteArray drawing = readAll(svg);
     QVERIFY(drawing.contains("<title>X^2-2</title>"));
     QVERIFY(drawing.contains(">X^2-2</text>"));
@@ -391,6 +395,7 @@ void TestFrmPlot::exportsWriteReadableFiles()
 
 namespace {
 
+#if QUORVANE_HAVE_QT_SVG
 // What each square of side pixels of image holds: its mean lightness, and how many of its
 // pixels are in colour (curves and marks; text, axes and grid are grey).
 struct Squares
@@ -416,6 +421,7 @@ Squares squaresOf(const QImage &image, int side)
         }
     return squares;
 }
+#endif
 
 } // namespace
 
@@ -424,6 +430,9 @@ Squares squaresOf(const QImage &image, int side)
 // the labels, the legend and the title.
 void TestFrmPlot::theSvgShowsWhatThePngShowsClippedToThePlot()
 {
+#if !QUORVANE_HAVE_QT_SVG
+    QSKIP("no Qt SVG to render the SVG with here; the builds that have it compare it");
+#else
     QTemporaryDir folder;
     auto shown = plot("X^3");
     QVERIFY(shown->addFormula("0-X^3"));
@@ -460,6 +469,7 @@ void TestFrmPlot::theSvgShowsWhatThePngShowsClippedToThePlot()
                                         .arg(fromPng.coloured[i])
                                         .arg(fromSvg.coloured[i])));
     }
+#endif
 }
 
 // Near its poles tan reaches 1E+15; the chart is handed only what lies near the shown range,
@@ -929,25 +939,25 @@ void TestFrmPlot::theValueBoxesFollowTheViewGreyWhileAutomatic()
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
     auto *low = child<QLineEdit>(*shown, "Lowest value");
     auto *high = child<QLineEdit>(*shown, "Highest value");
-    const auto near = [&](const QString &text, double value) {
+    const auto closeTo = [&](const QString &text, double value) {
         const double row = shown->chart().yRange().size() / shown->chart().plotArea().height();
         return std::abs(text.toDouble() - value) <= row;
     };
     shown->view().zoomAround(shown->chart().plotArea().center(), 0.5);
     QVERIFY(low->text().isEmpty() && high->text().isEmpty());
-    QVERIFY2(near(low->placeholderText(), shown->chart().yRange().lower),
+    QVERIFY2(closeTo(low->placeholderText(), shown->chart().yRange().lower),
              qPrintable(low->placeholderText()));
-    QVERIFY(near(high->placeholderText(), shown->chart().yRange().upper));
+    QVERIFY(closeTo(high->placeholderText(), shown->chart().yRange().upper));
     low->setText(QStringLiteral("-4"));
     high->setText(QStringLiteral("4"));
     QTest::mouseClick(child<QPushButton>(*shown, "Draw"), Qt::LeftButton);
     QVERIFY(settled(*shown));
     shown->view().zoomAround(shown->chart().plotArea().center(), 0.5);
-    QVERIFY2(near(low->text(), shown->chart().yRange().lower) && near(low->text(), -2),
+    QVERIFY2(closeTo(low->text(), shown->chart().yRange().lower) && closeTo(low->text(), -2),
              qPrintable(low->text()));
-    QVERIFY(near(high->text(), shown->chart().yRange().upper) && near(high->text(), 2));
+    QVERIFY(closeTo(high->text(), shown->chart().yRange().upper) && closeTo(high->text(), 2));
     shown->view().panBy({0, 50});
-    QVERIFY(near(low->text(), shown->chart().yRange().lower));
+    QVERIFY(closeTo(low->text(), shown->chart().yRange().lower));
     QTest::mouseClick(child<QPushButton>(*shown, "Reset"), Qt::LeftButton);
     QCOMPARE(low->text(), QStringLiteral("-4"));
     QCOMPARE(high->text(), QStringLiteral("4"));

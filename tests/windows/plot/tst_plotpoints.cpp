@@ -26,10 +26,11 @@
 namespace {
 
 // The curves, the table and the points once all are worked out.
-bool settled(FrmPlot &plot)
+bool settled(FrmPlot &plot, int milliseconds = 10000)
 {
     return QTest::qWaitFor(
-        [&] { return !plot.busy() && !plot.findingPoints() && !plot.table().busy(); }, 10000);
+        [&] { return !plot.busy() && !plot.findingPoints() && !plot.table().busy(); },
+        milliseconds);
 }
 
 struct Row
@@ -417,7 +418,8 @@ void TestPlotPoints::aSlowCurvesPointsAreSearchedTogetherTakingItsAnswers()
     m_rig->store.FormulaSlots[3] = slow;
     m_rig->store.FormulaSlots[2] = "f(3,X)+f(3,X)+f(3,X)+f(3,X)+f(3,X)+f(3,X)";
     auto shown = plot("f(2,X)");
-    QVERIFY(settled(*shown));
+    // Slow by design: a minute leaves room for a slow machine, sanitizers or wine.
+    QVERIFY(settled(*shown, 60000));
     QVERIFY(shown->curve().secondsPerPoint > plot::kSpreadPointSeconds);
     // The calls round X to whole numbers: a riser at each half, taking the answer of its even
     // side, and the one flat stretch at 0, one zero.
