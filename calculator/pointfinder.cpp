@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <tuple>
 
 namespace calculator {
@@ -64,13 +65,40 @@ End endOf(const GridPoint &point)
     return End(point.x, point.point);
 }
 
+// An answered stretch of the grid as the searches look at it.
+struct Stretch
+{
+    std::vector<End> points;
+    std::vector<bool> unsure; // after point k: the break test could not be finished
+    // The stretch's points with those looked at between them: of each, its point k, or k and
+    // the share of the way to k + 1; of each point k, where it is among them.
+    std::vector<End> fine;
+    std::vector<double> gridOf;
+    std::vector<std::size_t> fineOf;
+    std::vector<bool> unfollowed;              // after point k: the grid does not follow the curve
+    std::vector<std::optional<End>> holeAfter; // after point k: an X between without answer
+};
+
+// What the test for a break after a point found.
+enum class BreakTest {
+    None,
+    Break,
+    Unsure, // no break: the test could not be finished
+};
+
+// Looks at the grid in X order and searches each point it shows, one search after the other,
+// so that the points come in one order and the budget is spent in one order whatever the
+// workers. With several workers and a slow formula, the searches that do not depend on each
+// other are first made all at once by helpers, each on a worker, so that their answers are
+// known when the finder makes the same searches in turn; the helpers' points are dropped.
 class Finder
 {
 public:
     Finder(PointEvaluator &evaluator, const std::vector<GridPoint> &grid, const PointSearch &search,
-           FoundPoints &found)
-        : m_grid(grid), m_found(found),
-          m_prober(evaluator, search.evaluationsPerPoint * grid.size(), search.cancel)
+           Workers *workers, FoundPoints &found)
+        : m_grid(grid), m_found(found), m_known(search.known),
+          m_prober(evaluator, search.evaluationsPerPoint * grid.size(), search.cancel, m_known),
+          m_stretch(m_own), m_workers(workers)
     {
         std::vector<double> values;
         for (const GridPoint &point : grid)
@@ -84,18 +112,27 @@ public:
         m_noise = lastDigit(std::max(std::abs(m_shown.low), std::abs(m_shown.high)));
     }
 
+    // A helper of finder's: the same grid, range and stretch, its searches made on evaluator
+    // with what finder's budget has left, its points put into found.
+    Finder(const Finder &finder, PointEvaluator &evaluator, FoundPoints &found)
+        : m_grid(finder.m_grid), m_found(found), m_known(finder.m_known),
+          m_prober(evaluator, finder.m_prober.left(), finder.m_prober.cancel(), m_known),
+          m_shown(finder.m_shown), m_pixelRow(finder.m_pixelRow), m_noise(finder.m_noise),
+          m_stretch(finder.m_stretch), m_workers(nullptr)
+    {}
+
     // The stretches without answers first: the X their edges were refined to join the
     // stretches with answers beside them, so that what lies between an edge and the next
     // grid point (a pole beside a one-point gap) is looked at too.
     void run()
     {
-        struct Stretch
+        struct GridRun
         {
             std::size_t first, last;
             bool answered;
             std::optional<End> from, to; // refined edges, for answered stretches
         };
-        std::vector<Stretch> stretches;
+        std::vector<GridRun> stretches;
         for (std::size_t i = 0; i < m_grid.size();) {
             const bool answered = m_grid[i].point.value.has_value();
             std::size_t j = i;
@@ -104,6 +141,12 @@ public:
             stretches.push_back({i, j, answered, std::nullopt, std::nullopt});
             i = j + 1;
         }
+        std::vector<const GridRun *> gaps;
+        for (const GridRun &stretch : stretches)
+            if (!stretch.answered)
+                gaps.push_back(&stretch);
+        warm(gaps.size(),
+             [&gaps](std::size_t i, Finder &helper) { helper.gap(gaps[i]->first, gaps[i]->last); });
         for (std::size_t s = 0; s < stretches.size(); ++s) {
             if (stretches[s].answered)
                 continue;
@@ -113,7 +156,7 @@ public:
             if (s + 1 < stretches.size())
                 stretches[s + 1].from = std::move(after);
         }
-        for (Stretch &stretch : stretches) {
+        for (GridRun &stretch : stretches) {
             if (!stretch.answered)
                 continue;
             std::vector<End> points;
@@ -239,25 +282,81 @@ private:
     // does not follow the curve, no break is looked for.
     void answeredStretch(std::vector<End> points)
     {
-        m_points = std::move(points);
-        m_unsure.assign(m_points.size(), false);
+        m_own.points = std::move(points);
+        m_own.unsure.assign(m_own.points.size(), false);
+        const std::size_t last = m_own.points.size() - 1;
+        warm(last, [](std::size_t k, Finder &helper) {
+            if (const std::optional<double> x = helper.betweenOf(k))
+                helper.m_prober.at(*x);
+        });
         lookBetween();
-        const std::size_t last = m_points.size() - 1;
+        warmPieces();
         std::size_t start = 0;
         for (std::size_t k = 0; k < last; ++k) {
-            bool broken = false;
-            if (m_holeAfter[k]) {
-                hiddenGap(m_points[k], *m_holeAfter[k], m_points[k + 1]);
-                broken = true;
-            } else {
-                broken = !m_unfollowed[k] && breakAfter(k);
-            }
-            if (broken) {
+            const BreakTest test = testAfter(k);
+            if (test == BreakTest::Unsure)
+                m_own.unsure[k] = true;
+            if (test == BreakTest::Break) {
                 piece(start, k);
                 start = k + 1;
             }
         }
         piece(start, last);
+    }
+
+    // The break tests of the stretch made at once, then the searches of the pieces they cut
+    // it into.
+    void warmPieces()
+    {
+        if (!spreads())
+            return;
+        const std::size_t last = m_stretch.points.size() - 1;
+        std::vector<std::size_t> tested;
+        for (std::size_t k = 0; k < last; ++k)
+            if (m_stretch.holeAfter[k] ||
+                (!m_stretch.unfollowed[k] && std::abs(y(k + 1) - y(k)) >= m_pixelRow))
+                tested.push_back(k);
+        std::vector<BreakTest> tests(last, BreakTest::None);
+        warm(tested.size(), [&](std::size_t i, Finder &helper) {
+            tests[tested[i]] = helper.testAfter(tested[i]);
+        });
+        // The pieces' searches read which tests could not be finished, until the tests are
+        // made in turn.
+        for (std::size_t k = 0; k < last; ++k)
+            m_own.unsure[k] = tests[k] == BreakTest::Unsure;
+        std::vector<Search> searches;
+        std::size_t start = 0;
+        for (std::size_t k = 0; k <= last; ++k)
+            if (k == last || tests[k] == BreakTest::Break) {
+                for (Search &search : pieceSearches(start, k))
+                    searches.push_back(std::move(search));
+                start = k + 1;
+            }
+        warm(searches.size(), [&searches](std::size_t i, Finder &helper) { searches[i](helper); });
+        m_own.unsure.assign(m_own.points.size(), false);
+    }
+
+    // Whether the curve breaks after point k: at a point without an answer found between, or
+    // at a jump, where the grid follows the curve.
+    BreakTest testAfter(std::size_t k)
+    {
+        const std::vector<End> &points = m_stretch.points;
+        if (m_stretch.holeAfter[k]) {
+            hiddenGap(points[k], *m_stretch.holeAfter[k], points[k + 1]);
+            return BreakTest::Break;
+        }
+        return m_stretch.unfollowed[k] ? BreakTest::None : breakAfter(k);
+    }
+
+    // The X looked at between points k and k + 1; none where no X text lies between.
+    std::optional<double> betweenOf(std::size_t k) const
+    {
+        const std::vector<End> &points = m_stretch.points;
+        const double width = points[k + 1].x - points[k].x;
+        const double between = asWritten(points[k].x + kBetweenShare * width);
+        if (between == points[k].x || between == points[k + 1].x)
+            return std::nullopt;
+        return between;
     }
 
     // The points looked at also between each two of them. If the grid follows the curve, the
@@ -269,53 +368,53 @@ private:
     // the grid missed.
     void lookBetween()
     {
-        m_fine.clear();
-        m_gridOf.clear();
-        m_fineOf.clear();
-        m_holeAfter.assign(m_points.size(), std::nullopt);
-        const std::size_t last = m_points.size() - 1;
+        Stretch &s = m_own;
+        s.fine.clear();
+        s.gridOf.clear();
+        s.fineOf.clear();
+        s.holeAfter.assign(s.points.size(), std::nullopt);
+        const std::size_t last = s.points.size() - 1;
         for (std::size_t k = 0; k <= last; ++k) {
-            m_fineOf.push_back(m_fine.size());
-            m_fine.push_back(m_points[k]);
-            m_gridOf.push_back(double(k));
+            s.fineOf.push_back(s.fine.size());
+            s.fine.push_back(s.points[k]);
+            s.gridOf.push_back(double(k));
             if (k == last)
                 break;
-            const double width = m_points[k + 1].x - m_points[k].x;
-            const double between = asWritten(m_points[k].x + kBetweenShare * width);
-            if (between == m_points[k].x || between == m_points[k + 1].x)
+            const std::optional<double> between = betweenOf(k);
+            if (!between)
                 continue;
-            std::optional<PointValue> value = m_prober.at(between);
+            std::optional<PointValue> value = m_prober.at(*between);
             if (value && !value->value) {
-                m_holeAfter[k].emplace(between, std::move(*value));
+                s.holeAfter[k].emplace(*between, std::move(*value));
             } else if (value) {
-                m_fine.emplace_back(between, std::move(*value));
-                m_gridOf.push_back(double(k) + kBetweenShare);
+                s.fine.emplace_back(*between, std::move(*value));
+                s.gridOf.push_back(double(k) + kBetweenShare);
             }
         }
         // Around a turn the grid does not show, its neighbours' picture is no better.
-        m_unfollowed.assign(m_points.size(), false);
-        auto markUnfollowed = [this, last](std::size_t low, std::size_t high) {
+        s.unfollowed.assign(s.points.size(), false);
+        auto markUnfollowed = [&s, last](std::size_t low, std::size_t high) {
             low -= std::min(low, kUnfollowedReach);
             high = std::min(high + kUnfollowedReach, last);
             for (std::size_t k = low; k < high; ++k)
-                m_unfollowed[k] = true;
+                s.unfollowed[k] = true;
         };
-        const std::vector<TurnAt> coarse = turnsOf(m_points, 0, last);
-        const std::vector<TurnAt> fine = turnsOf(m_fine, 0, m_fine.size() - 1);
+        const std::vector<TurnAt> coarse = turnsOf(s.points, 0, last);
+        const std::vector<TurnAt> fine = turnsOf(s.fine, 0, s.fine.size() - 1);
         std::vector<int> finesInside(coarse.size(), 0);
         for (const TurnAt &turn : fine) {
-            const double at = m_fine[turn.inside].x;
+            const double at = s.fine[turn.inside].x;
             bool seen = false;
             for (std::size_t g = 0; g < coarse.size(); ++g)
-                if (coarse[g].kind == turn.kind && m_points[coarse[g].before].x < at &&
-                    at < m_points[coarse[g].after].x) {
+                if (coarse[g].kind == turn.kind && s.points[coarse[g].before].x < at &&
+                    at < s.points[coarse[g].after].x) {
                     ++finesInside[g];
                     seen = true;
                 }
             // Where the grid shows the curve level, it cannot show a turn there either.
             bool level = false;
             for (std::size_t k = gridBelow(turn.before); k < gridAbove(turn.after); ++k)
-                level = level || direction(m_points, k) == 0;
+                level = level || direction(s.points, k) == 0;
             if (!seen && !level)
                 markUnfollowed(gridBelow(turn.before), gridAbove(turn.after));
         }
@@ -324,24 +423,24 @@ private:
                 markUnfollowed(coarse[g].before, coarse[g].after);
         // Where that is so over much of the stretch, the curve turns too fast for the grid
         // all along it.
-        const auto count = std::count(m_unfollowed.begin(), m_unfollowed.end(), true);
+        const auto count = std::count(s.unfollowed.begin(), s.unfollowed.end(), true);
         if (double(count) > kUnfollowedShare * double(last))
-            m_unfollowed.assign(m_points.size(), true);
+            s.unfollowed.assign(s.points.size(), true);
     }
 
-    double y(std::size_t k) const { return m_points[k].y(); }
+    double y(std::size_t k) const { return m_stretch.points[k].y(); }
 
     // A break is a jump that does not shrink below a pixel row however often its interval is
     // halved, down to neighbouring X texts, and is larger there than the curve's steps just
     // beside it; a continuous curve's shrinks or runs on as steeply. The half with the larger
     // jump is followed.
-    bool breakAfter(std::size_t k)
+    BreakTest breakAfter(std::size_t k)
     {
         if (!(std::abs(y(k + 1) - y(k)) >= m_pixelRow))
-            return false;
+            return BreakTest::None;
         const double row = m_pixelRow;
         const Bracket bracket =
-            bisect(m_points[k], m_points[k + 1],
+            bisect(m_stretch.points[k], m_stretch.points[k + 1],
                    [row](const End &low, const PointValue &middle, const End &high) {
                        if (!middle.value)
                            return Verdict::Hole;
@@ -351,40 +450,41 @@ private:
                            return Verdict::Done;
                        return lower >= upper ? Verdict::High : Verdict::Low;
                    });
-        if (bracket.outcome == Outcome::Spent) {
-            m_unsure[k] = true;
-            return false;
-        }
+        if (bracket.outcome == Outcome::Spent)
+            return BreakTest::Unsure;
         // Points at neighbouring X texts from the start (a range narrower than the
         // calculator's digits) show no break: nothing lies between them.
         if (bracket.outcome == Outcome::Done || bracket.steps == 0)
-            return false;
+            return BreakTest::None;
         if (bracket.outcome == Outcome::Hole) {
             hiddenGap(bracket.low, *bracket.stop, bracket.high);
-            return true;
+            return BreakTest::Break;
         }
         const bool pole = unbounded(bracket.low) && unbounded(bracket.high);
         const bool across = signOf(bracket.low.y()) * signOf(bracket.high.y()) < 0;
-        if (!(pole && across) && runsOnSteeply(bracket.low, bracket.high, k))
-            return false;
+        if (!(pole && across)) {
+            const std::optional<bool> steep = runsOnSteeply(bracket.low, bracket.high);
+            if (!steep)
+                return BreakTest::Unsure;
+            if (*steep)
+                return BreakTest::None;
+        }
         addBreak(bracket.low, bracket.high, pole);
-        return true;
+        return BreakTest::Break;
     }
 
     // The step between two neighbouring X texts is no larger than twice a step beside it, the
-    // X texts next to them outside: the curve runs on as steeply there. Where that cannot be
-    // looked at, the break stands.
-    // Where the refinement is spent first, the break test could not be finished.
-    bool runsOnSteeply(const End &low, const End &high, std::size_t k)
+    // X texts next to them outside: the curve runs on as steeply there. Where the steps
+    // beside have no answer it does not. Nothing where the refinement is spent first: the
+    // break test could not be finished.
+    std::optional<bool> runsOnSteeply(const End &low, const End &high)
     {
         const double spacing = asWritten(high.x) - asWritten(low.x);
         const std::optional<PointValue> below = m_prober.at(asWritten(low.x - spacing));
         const std::optional<PointValue> above =
             below ? m_prober.at(asWritten(high.x + spacing)) : std::nullopt;
-        if (!above) {
-            m_unsure[k] = true;
-            return true;
-        }
+        if (!above)
+            return std::nullopt;
         if (!below->value || !above->value)
             return false;
         const double step = std::abs(high.y() - low.y());
@@ -404,48 +504,69 @@ private:
         add(pole ? PointKind::Pole : PointKind::Jump, takeLow ? low : high);
     }
 
-    // Points first to last: one unbroken piece of curve, with the points between them.
+    // Points first to last: one unbroken piece of curve, with the points between them. A
+    // zero is where the answer is 0, or changes sign between two X with answers; a run of
+    // answers 0 (a flat stretch at 0) is one zero, at its middle.
     void piece(std::size_t first, std::size_t last)
     {
-        const std::size_t fineFirst = m_fineOf[first], fineLast = m_fineOf[last];
-        zeros(fineFirst, fineLast, first, last);
-        for (const TurnAt &turn : turnsOf(m_fine, fineFirst, fineLast)) {
+        const std::vector<End> &fine = m_stretch.fine;
+        const std::size_t fineFirst = m_stretch.fineOf[first], fineLast = m_stretch.fineOf[last];
+        for (std::size_t i = fineFirst; i <= fineLast; ++i) {
+            if (fine[i].y() != 0)
+                continue;
+            std::size_t end = i;
+            while (end + 1 <= fineLast && fine[end + 1].y() == 0)
+                ++end;
+            add(PointKind::Zero, fine[i + (end - i) / 2]);
+            i = end;
+        }
+        for (const Search &search : pieceSearches(first, last))
+            search(*this);
+    }
+
+    // The searches of the piece from point first to last, in the order it makes them: each
+    // sign change between its points, then each turn. Where the grid does not follow the
+    // curve, the search only says that not every point is listed.
+    using Search = std::function<void(Finder &)>;
+    std::vector<Search> pieceSearches(std::size_t first, std::size_t last) const
+    {
+        const std::vector<End> &fine = m_stretch.fine;
+        const std::size_t fineFirst = m_stretch.fineOf[first], fineLast = m_stretch.fineOf[last];
+        const Search unlisted = [](Finder &finder) { finder.unlisted(); };
+        std::vector<Search> searches;
+        for (std::size_t i = fineFirst; i < fineLast; ++i) {
+            if (signOf(fine[i].y()) * signOf(fine[i + 1].y()) >= 0)
+                continue;
+            const std::size_t k = gridBelow(i);
+            if (m_stretch.unfollowed[k])
+                searches.push_back(unlisted);
+            else if (!m_stretch.unsure[k] || runsOn(k, first, last))
+                searches.push_back([i](Finder &finder) {
+                    finder.zeroBetween(finder.m_stretch.fine[i], finder.m_stretch.fine[i + 1]);
+                });
+        }
+        for (const TurnAt &turn : turnsOf(fine, fineFirst, fineLast)) {
             bool followed = true;
             for (std::size_t k = gridBelow(turn.before); k < gridAbove(turn.after); ++k)
-                followed = followed && !m_unfollowed[k];
+                followed = followed && !m_stretch.unfollowed[k];
             if (followed)
-                this->turn(turn, fineFirst, fineLast);
+                searches.push_back([turn, fineFirst, fineLast](Finder &finder) {
+                    finder.turn(turn, fineFirst, fineLast);
+                });
             else
-                unlisted();
+                searches.push_back(unlisted);
         }
+        return searches;
     }
 
     // The grid point at or below, and at or above, the fine point i.
-    std::size_t gridBelow(std::size_t i) const { return std::size_t(std::floor(m_gridOf[i])); }
-    std::size_t gridAbove(std::size_t i) const { return std::size_t(std::ceil(m_gridOf[i])); }
-
-    // A zero is where the answer is 0, or changes sign between two X with answers. A run of
-    // answers 0 (a flat stretch at 0) is one zero, at its middle.
-    void zeros(std::size_t fineFirst, std::size_t fineLast, std::size_t first, std::size_t last)
+    std::size_t gridBelow(std::size_t i) const
     {
-        for (std::size_t i = fineFirst; i <= fineLast; ++i) {
-            if (m_fine[i].y() != 0)
-                continue;
-            std::size_t end = i;
-            while (end + 1 <= fineLast && m_fine[end + 1].y() == 0)
-                ++end;
-            add(PointKind::Zero, m_fine[i + (end - i) / 2]);
-            i = end;
-        }
-        for (std::size_t i = fineFirst; i < fineLast; ++i) {
-            if (signOf(m_fine[i].y()) * signOf(m_fine[i + 1].y()) >= 0)
-                continue;
-            const std::size_t k = gridBelow(i);
-            if (m_unfollowed[k])
-                unlisted();
-            else if (!m_unsure[k] || runsOn(k, first, last))
-                zeroBetween(m_fine[i], m_fine[i + 1]);
-        }
+        return std::size_t(std::floor(m_stretch.gridOf[i]));
+    }
+    std::size_t gridAbove(std::size_t i) const
+    {
+        return std::size_t(std::ceil(m_stretch.gridOf[i]));
     }
 
     // The step after point k is no larger than twice a neighbouring one's: where the break
@@ -586,12 +707,13 @@ private:
     void turn(const TurnAt &at, std::size_t fineFirst, std::size_t fineLast)
     {
         const double sense = at.kind == PointKind::Maximum ? 1 : -1;
-        const refinement::Turn found = refinement::turnBetween(
-            m_prober, m_fine[at.before], m_fine[at.inside], m_fine[at.after], sense, m_noise);
+        const refinement::Turn found =
+            refinement::turnBetween(m_prober, m_stretch.fine[at.before], m_stretch.fine[at.inside],
+                                    m_stretch.fine[at.after], sense, m_noise);
         // Edges refined from the grid's points, whose answers show over the whole way
         // whether they grow without bound.
-        const End &gridLow = m_points[gridBelow(at.before)];
-        const End &gridHigh = m_points[gridAbove(at.after)];
+        const End &gridLow = m_stretch.points[gridBelow(at.before)];
+        const End &gridHigh = m_stretch.points[gridAbove(at.after)];
         if (found.hole) {
             hiddenGap(gridLow, *found.hole, gridHigh);
             return;
@@ -617,11 +739,12 @@ private:
     void zerosBesideTurn(const End &at, std::size_t fineFirst, std::size_t fineLast)
     {
         std::size_t above = fineFirst;
-        while (above <= fineLast && m_fine[above].x <= at.x)
+        const std::vector<End> &fine = m_stretch.fine;
+        while (above <= fineLast && fine[above].x <= at.x)
             ++above;
         if (above == fineFirst || above > fineLast)
             return;
-        const End &low = m_fine[above - 1], &high = m_fine[above];
+        const End &low = fine[above - 1], &high = fine[above];
         if (signOf(low.y()) * signOf(high.y()) < 0)
             return; // the sign change between them is refined already
         if (signOf(low.y()) == -signOf(at.y()) && low.x < at.x)
@@ -676,21 +799,49 @@ private:
         points = std::move(merged);
     }
 
+    // Whether searches are spread over the workers: there are several and answers to share
+    // through, the budget is not spent, and the formula is slow enough to gain by it.
+    bool spreads() const
+    {
+        return m_workers && m_workers->count() > 1 && m_known && m_prober.left() > 0 &&
+               m_known->secondsPerPoint() > kSpreadPointSeconds;
+    }
+
+    // Makes search(i, helper) for each i from 0 to count - 1, each on a helper of its own,
+    // spread over the workers, so that the answers the same searches of this finder need are
+    // known when it makes them. Before any point is timed, the first search is made alone, on
+    // this thread, to time the formula.
+    void warm(std::size_t count, const std::function<void(std::size_t, Finder &)> &search)
+    {
+        if (!m_workers || m_workers->count() < 2 || !m_known || count < 2)
+            return;
+        std::size_t first = 0;
+        if (m_known->secondsPerPoint() == 0) {
+            FoundPoints dropped;
+            Finder helper(*this, m_prober.evaluator(), dropped);
+            search(0, helper);
+            first = 1;
+        }
+        if (!spreads())
+            return;
+        m_workers->run(count - first, [&](std::size_t task, PointEvaluator &evaluator) {
+            FoundPoints dropped;
+            Finder helper(*this, evaluator, dropped);
+            search(first + task, helper);
+        });
+    }
+
     const std::vector<GridPoint> &m_grid;
     FoundPoints &m_found;
+    KnownAnswers *m_known; // none: each X the searches look at is worked out
     refinement::Prober m_prober;
     ValueRange m_shown;
     double m_pixelRow = 0;
-    double m_noise = 0;         // the last digit of the shown range
-    std::vector<End> m_points;  // of the answered stretch being looked at
-    std::vector<bool> m_unsure; // after point k: the break test could not be finished
-    // The stretch's points with those looked at between them: of each, its point k, or k and
-    // the share of the way to k + 1; of each point k, where it is among them.
-    std::vector<End> m_fine;
-    std::vector<double> m_gridOf;
-    std::vector<std::size_t> m_fineOf;
-    std::vector<bool> m_unfollowed; // after point k: the grid does not follow the curve
-    std::vector<std::optional<End>> m_holeAfter; // after point k: an X between without answer
+    double m_noise = 0; // the last digit of the shown range
+    Stretch m_own;      // the answered stretch being looked at
+    // What the searches look at: this finder's own stretch, or a helper's finder's.
+    const Stretch &m_stretch;
+    Workers *m_workers; // none for a helper
 };
 
 } // namespace
@@ -718,7 +869,23 @@ FoundPoints findPoints(PointEvaluator &evaluator, const std::vector<GridPoint> &
                        const PointSearch &search)
 {
     FoundPoints found;
-    Finder(evaluator, grid, search, found).run();
+    const std::size_t before = search.known ? search.known->workedOut() : 0;
+    Finder(evaluator, grid, search, nullptr, found).run();
+    found.workedOut = search.known ? search.known->workedOut() - before : found.evaluations;
+    return found;
+}
+
+FoundPoints findPoints(Workers &workers, const std::vector<GridPoint> &grid, PointSearch search)
+{
+    KnownAnswers own;
+    if (!search.known)
+        search.known = &own;
+    const std::size_t before = search.known->workedOut();
+    FoundPoints found;
+    workers.share(1, 1, [&](std::size_t, PointEvaluator &evaluator) {
+        Finder(evaluator, grid, search, &workers, found).run();
+    });
+    found.workedOut = search.known->workedOut() - before;
     return found;
 }
 

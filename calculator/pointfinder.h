@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculator/calculator.h"
+#include "calculator/knownanswers.h"
 #include "calculator/sampling.h"
 #include "calculator/table.h"
 
@@ -47,13 +48,18 @@ struct PointSearch
     // Set from another thread to stop refining (a window's Cancel, a new zoom): what is not
     // refined yet is not listed.
     const std::atomic<bool> *cancel = nullptr;
+    // Answers of the formula worked out already (a curve's), which the refinement takes
+    // rather than work them out again, and to which it adds its own. Without them each X the
+    // refinement looks at is worked out as it comes, which costs less for a quick formula.
+    KnownAnswers *known = nullptr;
 };
 
 struct FoundPoints
 {
     std::vector<FoundPoint> points; // in X order
     bool anyWithoutAnswer = false;  // some point looked at, grid or refinement, had no answer
-    std::size_t evaluations = 0;    // made by the refinement, beyond the grid
+    std::size_t evaluations = 0;    // looked at by the refinement, beyond the grid
+    std::size_t workedOut = 0;      // of those, the X not known before
     bool cancelled = false;
     // Some zeros or turns are not listed: between two grid points the curve turned more
     // often than the grid shows (it turns faster than the grid can follow), or the
@@ -66,6 +72,12 @@ struct FoundPoints
 // same formula as the grid, for the refinement.
 FoundPoints findPoints(PointEvaluator &evaluator, const std::vector<GridPoint> &grid,
                        const PointSearch &search = {});
+// The same with the refinement spread over the workers, for a formula slow enough to gain by
+// it: the searches of separate points are made at once, and the points found, their order
+// and every text are those of one worker. The answers are shared through search.known, or
+// answers of the search's own; each X is worked out once.
+FoundPoints findPoints(Workers &workers, const std::vector<GridPoint> &grid,
+                       PointSearch search = {});
 
 // FROM, the plot's grid between (plotGrid: a 1, 2 or 5 x 10^k step, at least columns steps),
 // and TO: each X the decimal the user would type (0.1 is 0.1, not 0.1000000000000001). Empty

@@ -86,8 +86,9 @@ End::End(double at, PointValue point) : x(at), value(std::move(point))
         trail.push_back(*value.value);
 }
 
-Prober::Prober(PointEvaluator &evaluator, std::size_t budget, const std::atomic<bool> *cancel)
-    : m_evaluator(evaluator), m_budget(budget), m_cancel(cancel)
+Prober::Prober(PointEvaluator &evaluator, std::size_t budget, const std::atomic<bool> *cancel,
+               KnownAnswers *known)
+    : m_evaluator(evaluator), m_budget(budget), m_cancel(cancel), m_known(known)
 {}
 
 std::optional<PointValue> Prober::at(double x)
@@ -100,7 +101,7 @@ std::optional<PointValue> Prober::at(double x)
         return std::nullopt;
     --m_budget;
     ++m_evaluations;
-    PointValue point = m_evaluator.at(x);
+    PointValue point = m_known ? m_known->at(m_evaluator, x) : m_evaluator.at(x);
     if (!point.value)
         m_anyWithoutAnswer = true;
     return point;

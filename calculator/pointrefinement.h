@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculator/knownanswers.h"
 #include "calculator/sampling.h"
 
 #include <atomic>
@@ -36,11 +37,14 @@ struct End
     double y() const { return *value.value; }
 };
 
-// The evaluations a search may make: counted against a budget, none once cancelled.
+// The evaluations a search may make: counted against a budget, none once cancelled. With
+// known answers, an X known already is taken from them and not worked out again; it counts
+// against the budget all the same, so that a search goes as far with them as without.
 class Prober
 {
 public:
-    Prober(PointEvaluator &evaluator, std::size_t budget, const std::atomic<bool> *cancel);
+    Prober(PointEvaluator &evaluator, std::size_t budget, const std::atomic<bool> *cancel,
+           KnownAnswers *known = nullptr);
 
     // Nothing when the budget is spent or the search was cancelled.
     std::optional<PointValue> at(double x);
@@ -48,13 +52,19 @@ public:
     std::optional<End> answeredAt(double x);
 
     std::size_t evaluations() const { return m_evaluations; }
+    // The evaluations the budget still allows.
+    std::size_t left() const { return m_budget; }
     bool cancelled() const { return m_cancelled; }
     bool anyWithoutAnswer() const { return m_anyWithoutAnswer; }
+    PointEvaluator &evaluator() const { return m_evaluator; }
+    const std::atomic<bool> *cancel() const { return m_cancel; }
+    KnownAnswers *known() const { return m_known; }
 
 private:
     PointEvaluator &m_evaluator;
     std::size_t m_budget;
     const std::atomic<bool> *m_cancel;
+    KnownAnswers *m_known;
     std::size_t m_evaluations = 0;
     bool m_cancelled = false;
     bool m_anyWithoutAnswer = false;

@@ -368,10 +368,6 @@ SampledGrid sampleGrid(const DecimalGrid &grid, bool checkReadings, Workers &wor
     return sampled;
 }
 
-// Points slower than this are worked out in batches, one on each worker: below it, handing a
-// point to another thread costs more than it saves.
-constexpr double kSlowPointSeconds = 0.0005;
-
 // How many rows apart a hole's neighbours may be, and their neighbours beside them: the curve
 // runs on through it, no pole.
 constexpr double kHoleRows = 2;
@@ -411,20 +407,26 @@ public:
                 continue;
             if (!m_evaluations.go())
                 return;
-            std::vector<std::optional<std::optional<double>>> values(batch.size());
+            std::vector<std::optional<PointValue>> values(batch.size());
             m_workers.run(batch.size(), [&](std::size_t task, PointEvaluator &evaluator) {
                 if (m_evaluations.go())
-                    values[task] = m_evaluations.at(evaluator, batch[task].second).value;
+                    values[task] = m_evaluations.at(evaluator, batch[task].second);
             });
             for (std::size_t i = 0; i < batch.size(); ++i)
                 if (values[i]) {
-                    split(batch[i].first, batch[i].second, *values[i]);
+                    split(batch[i].first, batch[i].second, values[i]->value);
+                    if (m_keepAnswers)
+                        m_answers.push_back({batch[i].second, std::move(*values[i]), std::nullopt});
                     --budget;
                 }
             if (m_evaluations.cancelled())
                 return;
         }
     }
+
+    // What the points worked out gave, in the order they came; kept only when asked for.
+    void keepAnswers() { m_keepAnswers = true; }
+    std::vector<TableRow> takeAnswers() { return std::move(m_answers); }
 
     // The nodes in X order, each marked where the line breaks before it.
     std::vector<Node> drawnNodes() const;
@@ -596,6 +598,8 @@ private:
     Evaluations &m_evaluations;
     Workers &m_workers;
     std::size_t m_batch;
+    bool m_keepAnswers = false;
+    std::vector<TableRow> m_answers;
 };
 
 std::vector<CurvePiece> piecesOf(const std::vector<Node> &nodes)
@@ -748,12 +752,16 @@ Curve sampleCurve(Workers &workers, const CurveRequest &request)
     ValueRange shown = request.valueRange.value_or(bulk);
     if (!(shown.high - shown.low > 0) || !std::isfinite(shown.high - shown.low))
         shown = bulk; // no pixel rows to measure in
-    const bool slow = sampled.secondsPerPoint > kSlowPointSeconds;
+    const bool slow = sampled.secondsPerPoint > kSpreadPointSeconds;
     const double column = (request.to - request.from) / request.columns;
     Refiner refiner(std::move(sampled.nodes), shown, request.rows, slow ? column / 16 : 0,
                     evaluations, workers, slow ? workers.count() : 1);
+    if (slow)
+        refiner.keepAnswers();
     if (!evaluations.cancelled())
         refiner.run(budget);
+    curve.beyondGrid = refiner.takeAnswers();
+    curve.secondsPerPoint = sampled.secondsPerPoint;
     const std::vector<Node> nodes = refiner.drawnNodes();
     curve.pieces = piecesOf(nodes);
     curve.holes = refiner.holes(nodes);

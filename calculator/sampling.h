@@ -85,6 +85,10 @@ struct TableRow
     std::optional<Misreading> misreading; // where X as one number, (X), reads differently
 };
 
+// Points slower than this are worth spreading over workers, one or a search on each: below
+// it, handing work to another thread costs more than it saves.
+inline constexpr double kSpreadPointSeconds = 0.0005;
+
 // Several evaluators of the same formula, on threads that work at once. The console has one;
 // a window spreads its plots over the processors.
 class Workers
@@ -212,6 +216,11 @@ struct Curve
     // table or a readout at the same X would work out again. Only those worked out when
     // cancelled.
     std::vector<TableRow> answers;
+    // For a slow formula, the points worked out beyond the grid where the curve bends or
+    // jumps, with what they gave (no second reading): what the points of the curve would work
+    // out again.
+    std::vector<TableRow> beyondGrid;
+    double secondsPerPoint = 0; // one point of the grid, on one worker
     // Counted over the grid alone, so the figures do not depend on how much the curve was
     // refined; the first message is that of the grid's first point, in X order, with one.
     PointTally tally;

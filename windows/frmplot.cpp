@@ -650,9 +650,15 @@ void FrmPlot::curveArrived(std::vector<calculator::Curve> curves,
     m_sampledFrom = request.from;
     m_sampledTo = request.to;
     m_answers.clear();
-    for (calculator::Curve &curve : curves)
+    m_curveAnswers.clear();
+    for (calculator::Curve &curve : curves) {
         m_answers.push_back(
             std::make_shared<const std::vector<calculator::TableRow>>(std::move(curve.answers)));
+        m_curveAnswers.push_back(
+            {m_answers.back(),
+             std::make_shared<const std::vector<calculator::TableRow>>(std::move(curve.beyondGrid)),
+             curve.secondsPerPoint});
+    }
     m_table->setKnownAnswers(m_answers);
     if (first)
         m_table->fillIfStale();
@@ -713,7 +719,7 @@ void FrmPlot::findPoints(const calculator::CurveRequest &request)
     asked.valueRange = request.valueRange;
     m_points->showWorking();
     const std::vector<plotjobs::FormulaSetup> setups = m_setups;
-    const plotpoints::Known known = m_answers;
+    const std::vector<plotpoints::CurveAnswers> known = m_curveAnswers;
     QThreadPool *pool = &m_pool->threads();
     m_pointsJob->start<plotpoints::Found>(
         [pool, setups, asked, known](plotjobs::Progress &progress) {
@@ -725,6 +731,8 @@ void FrmPlot::findPoints(const calculator::CurveRequest &request)
 void FrmPlot::pointsArrived(plotpoints::Found found)
 {
     m_pointsWorkedOut = found.workedOut;
+    m_pointsLooked = found.looked;
+    m_pointsRefined = found.refined;
     if (found.cancelled)
         return m_points->showStopped();
     std::vector<PlotChart::Mark> marks;

@@ -66,6 +66,10 @@ public:
     // How many grid answers the last search for points worked out, not having them from the
     // curve.
     std::size_t pointsWorkedOut() const { return m_pointsWorkedOut; }
+    // How many X the refinement of those points looked at, and how many of them it worked out,
+    // not having them from the curve.
+    std::size_t pointsLooked() const { return m_pointsLooked; }
+    std::size_t pointsRefined() const { return m_pointsRefined; }
     // Whether points of the plot are being worked out now.
     bool busy() const { return m_sampling->running(); }
     // Whether the readout's answer is being worked out now.
@@ -151,6 +155,7 @@ private:
     // Each formula's answers of the grid last sampled, which the points, the table and the
     // readout take rather than work them out again.
     plotpoints::Known m_answers;
+    std::vector<plotpoints::CurveAnswers> m_curveAnswers; // the same, and what else they gave
     std::vector<std::pair<std::size_t, std::size_t>> m_markPoints; // each mark's group, index
     bool m_hasCurve = false;
     double m_sampledFrom = 0;
@@ -162,6 +167,8 @@ private:
     std::optional<double> m_traceColumn; // where the readout's marker is, in the chart's pixels
     std::size_t m_traceCurve = 0;        // the formula the readout reads
     std::size_t m_pointsWorkedOut = 0;
+    std::size_t m_pointsLooked = 0;
+    std::size_t m_pointsRefined = 0;
     QString m_summaryText; // the summary without the note on the value boxes
     std::optional<Sampling> m_running;
     bool m_placing = false; // shown, the frame still unknown: kept within the screen as it comes

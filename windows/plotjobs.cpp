@@ -28,6 +28,7 @@ JobCalculator::JobCalculator(const FormulaSetup &setup)
 Pool::Pool()
 {
     m_threads.setMaxThreadCount(sizeFor(QThread::idealThreadCount()));
+    m_threads.setThreadPriority(QThread::LowPriority);
 }
 
 Pool::~Pool()

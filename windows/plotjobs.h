@@ -53,8 +53,10 @@ private:
     calculator::PointEvaluator m_evaluator;
 };
 
-// The threads a plot window's jobs run on: one fewer than the processors, so that one is left
-// for the window, and at least one. Its jobs are told to stop and waited for before it goes.
+// The threads a plot window's jobs run on: one a processor. The window's own thread sleeps but
+// for the moments it draws or takes a key, and the system gives it the processor then; its
+// workers ask for less than the window where the system lets them. Its jobs are told to stop
+// and waited for before it goes.
 class Pool
 {
 public:
@@ -63,7 +65,7 @@ public:
     Pool(const Pool &) = delete;
     Pool &operator=(const Pool &) = delete;
 
-    static int sizeFor(int processors) { return std::max(1, processors - 1); }
+    static int sizeFor(int processors) { return std::max(1, processors); }
     QThreadPool &threads() { return m_threads; }
     int size() const { return m_threads.maxThreadCount(); }
 

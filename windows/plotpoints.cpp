@@ -1,6 +1,9 @@
 #include "windows/plotpoints.h"
 
+#include "calculator/knownanswers.h"
 #include "engine/numbertext.h"
+
+#include <algorithm>
 
 #include <functional>
 
@@ -55,7 +58,43 @@ struct Sampled
     std::vector<GridPoint> grid;
     Group group;
     std::size_t workedOut = 0;
+    std::size_t looked = 0;
+    std::size_t refined = 0;
+    // For a slow formula, every answer worked out for it: the curve's and the refinement's.
+    std::shared_ptr<calculator::KnownAnswers> known;
 };
+
+bool slow(const CurveAnswers *curve)
+{
+    return curve && curve->secondsPerPoint > calculator::kSpreadPointSeconds;
+}
+
+// The answers of a slow formula's curve, to share among the searches of its points.
+std::shared_ptr<calculator::KnownAnswers> knownOf(const CurveAnswers &curve,
+                                                  const std::vector<GridPoint> &grid)
+{
+    auto known = std::make_shared<calculator::KnownAnswers>();
+    known->noteTime(curve.secondsPerPoint, 1);
+    for (const GridPoint &point : grid)
+        known->add(point.x, point.point);
+    if (curve.beyondGrid)
+        for (const calculator::TableRow &row : *curve.beyondGrid)
+            known->add(row.x, row.point);
+    return known;
+}
+
+// The points of formula on grid: a slow one's searches spread over pool, sharing known.
+calculator::FoundPoints pointsOn(QThreadPool &pool, const plotjobs::FormulaSetup &setup,
+                                 calculator::PointEvaluator &evaluator,
+                                 const std::vector<GridPoint> &grid, calculator::PointSearch search,
+                                 calculator::KnownAnswers *known)
+{
+    if (!known)
+        return calculator::findPoints(evaluator, grid, search);
+    search.known = known;
+    plotjobs::PoolWorkers workers(pool, setup);
+    return calculator::findPoints(workers, grid, search);
+}
 
 // The answers at xs: those known taken over, the others worked out.
 std::vector<GridPoint> answersAt(calculator::PointEvaluator &evaluator,
@@ -76,38 +115,50 @@ std::vector<GridPoint> answersAt(calculator::PointEvaluator &evaluator,
     return grid;
 }
 
-void findOwn(const plotjobs::FormulaSetup &setup, const std::vector<double> &xs,
-             const std::vector<calculator::TableRow> *known, const Request &request,
-             const std::atomic<bool> &cancel, Sampled &sampled)
+void findOwn(QThreadPool &pool, const plotjobs::FormulaSetup &setup, const std::vector<double> &xs,
+             const CurveAnswers *curve, const Request &request, const std::atomic<bool> &cancel,
+             Sampled &sampled)
 {
     plotjobs::JobCalculator calculator(setup);
-    sampled.grid = answersAt(calculator.evaluator(), xs, known, cancel, sampled.workedOut);
+    sampled.grid = answersAt(calculator.evaluator(), xs, curve ? curve->grid.get() : nullptr,
+                             cancel, sampled.workedOut);
     if (sampled.grid.size() < xs.size())
         return;
-    calculator::FoundPoints found =
-        calculator::findPoints(calculator.evaluator(), sampled.grid, searchOf(request, cancel));
+    if (slow(curve))
+        sampled.known = knownOf(*curve, sampled.grid);
+    calculator::FoundPoints found = pointsOn(pool, setup, calculator.evaluator(), sampled.grid,
+                                             searchOf(request, cancel), sampled.known.get());
+    sampled.looked = found.evaluations;
+    sampled.refined = found.workedOut;
     sampled.group.notAllListed = found.notAllListed;
     keepFirst(std::move(found.points), sampled.group);
 }
 
 // The zeros of the difference of two grids, refined on the difference formula; each answered
 // as the first formula answers there.
-void findCrossings(const plotjobs::FormulaSetup &first, const plotjobs::FormulaSetup &second,
-                   const std::vector<GridPoint> &a, const std::vector<GridPoint> &b,
+void findCrossings(QThreadPool &pool, const plotjobs::FormulaSetup &first,
+                   const plotjobs::FormulaSetup &second, const Sampled &a, const Sampled &b,
                    const Request &request, const std::atomic<bool> &cancel, Group &group)
 {
     plotjobs::FormulaSetup setup = first;
     setup.formula = differenceOf(first.formula, second.formula);
     plotjobs::JobCalculator difference(setup);
-    const calculator::FoundPoints found = calculator::findPoints(
-        difference.evaluator(), differenceGrid(a, b), searchOf(request, cancel));
+    // The difference is as slow as either formula.
+    calculator::KnownAnswers known;
+    const double seconds = std::max(a.known ? a.known->secondsPerPoint() : 0,
+                                    b.known ? b.known->secondsPerPoint() : 0);
+    known.noteTime(seconds, 1);
+    const calculator::FoundPoints found =
+        pointsOn(pool, setup, difference.evaluator(), differenceGrid(a.grid, b.grid),
+                 searchOf(request, cancel), seconds > 0 ? &known : nullptr);
     plotjobs::JobCalculator answers(first);
     std::vector<FoundPoint> crossings;
     for (const FoundPoint &point : found.points) {
         if (point.kind != PointKind::Zero)
             continue;
         FoundPoint crossing = point;
-        const calculator::PointValue at = answers.evaluator().at(point.x);
+        const calculator::PointValue at =
+            a.known ? a.known->at(answers.evaluator(), point.x) : answers.evaluator().at(point.x);
         crossing.hasAnswer = at.value.has_value();
         crossing.answer = at.value ? at.answer : at.message;
         crossings.push_back(std::move(crossing));
@@ -124,22 +175,25 @@ std::string differenceOf(const std::string &a, const std::string &b)
 }
 
 Found findAll(QThreadPool &pool, const std::vector<plotjobs::FormulaSetup> &setups,
-              const Request &request, const std::atomic<bool> &cancel, const Known &known)
+              const Request &request, const std::atomic<bool> &cancel,
+              const std::vector<CurveAnswers> &known)
 {
     const std::vector<double> xs = calculator::pointGrid(request.from, request.to, request.columns);
     std::vector<Sampled> sampled(setups.size());
     std::vector<std::function<void()>> own;
     for (std::size_t i = 0; i < setups.size(); ++i) {
         sampled[i].group.formula = i;
-        const std::vector<calculator::TableRow> *answers =
-            i < known.size() && known[i] ? known[i].get() : nullptr;
+        const CurveAnswers *curve = i < known.size() ? &known[i] : nullptr;
         own.push_back(
-            [&, i, answers] { findOwn(setups[i], xs, answers, request, cancel, sampled[i]); });
+            [&, i, curve] { findOwn(pool, setups[i], xs, curve, request, cancel, sampled[i]); });
     }
     plotjobs::runTogether(pool, own);
     Found found;
-    for (const Sampled &formula : sampled)
+    for (const Sampled &formula : sampled) {
         found.workedOut += formula.workedOut;
+        found.looked += formula.looked;
+        found.refined += formula.refined;
+    }
     found.cancelled = cancel.load();
     if (found.cancelled)
         return found;
@@ -150,8 +204,8 @@ Found findAll(QThreadPool &pool, const std::vector<plotjobs::FormulaSetup> &setu
             crossings.push_back(Group{i, j, {}, 0});
     for (Group &group : crossings)
         pairs.push_back([&] {
-            findCrossings(setups[group.formula], setups[*group.other], sampled[group.formula].grid,
-                          sampled[*group.other].grid, request, cancel, group);
+            findCrossings(pool, setups[group.formula], setups[*group.other], sampled[group.formula],
+                          sampled[*group.other], request, cancel, group);
         });
     plotjobs::runTogether(pool, pairs);
     for (Sampled &formula : sampled)

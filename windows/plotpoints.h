@@ -40,6 +40,8 @@ struct Found
     std::vector<Group> groups; // each formula in turn, then each pair that crosses
     bool cancelled = false;
     std::size_t workedOut = 0; // grid answers that were not known and were worked out
+    std::size_t looked = 0;    // X the refinement looked at, beyond the grid
+    std::size_t refined = 0;   // of those, the X it worked out, not known from the curve
 };
 
 // The formula `(A)-(B)`: zero where A and B cross.
@@ -48,9 +50,19 @@ std::string differenceOf(const std::string &a, const std::string &b);
 // Each formula's answers worked out already, in X order (a curve's grid), or none.
 using Known = std::vector<std::shared_ptr<const std::vector<calculator::TableRow>>>;
 
+// What the curve of a formula worked out, which its points take rather than work out again.
+struct CurveAnswers
+{
+    std::shared_ptr<const std::vector<calculator::TableRow>> grid;       // in X order
+    std::shared_ptr<const std::vector<calculator::TableRow>> beyondGrid; // a slow formula's
+    double secondsPerPoint = 0;
+};
+
 // The points of every formula over the request's range, and every crossing of two of them,
-// worked out together on pool. An X whose answer `known` holds is not worked out again.
+// worked out together on pool; a slow formula's searches of separate points are made at once
+// there too. An X whose answer `known` holds is not worked out again.
 Found findAll(QThreadPool &pool, const std::vector<plotjobs::FormulaSetup> &setups,
-              const Request &request, const std::atomic<bool> &cancel, const Known &known = {});
+              const Request &request, const std::atomic<bool> &cancel,
+              const std::vector<CurveAnswers> &known = {});
 
 } // namespace plotpoints

@@ -5,12 +5,15 @@
 // plain QCustomPlot graph for comparison. Prints the median and the slowest of several steps.
 // Then the plot window over a slow formula (about 20 ms a point): how long the window waits
 // when it opens, on a wheel notch, on two Ctrl+Tab to the other tabs and on Esc, and the
-// longest pause of its event loop while the points are worked out.
+// longest pause of its event loop while the points are worked out. Last, over the same
+// formula drawn whole, the same while the points of its curve are searched, and how soon Esc,
+// a new Draw and closing the window stop that search.
 #include "calculator/calculator.h"
 #include "calculator/sampling.h"
 #include "quietcalculator.h"
 #include "windows/frmplot.h"
 #include "windows/plotchart.h"
+#include "windows/plotpointstab.h"
 #include "windows/plotview.h"
 
 #include <QApplication>
@@ -24,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -193,6 +197,73 @@ void measureSlowFormula()
     delete plot;
 }
 
+// A plot of formula left to draw its curve; the longest pause of its event loop meanwhile.
+std::unique_ptr<FrmPlot> drawnPlot(calculator::Calculator &calculator, const std::string &formula,
+                                   double &longest)
+{
+    auto plot =
+        std::make_unique<FrmPlot>(calculator, formula, calculator::Variables{"X=", "Y=", "Z="}, 1);
+    plot->setModal(false);
+    plot->show();
+    longest = 0;
+    while (plot->busy())
+        longest = std::max(longest, longestPause(50));
+    return plot;
+}
+
+// The points of the slow formula, a staircase, being found.
+void measureSlowPoints()
+{
+    QuietCalculator quiet;
+    calculator::Calculator &calculator = quiet.calculator;
+    calculator.store().FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
+    calculator.store().FormulaSlots[2] = sumOf("f(3,X)", 10);
+    const std::string formula = sumOf("f(2,X)", 10);
+    QElapsedTimer per;
+    per.start();
+    calculator.evaluateWith(formula, {"1", "0", "0"});
+    std::printf("\nThe points of the same (%.1f ms a point) being found\n",
+                per.nsecsElapsed() / 1e6);
+    auto stopping = [](FrmPlot &plot, const std::function<void()> &stop) {
+        QElapsedTimer clock;
+        clock.start();
+        stop();
+        while (plot.findingPoints())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return clock.nsecsElapsed() / 1e6;
+    };
+    double drawing = 0;
+    std::unique_ptr<FrmPlot> plot = drawnPlot(calculator, formula, drawing);
+    if (!plot->findingPoints()) {
+        std::printf("the points were found before they could be timed\n");
+        return;
+    }
+    const double finding = longestPause(1000);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    const double esc = stopping(*plot, [&] { QApplication::sendEvent(&plot->view(), &escape); });
+    std::printf("curve drawn, longest pause    %5.1f ms\n", drawing);
+    std::printf("points found, longest pause   %5.1f ms\n", finding);
+    std::printf("Esc, points stopped after     %5.1f ms: %s\n", esc,
+                qPrintable(plot->points().status()));
+    // A new Draw drops the search and starts the curve afresh, which Esc then stops: the
+    // time until no thread of the pool works on either.
+    plot = drawnPlot(calculator, formula, drawing);
+    longestPause(300);
+    QElapsedTimer idle;
+    idle.start();
+    plot->draw();
+    QApplication::sendEvent(&plot->view(), &escape);
+    while (plot->pool().threads().activeThreadCount() > 0)
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+    std::printf("Draw and Esc, pool idle after %5.1f ms\n", idle.nsecsElapsed() / 1e6);
+    plot = drawnPlot(calculator, formula, drawing);
+    longestPause(300);
+    QElapsedTimer closing;
+    closing.start();
+    plot->reject();
+    std::printf("closing, threads done after   %5.1f ms\n", closing.nsecsElapsed() / 1e6);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -200,5 +271,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     measureRedraws();
     measureSlowFormula();
+    measureSlowPoints();
     return 0;
 }

@@ -1,20 +1,24 @@
 // A slow formula in the plot window, its work spread over the processors: how soon the curve
 // first shows, when it is drawn whole and when its points are listed, against the bound of 1.3
 // times the time its 1,000 columns take on the processors there are, each working out one
-// point at a time. The formula, of about 20 ms a point, is ten calls of a slot of calls, which
-// round X to whole numbers and so make a staircase of 20 risers the refinement follows.
-// Run it pinned to some processors: taskset -c 0-3 bench_plot_slow.
+// point at a time, and against the same bound for the threads of the window's pool (one a
+// processor), which do the work. The formula, of about 20 ms a point, is ten calls
+// of a slot of calls, which round X to whole numbers and so make a staircase of 20 risers the
+// refinement follows. Run it pinned to some processors: taskset -c 0-3 bench_plot_slow.
 #include "calculator/calculator.h"
 #include "quietcalculator.h"
 #include "windows/frmplot.h"
 #include "windows/plotchart.h"
+#include "windows/plotpointstab.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +33,23 @@ std::string sumOf(const std::string &term, int count)
     for (int i = 1; i < count; ++i)
         sum += "+" + term;
     return sum;
+}
+
+// The processor time this process has used so far, all its threads together.
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// How many points the Points tab lists.
+std::size_t pointsListed(FrmPlot &plot)
+{
+    std::size_t count = 0;
+    for (const plotpoints::Group &group : plot.points().found().groups)
+        count += group.listed.size();
+    return count;
 }
 
 // The median time of one point of formula, on this thread alone.
@@ -59,25 +80,46 @@ void measure(const char *name, calculator::Calculator &calculator, int terms,
     plot.setModal(false);
     plot.show();
     const std::size_t columns = std::size_t(plot.chart().columns());
-    double firstShown = 0, drawn = 0;
+    double firstShown = 0, drawn = 0, processorMsDrawn = 0;
+    const double processorMsBefore = processorMs();
+    // Woken every few milliseconds to look, never spinning: the window's thread takes no
+    // processor from the pool's.
+    QTimer look;
+    look.start(5);
     while (plot.busy() || plot.findingPoints()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (firstShown == 0 && !plot.chart().drawnPoints().isEmpty())
             firstShown = clock.nsecsElapsed() / 1e6;
-        if (drawn == 0 && !plot.busy())
+        if (drawn == 0 && !plot.busy()) {
             drawn = clock.nsecsElapsed() / 1e6;
+            processorMsDrawn = processorMs();
+        }
     }
     const double listed = clock.nsecsElapsed() / 1e6;
+    const double processorMsListed = processorMs();
+    const int threads = plot.pool().size();
     const double bound = 1.3 * double(columns) * perPoint / processors;
+    const double threadsBound = 1.3 * double(columns) * perPoint / threads;
     std::printf("%s: %.1f ms a point at %zu columns on %d processors (pool of %d threads), "
-                "bound 1.3 x %zu x %.1f ms / %d = %.0f ms\n",
-                name, perPoint, columns, processors, plot.pool().size(), columns, perPoint,
-                processors, bound);
+                "bound 1.3 x %zu x %.1f ms / %d = %.0f ms, for %d threads %.0f ms\n",
+                name, perPoint, columns, processors, threads, columns, perPoint, processors, bound,
+                threads, threadsBound);
+    auto against = [&](double ms) {
+        return std::string(ms <= bound ? "within" : "beyond") + ", " +
+               (ms <= threadsBound ? "within" : "beyond") + " for the threads";
+    };
     std::printf("  first points drawn %7.0f ms\n", firstShown);
     std::printf("  curve drawn        %7.0f ms  %s  (%zu evaluations)\n", drawn,
-                drawn <= bound ? "within" : "beyond", plot.curve().evaluations);
-    std::printf("  points listed      %7.0f ms  %s\n", listed,
-                listed <= bound ? "within" : "beyond");
+                against(drawn).c_str(), plot.curve().evaluations);
+    std::printf("  points listed      %7.0f ms  %s  (%zu points; %zu X looked at, %zu of them "
+                "worked out)\n",
+                listed, against(listed).c_str(), pointsListed(plot), plot.pointsLooked(),
+                plot.pointsRefined());
+    // How much of the pool's threads the work kept busy (the window's thread counted in).
+    std::printf("  threads busy: %.0f %% while the curve was drawn, %.0f %% while the points were "
+                "found\n",
+                100 * (processorMsDrawn - processorMsBefore) / drawn / threads,
+                100 * (processorMsListed - processorMsDrawn) / (listed - drawn) / threads);
 }
 
 } // namespace

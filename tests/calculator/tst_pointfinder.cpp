@@ -7,7 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 using namespace calculator;
 
@@ -347,4 +353,145 @@ TEST_F(PointFinderTest, TheGridHoldsTypedDecimals)
     }
     EXPECT_TRUE(pointGrid(1, 1).empty());
     EXPECT_TRUE(pointGrid(2, 1).empty());
+}
+
+namespace {
+
+// Workers on threads of their own, as many as asked for, each task on an evaluator no other
+// task uses meanwhile (made when none is free: a task may share out work of its own).
+class ThreadWorkers : public Workers
+{
+public:
+    ThreadWorkers(std::size_t count, std::string formula, const Calculator &like)
+        : m_count(count), m_formula(std::move(formula)), m_slots(like.store().FormulaSlots)
+    {}
+    std::size_t count() const override { return m_count; }
+    void share(std::size_t tasks, std::size_t most,
+               const std::function<void(std::size_t, PointEvaluator &)> &work) override
+    {
+        // Each thread takes every n-th task, the caller the first: the others always get
+        // some, however late the system starts them.
+        const std::size_t n = std::max<std::size_t>(1, std::min({most, m_count, tasks}));
+        auto takeTasks = [&](std::size_t first) {
+            Own &own = take();
+            for (std::size_t task = first; task < tasks; task += n) {
+                work(task, own.evaluator);
+                elsewhere += first != 0;
+            }
+            giveBack(own);
+        };
+        std::vector<std::thread> threads;
+        for (std::size_t i = 1; i < n; ++i)
+            threads.emplace_back(takeTasks, i);
+        takeTasks(0);
+        for (std::thread &thread : threads)
+            thread.join();
+    }
+
+    std::atomic<std::size_t> elsewhere{0}; // tasks done on threads other than the caller's
+
+private:
+    struct Own
+    {
+        Own(const std::string &formula, const std::array<std::string, formulas::kSlotCount> &slots)
+            : evaluator(calculator, formula, "0", "0")
+        {
+            calculator.store().FormulaSlots = slots;
+        }
+        RecordingReporter reporter;
+        Calculator calculator{reporter};
+        PointEvaluator evaluator;
+    };
+    Own &take()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_free.empty()) {
+            m_all.push_back(std::make_unique<Own>(m_formula, m_slots));
+            return *m_all.back();
+        }
+        Own &own = *m_free.back();
+        m_free.pop_back();
+        return own;
+    }
+    void giveBack(Own &own)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_free.push_back(&own);
+    }
+
+    std::size_t m_count;
+    std::string m_formula;
+    std::array<std::string, formulas::kSlotCount> m_slots;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<Own>> m_all;
+    std::vector<Own *> m_free;
+};
+
+} // namespace
+
+// Spread over threads, each search of a separate point made at once, the refinement finds the
+// points one worker finds, in the same order and with the same texts, and works each X out as
+// often as one worker does: once. Answers known already are not worked out again, and the
+// budget is spent as one worker spends it.
+TEST_F(PointFinderTest, TheRefinementSpreadOverThreadsFindsWhatOneWorkerFinds)
+{
+    calc.store().FormulaSlots[1] = "x";
+    struct Case
+    {
+        const char *formula;
+        double from, to;
+        std::size_t evaluationsPerPoint = 32;
+    };
+    const Case cases[] = {
+        {"X^3-3*X+1", -10, 10},
+        {"f(1,X)", -10, 10},
+        {"f(1,X)*sin(X*50)", -10, 10},
+        {"LOG X", -10, 10},
+        {"LOG(X^2)", -10, 10},
+        {"(X^2-1)/(X-1)", -10, 10},
+        {"sqrt(X-0.3)", -1, 1},
+        {"sqrt(X)*f(1,X)", -10, 10},
+        {"sec(X)", 0, 360},
+        {"tan(X)", -360, 360},
+        {"sqrt((X-0.0011)^2-0.00000001)", -1, 1},
+        {"sin(X*3000)", -10, 10},
+        {"1/(3*X-1)", -1, 1},
+        {"X!-100", -200, 200},
+        // The budget runs out part of the way: the same points are given up.
+        {"sin(X*3000)", -10, 10, 2},
+        {"f(1,X)", -10, 10, 1},
+    };
+    for (const Case &c : cases) {
+        PointEvaluator evaluator(calc, c.formula, "0", "0");
+        const std::vector<GridPoint> grid = answersAt(evaluator, pointGrid(c.from, c.to));
+        PointSearch search;
+        search.evaluationsPerPoint = c.evaluationsPerPoint;
+        const FoundPoints direct = findPoints(evaluator, grid, search);
+        KnownAnswers alone;
+        search.known = &alone;
+        const FoundPoints one = findPoints(evaluator, grid, search);
+        EXPECT_EQ(linesOf(one), linesOf(direct)) << c.formula;
+        EXPECT_EQ(one.evaluations, direct.evaluations) << c.formula;
+
+        ThreadWorkers workers(4, c.formula, calc);
+        KnownAnswers spread;
+        spread.noteTime(1, 1); // as slow as a formula that gains by spreading its work
+        search.known = &spread;
+        const FoundPoints four = findPoints(workers, grid, search);
+        EXPECT_EQ(linesOf(four), linesOf(one)) << c.formula;
+        EXPECT_EQ(four.notAllListed, one.notAllListed) << c.formula;
+        EXPECT_EQ(four.anyWithoutAnswer, one.anyWithoutAnswer) << c.formula;
+        EXPECT_EQ(four.evaluations, one.evaluations) << c.formula;
+        if (c.evaluationsPerPoint == 32) {
+            EXPECT_EQ(four.workedOut, one.workedOut) << c.formula;
+        }
+        EXPECT_LE(one.workedOut, one.evaluations) << c.formula;
+        EXPECT_GT(workers.elsewhere, 0u) << c.formula;
+
+        // Everything known: nothing is worked out again.
+        const FoundPoints again = findPoints(workers, grid, search);
+        EXPECT_EQ(linesOf(again), linesOf(one)) << c.formula;
+        EXPECT_EQ(again.workedOut, 0u) << c.formula;
+    }
+    EXPECT_TRUE(reporter.messages.empty());
 }

@@ -607,16 +607,29 @@ private:
 // pole and keeps every riser.
 TEST_F(SamplingTest, TheCurveIsTheSameHoweverTheWorkIsSpread)
 {
+    // Quick and slow work are refined differently, and which a formula is comes from timing
+    // it: under load a quick formula may be timed slow in one run and not the other, so the two
+    // are compared once both were timed alike.
+    const auto timedSlow = [](const Curve &curve) {
+        return curve.secondsPerPoint > kSpreadPointSeconds;
+    };
     for (const char *formula : {"tan(X)", "tan X", "LOG X", "1-X^2", "(X^2-1)/(X-1)"}) {
-        const Curve alone = sample(formula, -180, 180, 200);
-        ScrambledWorkers workers(formula, false);
-        CurveRequest request;
-        request.from = -180;
-        request.to = 180;
-        request.columns = 200;
-        CurveSketch sketch;
-        request.sketch = &sketch;
-        const Curve spread = sampleCurve(workers, request);
+        Curve alone, spread;
+        std::unique_ptr<CurveSketch> sketch;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            alone = sample(formula, -180, 180, 200);
+            ScrambledWorkers workers(formula, false);
+            CurveRequest request;
+            request.from = -180;
+            request.to = 180;
+            request.columns = 200;
+            sketch = std::make_unique<CurveSketch>();
+            request.sketch = sketch.get();
+            spread = sampleCurve(workers, request);
+            if (!timedSlow(alone) && !timedSlow(spread))
+                break;
+        }
+        ASSERT_FALSE(timedSlow(alone) || timedSlow(spread)) << formula << " was timed slow";
         EXPECT_EQ(curveSummary(spread), curveSummary(alone)) << formula;
         ASSERT_EQ(spread.pieces.size(), alone.pieces.size()) << formula;
         for (std::size_t i = 0; i < spread.pieces.size(); ++i)
@@ -627,7 +640,7 @@ TEST_F(SamplingTest, TheCurveIsTheSameHoweverTheWorkIsSpread)
             EXPECT_EQ(spread.answers[i].point.answer, alone.answers[i].point.answer) << formula;
         }
         // Quick work takes no lock for a sketch no one would see.
-        EXPECT_EQ(sketch.version(), 0u) << formula;
+        EXPECT_EQ(sketch->version(), 0u) << formula;
     }
     ScrambledWorkers slow("tan(X)", true);
     CurveRequest request;

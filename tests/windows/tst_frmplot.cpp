@@ -628,13 +628,12 @@ void TestFrmPlot::aSlowCurveShowsCoarselyAtOnceAndFillsIn()
     QTRY_VERIFY(!shown->busy());
 }
 
-// The plot's threads are its own, one fewer than the processors and at least one; closing the
-// window stops its work at once and waits for its threads.
+// The plot's threads are its own, one a processor; closing the window stops its work at once
+// and waits for its threads.
 void TestFrmPlot::theJobsRunOnAPoolOfTheirOwnStoppedWhenTheWindowCloses()
 {
-    QCOMPARE(plotjobs::Pool::sizeFor(1), 1);
-    QCOMPARE(plotjobs::Pool::sizeFor(2), 1);
-    QCOMPARE(plotjobs::Pool::sizeFor(4), 3);
+    QCOMPARE(plotjobs::Pool::sizeFor(0), 1); // a count the system could not tell
+    QCOMPARE(plotjobs::Pool::sizeFor(4), 4);
     m_rig->store.FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
     m_rig->store.FormulaSlots[2] = sumOf("f(3,X)", 10);
     auto shown = std::make_unique<FrmPlot>(m_rig->calculator, sumOf("f(2,X)", 10),

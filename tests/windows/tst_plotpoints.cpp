@@ -2,6 +2,7 @@
 #include "editorrig.h"
 
 #include "calculator/pointfinder.h"
+#include "engine/numbertext.h"
 #include "windows/frmplot.h"
 #include "windows/plotchart.h"
 #include "windows/plotformuladialog.h"
@@ -91,6 +92,7 @@ private slots:
     void anAddedFormulaIsDrawnNamedTabulatedAndCrossed();
     void addFormulaTakesAStoredFormula();
     void findingThePointsCanBeStopped();
+    void aSlowCurvesPointsAreSearchedTogetherTakingItsAnswers();
     void aCurveTooFastForThePlotIsNotListedAndSaysSo();
 
 private:
@@ -403,6 +405,42 @@ void TestPlotPoints::findingThePointsCanBeStopped()
     QVERIFY(shown->isVisible());
     QCOMPARE(shown->points().status(),
              QStringLiteral("Stopped: the list shows the points found before."));
+}
+
+// A slow formula's points are searched on the window's threads at once, the searches taking
+// the curve's answers where they are its X (the curve follows each riser of a staircase some
+// way down): the points are the staircase's, as the console finds them, and fewer X are
+// worked out than looked at.
+void TestPlotPoints::aSlowCurvesPointsAreSearchedTogetherTakingItsAnswers()
+{
+    std::string slow = "sin(X)*cos(X)";
+    for (int i = 1; i < 80; ++i)
+        slow += "+sin(X)*cos(X)";
+    m_rig->store.FormulaSlots[3] = slow;
+    m_rig->store.FormulaSlots[2] = "f(3,X)+f(3,X)+f(3,X)+f(3,X)+f(3,X)+f(3,X)";
+    auto shown = plot("f(2,X)");
+    QVERIFY(settled(*shown));
+    QVERIFY(shown->curve().secondsPerPoint > calculator::kSpreadPointSeconds);
+    // The calls round X to whole numbers: a riser at each half, taking the answer of its even
+    // side, and the one flat stretch at 0, one zero.
+    calculator::PointEvaluator evaluator(m_rig->calculator, "f(2,X)", "0", "0");
+    QString expected;
+    for (int k = -10; k < 10; ++k) {
+        const double riser = k + 0.5;
+        const int even = std::lround(riser / 2) * 2 == int(std::floor(riser)) ? k : k + 1;
+        expected += QStringLiteral("jump\t%1\t%2\n")
+                        .arg(QString::fromStdString(engine::numberText(riser)),
+                             QString::fromStdString(evaluator.at(even).answer));
+        if (k == -1)
+            expected += QStringLiteral("zero\t0\t0\n");
+    }
+    PlotPointsTab &points = shown->points();
+    points.list().selectAll();
+    QCOMPARE(points.selectedText(), expected);
+    QVERIFY2(
+        shown->pointsRefined() < shown->pointsLooked(),
+        qPrintable(
+            QStringLiteral("%1 of %2").arg(shown->pointsRefined()).arg(shown->pointsLooked())));
 }
 
 // Where the curve turns far faster than the plot's grid follows, no point is made up: the
