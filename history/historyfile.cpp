@@ -159,8 +159,8 @@ bool readRange(int descriptor, std::uint64_t from, std::uint64_t to, std::string
     std::size_t done = 0;
     while (done < bytes.size()) {
         SystemError error;
-        const long long got = files::readAt(descriptor, bytes.data() + done, bytes.size() - done,
-                                               from + done, error);
+        const long long got =
+            files::readAt(descriptor, bytes.data() + done, bytes.size() - done, from + done, error);
         if (got < 0) {
             reason = failure("it cannot be read", error);
             return false;
