@@ -1,5 +1,6 @@
 #include "dialogtestsupport.h"
 #include "editorrig.h"
+#include "testsupport.h"
 
 #include "engine/numbertext.h"
 #include "plot/pointfinder.h"
@@ -412,13 +413,19 @@ void TestPlotPoints::findingThePointsCanBeStopped()
 // worked out than looked at.
 void TestPlotPoints::aSlowCurvesPointsAreSearchedTogetherTakingItsAnswers()
 {
+    // Under wine every wait of one thread for another goes through wine's server, one at a
+    // time: with a dozen threads this plot spends minutes of processor time there (seconds on
+    // two; the console's search, on one thread, runs at Linux's speed), so the run would
+    // measure wine, not the plot.
+    if (support::underWine())
+        QSKIP("under wine a dozen threads waiting on one another take minutes");
     std::string slow = "sin(X)*cos(X)";
     for (int i = 1; i < 80; ++i)
         slow += "+sin(X)*cos(X)";
     m_rig->store.FormulaSlots[3] = slow;
     m_rig->store.FormulaSlots[2] = "f(3,X)+f(3,X)+f(3,X)+f(3,X)+f(3,X)+f(3,X)";
     auto shown = plot("f(2,X)");
-    // Slow by design: a minute leaves room for a slow machine, sanitizers or wine.
+    // Slow by design: the wait leaves room for a slow machine or sanitizers.
     QVERIFY(settled(*shown, 60000));
     QVERIFY(shown->curve().secondsPerPoint > plot::kSpreadPointSeconds);
     // The calls round X to whole numbers: a riser at each half, taking the answer of its even
