@@ -148,19 +148,25 @@ std::string sumOf(const std::string &term, int count)
     return sum;
 }
 
+// Ten calls of a slot of ten calls into calculator; the milliseconds one point takes.
+double storeSlowFormula(calculator::Calculator &calculator, const std::string &formula)
+{
+    calculator.store().FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
+    calculator.store().FormulaSlots[2] = sumOf("f(3,X)", 10);
+    QElapsedTimer per;
+    per.start();
+    calculator.evaluateWith(formula, {"1", "0", "0"});
+    return per.nsecsElapsed() / 1e6;
+}
+
 // Ten calls of a slot of ten calls, the case that once froze the program for 36 s.
 void measureSlowFormula()
 {
     QuietCalculator quiet;
     calculator::Calculator &calculator = quiet.calculator;
-    calculator.store().FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
-    calculator.store().FormulaSlots[2] = sumOf("f(3,X)", 10);
     const std::string formula = sumOf("f(2,X)", 10);
-    QElapsedTimer per;
-    per.start();
-    calculator.evaluateWith(formula, {"1", "0", "0"});
-    std::printf("\nThe plot of ten calls of a slot of ten calls (%.1f ms a point)\n",
-                per.nsecsElapsed() / 1e6);
+    const double msAPoint = storeSlowFormula(calculator, formula);
+    std::printf("\nThe plot of ten calls of a slot of ten calls (%.1f ms a point)\n", msAPoint);
     FrmPlot *plot = nullptr;
     const double open = msOf([&] {
         plot = new FrmPlot(calculator, formula, {"X=", "Y=", "Z="}, 1);
@@ -216,14 +222,9 @@ void measureSlowPoints()
 {
     QuietCalculator quiet;
     calculator::Calculator &calculator = quiet.calculator;
-    calculator.store().FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
-    calculator.store().FormulaSlots[2] = sumOf("f(3,X)", 10);
     const std::string formula = sumOf("f(2,X)", 10);
-    QElapsedTimer per;
-    per.start();
-    calculator.evaluateWith(formula, {"1", "0", "0"});
-    std::printf("\nThe points of the same (%.1f ms a point) being found\n",
-                per.nsecsElapsed() / 1e6);
+    const double msAPoint = storeSlowFormula(calculator, formula);
+    std::printf("\nThe points of the same (%.1f ms a point) being found\n", msAPoint);
     auto stopping = [](FrmPlot &plot, const std::function<void()> &stop) {
         QElapsedTimer clock;
         clock.start();
