@@ -104,8 +104,8 @@ Prompt::Prompt() : m_editing(lineEditing()), m_handles(std::make_unique<EditorHa
     m_editing.set(m_handles->editLine, EL_EDITOR, "emacs");
     m_editing.set(m_handles->editLine, EL_PROMPT, promptText);
     m_editing.set(m_handles->editLine, EL_HIST, m_editing.history, m_handles->history);
-    m_editing.source(m_handles->editLine,
-                     nullptr); // the user's ~/.editrc, as libedit programs read it
+    // The user's ~/.editrc, as libedit programs read it.
+    m_editing.source(m_handles->editLine, nullptr);
 }
 
 Prompt::~Prompt()
