@@ -1,3 +1,4 @@
+#include "environmentof.h"
 #include "files/datalocation.h"
 #include "formulas/formulastore.h"
 #include "otheruser.h"
@@ -24,17 +25,8 @@ namespace {
 using formulas::FormulaStore;
 using formulas::kSlotCount;
 
-using Variables = std::map<std::string, std::string>;
-
-EnvironmentLookup environmentOf(Variables variables)
-{
-    return [variables](const std::string &name) -> std::optional<std::string> {
-        auto found = variables.find(name);
-        if (found == variables.end())
-            return std::nullopt;
-        return found->second;
-    };
-}
+using fixtures::environmentOf;
+using fixtures::Variables;
 
 struct UserFolderCase
 {

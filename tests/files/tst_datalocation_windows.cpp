@@ -1,5 +1,6 @@
 // Where the data file lives on Windows: beside the program where its folder may be written,
 // else in the user's roaming application data.
+#include "environmentof.h"
 #include "files/datafile.h"
 #include "files/datalocation.h"
 #include "files/winsystem.h"
@@ -22,17 +23,8 @@ using support::writeBytes;
 namespace {
 using formulas::FormulaStore;
 
-using Variables = std::map<std::string, std::string>;
-
-EnvironmentLookup environmentOf(Variables variables)
-{
-    return [variables](const std::string &name) -> std::optional<std::string> {
-        auto found = variables.find(name);
-        if (found == variables.end())
-            return std::nullopt;
-        return found->second;
-    };
-}
+using fixtures::environmentOf;
+using fixtures::Variables;
 
 std::filesystem::path pathOf(const std::string &utf8)
 {

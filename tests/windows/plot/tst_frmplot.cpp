@@ -134,6 +134,15 @@ private slots:
     void answersUpToTheLargestNumberArePlotted();
 
 private:
+    // Ten calls of a slot of ten calls, some milliseconds a point: a window opened on it, not
+    // yet shown.
+    std::unique_ptr<FrmPlot> slowPlot()
+    {
+        m_rig->store.FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
+        m_rig->store.FormulaSlots[2] = sumOf("f(3,X)", 10);
+        return std::make_unique<FrmPlot>(m_rig->calculator, sumOf("f(2,X)", 10),
+                                         calculator::Variables{"X=", "Y=", "Z="}, 1);
+    }
     std::unique_ptr<FrmPlot> plot(const std::string &formula,
                                   const calculator::Variables &values = {"X=", "Y=", "Z="})
     {
@@ -541,10 +550,7 @@ void TestFrmPlot::theAxesAreTickedOnRoundNumbersWithZeroLines()
 // Ten calls of a slot of ten calls: about 20 ms a point, half a minute for the plot.
 void TestFrmPlot::aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped()
 {
-    m_rig->store.FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
-    m_rig->store.FormulaSlots[2] = sumOf("f(3,X)", 10);
-    auto shown = std::make_unique<FrmPlot>(m_rig->calculator, sumOf("f(2,X)", 10),
-                                           calculator::Variables{"X=", "Y=", "Z="}, 1);
+    auto shown = slowPlot();
     QVERIFY(shown->busy()); // the window is there while the points are still to come
     shown->setModal(false);
     shown->show();
@@ -603,10 +609,7 @@ void TestFrmPlot::aSlowFormulaNeverHoldsUpTheWindowAndCanBeStopped()
 // then the quarters, so that the whole width shows at once, coarsely, and fills in.
 void TestFrmPlot::aSlowCurveShowsCoarselyAtOnceAndFillsIn()
 {
-    m_rig->store.FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
-    m_rig->store.FormulaSlots[2] = sumOf("f(3,X)", 10);
-    auto shown = std::make_unique<FrmPlot>(m_rig->calculator, sumOf("f(2,X)", 10),
-                                           calculator::Variables{"X=", "Y=", "Z="}, 1);
+    auto shown = slowPlot();
     shown->setModal(false);
     shown->show();
     QTRY_VERIFY(drawnPoints(*shown).size() >= 4);
@@ -634,10 +637,7 @@ void TestFrmPlot::theJobsRunOnAPoolOfTheirOwnStoppedWhenTheWindowCloses()
 {
     QCOMPARE(plotjobs::Pool::sizeFor(0), 1); // a count the system could not tell
     QCOMPARE(plotjobs::Pool::sizeFor(4), 4);
-    m_rig->store.FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
-    m_rig->store.FormulaSlots[2] = sumOf("f(3,X)", 10);
-    auto shown = std::make_unique<FrmPlot>(m_rig->calculator, sumOf("f(2,X)", 10),
-                                           calculator::Variables{"X=", "Y=", "Z="}, 1);
+    auto shown = slowPlot();
     QCOMPARE(shown->pool().size(), plotjobs::Pool::sizeFor(QThread::idealThreadCount()));
     QVERIFY(&shown->pool().threads() != QThreadPool::globalInstance());
     shown->setModal(false);
@@ -1031,10 +1031,7 @@ void TestFrmPlot::eachFormulaIsNamedAlikeEverywhere()
 // goes, a slow plot's progress shows and hides, or the summary changes.
 void TestFrmPlot::theChartStaysPutAsTheLinesBelowItComeAndGo()
 {
-    m_rig->store.FormulaSlots[3] = sumOf("sin(X)*cos(X)", 60);
-    m_rig->store.FormulaSlots[2] = sumOf("f(3,X)", 10);
-    auto shown = std::make_unique<FrmPlot>(m_rig->calculator, sumOf("f(2,X)", 10),
-                                           calculator::Variables{"X=", "Y=", "Z="}, 1);
+    auto shown = slowPlot();
     shown->setModal(false);
     shown->show();
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
