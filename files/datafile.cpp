@@ -2,6 +2,7 @@
 // datafiletext.cpp holds what both share.
 #include "files/datafile.h"
 
+#include "files/datafiletext.h"
 #include "files/uniquefd.h"
 
 #include <cerrno>
@@ -18,11 +19,6 @@ namespace files {
 
 namespace {
 
-FileContents unreadable(std::string reason)
-{
-    return {FileContents::Status::Unreadable, {}, std::move(reason)};
-}
-
 // Only a plain file is read: a folder cannot be, and a pipe or device could block the
 // program or never end.
 std::string whyNotReadable(const struct stat &info)
@@ -32,8 +28,7 @@ std::string whyNotReadable(const struct stat &info)
     if (!S_ISREG(info.st_mode))
         return "it is not a plain file";
     if (!fitsDataFile(std::uint64_t(info.st_size)))
-        return "it is larger than " + std::to_string(kLargestDataFile >> 20) +
-               " MB, far more than 100 formulas need";
+        return tooLargeReason();
     return {};
 }
 
@@ -46,7 +41,7 @@ FileContents readDataFile(const std::filesystem::path &file)
     if (!fd.valid()) {
         if (errno == ENOENT)
             return {FileContents::Status::Missing, {}, "it does not exist"};
-        return unreadable(systemFailure("it cannot be opened", errno));
+        return unreadableFile(systemFailure("it cannot be opened", errno));
     }
     return readOpenFile(fd.get());
 }
@@ -55,9 +50,9 @@ FileContents readOpenFile(int fd)
 {
     struct stat info = {};
     if (::fstat(fd, &info) != 0)
-        return unreadable(systemFailure("it cannot be read", errno));
+        return unreadableFile(systemFailure("it cannot be read", errno));
     if (std::string why = whyNotReadable(info); !why.empty())
-        return unreadable(why);
+        return unreadableFile(why);
     FileContents contents{FileContents::Status::Read, {}, {}};
     char buffer[65536];
     while (true) {
@@ -67,12 +62,11 @@ FileContents readOpenFile(int fd)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return unreadable(systemFailure("it cannot be read", errno));
+            return unreadableFile(systemFailure("it cannot be read", errno));
         }
         contents.bytes.append(buffer, std::size_t(got));
         if (!fitsDataFile(contents.bytes.size()))
-            return unreadable("it grew larger than " + std::to_string(kLargestDataFile >> 20) +
-                              " MB while being read");
+            return unreadableFile(grewTooLargeReason());
     }
     return contents;
 }

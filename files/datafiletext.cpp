@@ -1,5 +1,5 @@
 // What the data file code of both systems shares: lines, reasons and the path as users read it.
-#include "files/datafile.h"
+#include "files/datafiletext.h"
 
 namespace files {
 
@@ -18,6 +18,22 @@ std::vector<std::string_view> splitLines(std::string_view bytes)
         start = end + (crLf ? 2 : 1);
     }
     return lines;
+}
+
+FileContents unreadableFile(std::string reason)
+{
+    return {FileContents::Status::Unreadable, {}, std::move(reason)};
+}
+
+std::string tooLargeReason()
+{
+    return "it is larger than " + std::to_string(kLargestDataFile >> 20) +
+           " MB, far more than 100 formulas need";
+}
+
+std::string grewTooLargeReason()
+{
+    return "it grew larger than " + std::to_string(kLargestDataFile >> 20) + " MB while being read";
 }
 
 std::string systemFailure(std::string_view what, int error)
