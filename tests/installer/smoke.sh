@@ -11,6 +11,8 @@ build=$(realpath "$2")
 work=$(mktemp -d)
 shots="$build/smoke"
 mkdir -p "$shots"
+# Wine takes the character set of file names and console text from the locale.
+export LC_ALL=C.UTF-8
 export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
