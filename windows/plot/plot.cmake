@@ -26,8 +26,14 @@ target_sources(windows PRIVATE
     plot/plottable.h
     plot/plotthinning.cpp
     plot/plotthinning.h
+    plot/plotthreads.h
     plot/plotview.cpp
     plot/plotview.h
     plot/svgdrawing.cpp
     plot/svgdrawing.h
 )
+if(WIN32)
+    target_sources(windows PRIVATE plot/plotthreads_windows.cpp)
+else()
+    target_sources(windows PRIVATE plot/plotthreads_posix.cpp)
+endif()

@@ -1,5 +1,7 @@
 #include "windows/plot/plotjobs.h"
 
+#include "windows/plot/plotthreads.h"
+
 #include <QThread>
 
 #include <condition_variable>
@@ -27,7 +29,7 @@ JobCalculator::JobCalculator(const FormulaSetup &setup)
 
 Pool::Pool()
 {
-    m_threads.setMaxThreadCount(sizeFor(QThread::idealThreadCount()));
+    m_threads.setMaxThreadCount(sizeFor(plotthreads::worthRunning()));
     m_threads.setThreadPriority(QThread::LowPriority);
 }
 

@@ -53,10 +53,11 @@ private:
     plot::PointEvaluator m_evaluator;
 };
 
-// The threads a plot window's jobs run on: one a processor. The window's own thread sleeps but
-// for the moments it draws or takes a key, and the system gives it the processor then; its
-// workers ask for less than the window where the system lets them. Its jobs are told to stop
-// and waited for before it goes.
+// The threads a plot window's jobs run on: one a processor, or fewer where the system finds
+// more not worth running (plotthreads). The window's own thread sleeps but for the moments it
+// draws or takes a key, and the system gives it the processor then; its workers ask for less
+// than the window where the system lets them. Its jobs are told to stop and waited for before
+// it goes.
 class Pool
 {
 public:

@@ -1,5 +1,6 @@
 #include "dialogtestsupport.h"
 #include "editorrig.h"
+#include "testsupport.h"
 
 #include "engine/numbertext.h"
 #include "plot/table.h"
@@ -7,6 +8,7 @@
 #include "windows/plot/plotbusy.h"
 #include "windows/plot/plotchart.h"
 #include "windows/plot/plottable.h"
+#include "windows/plot/plotthreads.h"
 #include "windows/plot/plotview.h"
 
 #include <QElapsedTimer>
@@ -638,7 +640,9 @@ void TestFrmPlot::theJobsRunOnAPoolOfTheirOwnStoppedWhenTheWindowCloses()
     QCOMPARE(plotjobs::Pool::sizeFor(0), 1); // a count the system could not tell
     QCOMPARE(plotjobs::Pool::sizeFor(4), 4);
     auto shown = slowPlot();
-    QCOMPARE(shown->pool().size(), plotjobs::Pool::sizeFor(QThread::idealThreadCount()));
+    QCOMPARE(shown->pool().size(), plotjobs::Pool::sizeFor(plotthreads::worthRunning()));
+    // Wine's heap makes every thread more a slower plot; elsewhere each processor helps.
+    QCOMPARE(plotthreads::worthRunning(), support::underWine() ? 1 : QThread::idealThreadCount());
     QVERIFY(&shown->pool().threads() != QThreadPool::globalInstance());
     shown->setModal(false);
     shown->show();

@@ -1,6 +1,5 @@
 #include "dialogtestsupport.h"
 #include "editorrig.h"
-#include "testsupport.h"
 
 #include "engine/numbertext.h"
 #include "plot/pointfinder.h"
@@ -413,12 +412,6 @@ void TestPlotPoints::findingThePointsCanBeStopped()
 // worked out than looked at.
 void TestPlotPoints::aSlowCurvesPointsAreSearchedTogetherTakingItsAnswers()
 {
-    // Under wine every wait of one thread for another goes through wine's server, one at a
-    // time: with a dozen threads this plot spends minutes of processor time there (seconds on
-    // two; the console's search, on one thread, runs at Linux's speed), so the run would
-    // measure wine, not the plot.
-    if (support::underWine())
-        QSKIP("under wine a dozen threads waiting on one another take minutes");
     std::string slow = "sin(X)*cos(X)";
     for (int i = 1; i < 80; ++i)
         slow += "+sin(X)*cos(X)";
