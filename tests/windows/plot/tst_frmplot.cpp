@@ -641,7 +641,8 @@ void TestFrmPlot::theJobsRunOnAPoolOfTheirOwnStoppedWhenTheWindowCloses()
     QCOMPARE(plotjobs::Pool::sizeFor(4), 4);
     auto shown = slowPlot();
     QCOMPARE(shown->pool().size(), plotjobs::Pool::sizeFor(plotthreads::worthRunning()));
-    // Wine's heap makes every thread more a slower plot; elsewhere each processor helps.
+    // Under wine each thread more slows the plot down (its heap has one lock for all);
+    // elsewhere each processor helps.
     QCOMPARE(plotthreads::worthRunning(), support::underWine() ? 1 : QThread::idealThreadCount());
     QVERIFY(&shown->pool().threads() != QThreadPool::globalInstance());
     shown->setModal(false);
