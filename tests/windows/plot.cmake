@@ -13,8 +13,3 @@ quorvane_window_test(tst_plotthinning plot/tst_plotthinning.cpp)
 quorvane_window_test(tst_plotaxes plot/tst_plotaxes.cpp)
 # the points of the plot's formulas, marked, listed and crossed
 quorvane_window_test(tst_plotpoints plot/tst_plotpoints.cpp dialogtestsupport.h editorrig.h)
-if(WIN32)
-    # Under wine every wait of one plot thread for another goes through wine's server, which
-    # serves one at a time: the plot's tests take several times as long there.
-    set_tests_properties(tst_frmplot tst_plotpoints PROPERTIES TIMEOUT 300)
-endif()
