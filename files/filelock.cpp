@@ -15,7 +15,8 @@ constexpr auto kLockRetryPause = std::chrono::milliseconds(20);
 
 } // namespace
 
-bool lockExclusively(int descriptor, const std::string &holder, std::string &reason)
+bool lockExclusively(int descriptor, const std::string &holder, std::string &reason,
+                     const std::atomic<bool> *stop)
 {
     const auto giveUp = std::chrono::steady_clock::now() + kLongestWaitForLock;
     while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
@@ -25,6 +26,10 @@ bool lockExclusively(int descriptor, const std::string &holder, std::string &rea
             return true;
         if (std::chrono::steady_clock::now() >= giveUp) {
             reason = holder + " did not finish in time";
+            return false;
+        }
+        if (stopAsked(stop)) {
+            reason = kStoppedReason;
             return false;
         }
         std::this_thread::sleep_for(kLockRetryPause);

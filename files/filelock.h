@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 namespace files {
@@ -7,7 +8,17 @@ namespace files {
 // Takes an exclusive advisory lock (flock) on descriptor, waiting up to a few seconds for
 // another program that holds it. A file system without locks counts as locked: the file is
 // then written unlocked, as any other program would write it. On giving up, reason says that
-// what holds it (another save, say) did not finish in time.
-bool lockExclusively(int descriptor, const std::string &holder, std::string &reason);
+// what holds it (another save, say) did not finish in time. A stop set while it waits ends
+// the wait at once, unlocked, with kStoppedReason.
+bool lockExclusively(int descriptor, const std::string &holder, std::string &reason,
+                     const std::atomic<bool> *stop = nullptr);
+
+inline constexpr const char *kStoppedReason = "the save was stopped";
+
+// Whether the one who started a wait has asked for it to end.
+inline bool stopAsked(const std::atomic<bool> *stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
 
 } // namespace files

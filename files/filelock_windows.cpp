@@ -5,9 +5,10 @@
 
 namespace files {
 
-bool lockExclusively(int descriptor, const std::string &holder, std::string &reason)
+bool lockExclusively(int descriptor, const std::string &holder, std::string &reason,
+                     const std::atomic<bool> *stop)
 {
-    return lockByte(handleOf(descriptor), 0, holder, reason);
+    return lockByte(handleOf(descriptor), 0, holder, reason, stop);
 }
 
 } // namespace files

@@ -204,7 +204,8 @@ FileReplacement::FileReplacement(UniqueFd folder, std::string name)
 {}
 
 std::unique_ptr<FileReplacement> FileReplacement::begin(const std::filesystem::path &file,
-                                                        std::string &reason)
+                                                        std::string &reason,
+                                                        const std::atomic<bool> *stop)
 {
     const std::optional<std::filesystem::path> target = followLinks(file, reason);
     if (!target)
@@ -217,8 +218,8 @@ std::unique_ptr<FileReplacement> FileReplacement::begin(const std::filesystem::p
         reason = systemFailure("its folder cannot be opened", errno);
         return nullptr;
     }
-    if (listable &&
-        !lockExclusively(folder.get(), "another save of the formulas into its folder", reason))
+    if (listable && !lockExclusively(folder.get(), "another save of the formulas into its folder",
+                                     reason, stop))
         return nullptr;
     return std::unique_ptr<FileReplacement>(
         new FileReplacement(std::move(folder), target->filename().string()));

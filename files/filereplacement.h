@@ -3,6 +3,7 @@
 #include "files/datafile.h"
 #include "files/uniquefd.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,9 +30,11 @@ class FileReplacement
 {
 public:
     // Finds the file behind any links and opens and locks its folder; nothing when that
-    // fails, with why in reason.
+    // fails, with why in reason. A stop set while it waits for another save's lock ends the
+    // wait (reason: kStoppedReason).
     static std::unique_ptr<FileReplacement> begin(const std::filesystem::path &file,
-                                                  std::string &reason);
+                                                  std::string &reason,
+                                                  const std::atomic<bool> *stop = nullptr);
 
     // The file as it is now, links not followed: it was found by following them.
     FileContents readCurrent() const;

@@ -154,7 +154,8 @@ bool sameFile(HANDLE one, HANDLE other)
 // The old file, opened and locked; the file found at its name once the lock is held, since a
 // program that saved while this one waited has put a new file there. Nothing in the descriptor
 // when there is no old file yet.
-bool lockOldFile(const std::filesystem::path &target, UniqueFd &locked, std::string &reason)
+bool lockOldFile(const std::filesystem::path &target, UniqueFd &locked, std::string &reason,
+                 const std::atomic<bool> *stop)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         UniqueHandle opened = openShared(target);
@@ -174,8 +175,8 @@ bool lockOldFile(const std::filesystem::path &target, UniqueFd &locked, std::str
             return false;
         }
         // The second byte: an append holds the first (files/winsystem.h).
-        if (!lockByte(handleOf(fd.get()), 1, "another save of the formulas into its folder",
-                      reason))
+        if (!lockByte(handleOf(fd.get()), 1, "another save of the formulas into its folder", reason,
+                      stop))
             return false;
         const UniqueHandle now = openShared(target, 0);
         if (now.valid() && sameFile(handleOf(fd.get()), now.get())) {
@@ -283,13 +284,14 @@ FileReplacement::FileReplacement(std::filesystem::path target, UniqueFd lock)
 {}
 
 std::unique_ptr<FileReplacement> FileReplacement::begin(const std::filesystem::path &file,
-                                                        std::string &reason)
+                                                        std::string &reason,
+                                                        const std::atomic<bool> *stop)
 {
     std::optional<std::filesystem::path> target = finalPath(file, reason);
     if (!target)
         return nullptr;
     UniqueFd lock;
-    if (!lockOldFile(*target, lock, reason))
+    if (!lockOldFile(*target, lock, reason, stop))
         return nullptr;
     return std::unique_ptr<FileReplacement>(
         new FileReplacement(std::move(*target), std::move(lock)));

@@ -1,5 +1,7 @@
 #include "files/winsystem.h"
 
+#include "files/filelock.h"
+
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -145,7 +147,8 @@ int descriptorOf(UniqueHandle handle, int flags)
     return descriptor;
 }
 
-bool lockByte(HANDLE file, DWORD which, const std::string &holder, std::string &reason)
+bool lockByte(HANDLE file, DWORD which, const std::string &holder, std::string &reason,
+              const std::atomic<bool> *stop)
 {
     constexpr auto kLongestWait = std::chrono::seconds(5);
     constexpr auto kRetryPause = std::chrono::milliseconds(20);
@@ -160,6 +163,10 @@ bool lockByte(HANDLE file, DWORD which, const std::string &holder, std::string &
             return true;
         if (std::chrono::steady_clock::now() >= giveUp) {
             reason = holder + " did not finish in time";
+            return false;
+        }
+        if (stopAsked(stop)) {
+            reason = kStoppedReason;
             return false;
         }
         std::this_thread::sleep_for(kRetryPause);

@@ -4,6 +4,7 @@
 // console program takes from them. Paths go to the system through its wide (UTF-16) calls,
 // never through the ANSI code page, which cannot hold every character of a name.
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -73,8 +74,10 @@ UniqueHandle openShared(const std::filesystem::path &file, DWORD access = GENERI
 // a file can be held for an append and for its replacement apart, as Linux locks the file and
 // its folder. Windows' byte-range locks bind every read and write of the range they cover; no
 // file's contents reach these bytes, so the locks keep writers in turn and never hold up a
-// reader. A file system without locks counts as locked.
-bool lockByte(HANDLE file, DWORD which, const std::string &holder, std::string &reason);
+// reader. A file system without locks counts as locked. A stop ends the wait as
+// lockExclusively's does.
+bool lockByte(HANDLE file, DWORD which, const std::string &holder, std::string &reason,
+              const std::atomic<bool> *stop = nullptr);
 
 // The descriptor of the C runtime that takes over handle, for the code that works with
 // descriptors on both systems; -1 on failure, the handle then closed.

@@ -2,6 +2,7 @@
 
 #include "files/datafile.h"
 #include "files/datalocation.h"
+#include "files/filelock.h"
 #include "files/filereplacement.h"
 #include "formulas/storedform.h"
 #include "formulas/windows1252.h"
@@ -113,12 +114,12 @@ struct MergedSlots
 // loaded is what this run last read or wrote. Every text is compared in the form OK stores it
 // in, so that a slot another window's OK only normalised counts as unchanged: a slot whose
 // working text differs from loaded was changed in the editor, one whose text on disk differs
-// from it was changed by another save.
+// from it was changed by another save. A stop leaves the slots not reached empty.
 MergedSlots mergeEdits(const Slots &loaded, const Slots &working, const Slots &onDisk,
-                       const std::string &ansText)
+                       const std::string &ansText, const std::atomic<bool> *stop)
 {
     MergedSlots merged;
-    for (int slot = 1; slot <= kStoredSlots; ++slot) {
+    for (int slot = 1; slot <= kStoredSlots && !files::stopAsked(stop); ++slot) {
         SlotForms forms(ansText);
         const bool edited = forms.differ(working[slot], loaded[slot]);
         const std::string &kept = edited ? working[slot] : onDisk[slot];
@@ -232,17 +233,20 @@ bool FormulaStore::SaveFormula(engine::Reporter &reporter) const
 }
 
 bool FormulaStore::saveEdited(const Slots &working, const std::string &ansText,
-                              engine::Reporter &reporter)
+                              engine::Reporter &reporter, const std::atomic<bool> *stop)
 {
     files::prepareDataFolder(m_file);
     files::FileContents current;
-    const std::unique_ptr<files::FileReplacement> save = beginSave(current, reporter);
+    const std::unique_ptr<files::FileReplacement> save = beginSave(current, reporter, stop);
     if (!save)
         return false;
     // A file that is not there holds no one else's work: the store's own slots stand for it.
     const Slots onDisk =
         current.status == files::FileContents::Status::Read ? slotsOf(current.bytes) : FormulaSlots;
-    const MergedSlots merged = mergeEdits(FormulaSlots, working, onDisk, ansText);
+    const MergedSlots merged = mergeEdits(FormulaSlots, working, onDisk, ansText, stop);
+    // The last moment to stop: from here the file is written.
+    if (files::stopAsked(stop))
+        return false;
     if (!fitsFile(merged.slots, merged.unstorable, reporter) ||
         !finishSave(*save, merged.slots, reporter))
         return false;
@@ -255,12 +259,15 @@ bool FormulaStore::saveEdited(const Slots &working, const std::string &ansText,
 // nothing (the user told) when the save cannot go on: a file that is there but cannot be read
 // is never replaced.
 std::unique_ptr<files::FileReplacement> FormulaStore::beginSave(files::FileContents &current,
-                                                                engine::Reporter &reporter) const
+                                                                engine::Reporter &reporter,
+                                                                const std::atomic<bool> *stop) const
 {
     std::string reason;
-    std::unique_ptr<files::FileReplacement> save = files::FileReplacement::begin(m_file, reason);
+    std::unique_ptr<files::FileReplacement> save =
+        files::FileReplacement::begin(m_file, reason, stop);
     if (!save) {
-        reportSaveFailure(reason, reporter);
+        if (!files::stopAsked(stop))
+            reportSaveFailure(reason, reporter);
         return nullptr;
     }
     current = save->readCurrent();

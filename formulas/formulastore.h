@@ -6,6 +6,7 @@
 #include "files/datalocation.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -62,9 +63,10 @@ public:
     // keep the editor's text, and the user is told which. When the normalised slots would
     // make the file larger than its reader takes, the slots too long are named and nothing is
     // saved. On failure the user is told, nothing is written, the store is unchanged and
-    // false returned.
+    // false returned. A stop set meanwhile (from another thread) ends the save before it
+    // writes, untold: false, nothing written.
     bool saveEdited(const std::array<std::string, kSlotCount> &working, const std::string &ansText,
-                    engine::Reporter &reporter);
+                    engine::Reporter &reporter, const std::atomic<bool> *stop = nullptr);
 
     std::array<std::string, kSlotCount> FormulaSlots;
 
@@ -77,8 +79,9 @@ private:
     bool fitsFile(const Slots &slots, const std::vector<int> &unstorable,
                   engine::Reporter &reporter) const;
     bool encodeSlots(const Slots &slots, std::string &bytes, engine::Reporter &reporter) const;
-    std::unique_ptr<files::FileReplacement> beginSave(files::FileContents &current,
-                                                      engine::Reporter &reporter) const;
+    std::unique_ptr<files::FileReplacement>
+    beginSave(files::FileContents &current, engine::Reporter &reporter,
+              const std::atomic<bool> *stop = nullptr) const;
     bool finishSave(files::FileReplacement &save, const Slots &slots,
                     engine::Reporter &reporter) const;
     void reportSaveFailure(const std::string &reason, engine::Reporter &reporter) const;

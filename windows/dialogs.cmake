@@ -12,6 +12,8 @@ target_sources(windows PRIVATE
     frmabout.h
     frmformula.cpp
     frmformula.h
+    formulasave.cpp
+    formulasave.h
     frmhelp.cpp
     frmhelp.h
     helpkey.cpp

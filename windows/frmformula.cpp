@@ -3,6 +3,7 @@
 #include "windows/accessiblenames.h"
 #include "windows/dialogtools.h"
 #include "windows/focusoutline.h"
+#include "windows/formulasave.h"
 #include "windows/helpkey.h"
 #include "windows/plot/frmplot.h"
 #include "windows/singlelinepaste.h"
@@ -59,6 +60,7 @@ FrmFormula::FrmFormula(calculator::Calculator &calculator, QWidget *parent)
     arrangeTabOrder();
     useDialogFont(*this);
     installHelpKey(*this);
+    m_saver.setMaxThreadCount(1);
 }
 
 void FrmFormula::nameControls()
@@ -228,9 +230,42 @@ void FrmFormula::onCmdPlotClick()
 
 // The store normalises and saves all 100 slots, merged with any save by another window.
 // When saving fails it has told the user, and the editor stays open with the working texts,
-// so nothing typed is lost.
+// so nothing typed is lost. Cancel pressed while the save was on its way closes the editor as
+// Cancel does, once the save has stopped; a save that was past stopping closes it as OK.
 void FrmFormula::onOKButtonClick()
 {
-    if (m_store.saveEdited(EditSlots, m_calculator.ans(), m_calculator.reporter()))
+    if (m_stopSave)
+        return;
+    if (saveBesideWindow())
         accept();
+    else if (m_cancelAsked)
+        PlainDialog::reject();
+}
+
+// The save works on a copy of the store beside the window (formulasave); the store and the
+// working texts are left be until it is done, and then take what it wrote.
+bool FrmFormula::saveBesideWindow()
+{
+    m_stopSave = std::make_shared<std::atomic<bool>>(false);
+    m_cancelAsked = false;
+    const QFuture<formulasave::Outcome> future =
+        formulasave::start(m_saver, m_store, EditSlots, m_calculator.ans(), m_stopSave);
+    formulasave::waitBeside(*this, *CancelButton, future);
+    m_stopSave.reset();
+    formulasave::Outcome outcome = QFuture<formulasave::Outcome>(future).takeResult();
+    if (outcome.saved)
+        m_store.FormulaSlots = std::move(outcome.written);
+    if (outcome.saved || !m_cancelAsked)
+        outcome.messages.showTo(m_calculator.reporter());
+    return outcome.saved;
+}
+
+void FrmFormula::reject()
+{
+    if (m_stopSave) {
+        m_stopSave->store(true);
+        m_cancelAsked = true;
+        return;
+    }
+    PlainDialog::reject();
 }

@@ -4,7 +4,11 @@
 #include "windows/plaindialog.h"
 #include "windows/plot/plotranges.h"
 
+#include <QThreadPool>
+
 #include <array>
+#include <atomic>
+#include <memory>
 #include <string>
 
 class QLabel;
@@ -24,6 +28,9 @@ public:
     // The working text of every slot; slot 0 is not used.
     const std::array<std::string, formulas::kSlotCount> &editSlots() const { return EditSlots; }
 
+    // Cancel and the close box: while OK's save is on its way, it is stopped first.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -42,12 +49,16 @@ private:
     void onCmdPlotClick();
     calculator::Variables trialValues() const;
     void onOKButtonClick();
+    bool saveBesideWindow();
 
     calculator::Calculator &m_calculator;
     PlotMemory m_plotRanges; // each slot's plot ranges, kept while the editor lives
     formulas::FormulaStore &m_store;
     std::array<std::string, formulas::kSlotCount> EditSlots;
     bool m_showsPreview = false; // the box shows only the start of a very long working text
+    QThreadPool m_saver;         // OK's save: one at a time, never on Qt's shared pool
+    std::shared_ptr<std::atomic<bool>> m_stopSave; // set while a save is on its way
+    bool m_cancelAsked = false;                    // Cancel or the close box came while it was
 
     QPushButton *OKButton = nullptr;
     QPushButton *CancelButton = nullptr;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <string>
@@ -325,6 +326,34 @@ TEST_F(TwoWindows, ASaveWaitsForTheLockAndThenReadsTheFile)
     other.join();
     ASSERT_TRUE(saved);
     EXPECT_EQ(readBytes(file()), hundredLines({"1", "other", "mine"}));
+}
+
+// A stop asked for ends the save before it writes, untold, whether it comes while the save
+// waits for another's lock (which is never let go here: a wait to its end would say so) or
+// before the save began: the file and the store stay as they were.
+TEST_F(TwoWindows, AStoppedSaveWritesNothingAndSaysNothing)
+{
+    const std::string before = readBytes(file());
+    const Slots loaded = first.FormulaSlots;
+    for (const bool whileWaiting : {true, false}) {
+        std::atomic<bool> stop{!whileWaiting};
+        std::string reason;
+        std::unique_ptr<FileReplacement> held;
+        std::thread asker;
+        if (whileWaiting) {
+            held = FileReplacement::begin(file(), reason);
+            asker = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                stop = true;
+            });
+        }
+        EXPECT_FALSE(first.saveEdited(edited(first, {{3, "mine"}}), "0", reporter, &stop));
+        if (asker.joinable())
+            asker.join();
+        EXPECT_EQ(readBytes(file()), before);
+        EXPECT_TRUE(first.FormulaSlots == loaded);
+        EXPECT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/run.h"
 #include "files/datafile.h"
+#include "files/filereplacement.h"
 #include "formulas/callexpansion.h"
 #include "formulas/formulastore.h"
 #include "repeated.h"
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -49,6 +51,8 @@ private slots:
     void mouseDownInAValueBoxSelectsItsWholeText();
     void enterAndEscapePressNoButton();
     void okKeepsWhatAnotherWindowSavedMeanwhile();
+    void okWaitsForAnotherSaveBesideTheWindow_data();
+    void okWaitsForAnotherSaveBesideTheWindow();
     void okLeavesAFileItCannotReadAlone();
     void okLeavesAWriteProtectedFileAloneAndKeepsTheWork();
     void aHugeFormulaOpensScrollsAndSavesUnchanged();
@@ -460,6 +464,64 @@ void TestFrmFormula::okKeepsWhatAnotherWindowSavedMeanwhile()
     QCOMPARE(stored(2), QStringLiteral("other"));
     QCOMPARE(stored(3), QStringLiteral("x + 3"));
     QVERIFY(m_rig->reporter.messages.empty());
+}
+
+void TestFrmFormula::okWaitsForAnotherSaveBesideTheWindow_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("the other save ends") << "release" << true;
+    QTest::newRow("Cancel") << "cancel" << false;
+    QTest::newRow("the close box") << "close" << false;
+}
+
+// Another program's save holds the file while OK would save: the editor keeps answering
+// meanwhile, its controls held but Cancel, and the save goes on once the file is free, or
+// stops unwritten at Cancel or the close box, which then close the editor as Cancel does.
+void TestFrmFormula::okWaitsForAnotherSaveBesideTheWindow()
+{
+    QFETCH(QString, then);
+    QFETCH(bool, saved);
+    const std::filesystem::path file = m_rig->store.file();
+    std::ofstream(file, std::ios::binary) << "x+1\r\n";
+    QVERIFY(m_rig->store.LoadFormula(m_rig->reporter));
+    open({});
+    perform("type x+2");
+    std::string reason;
+    std::unique_ptr<files::FileReplacement> other = files::FileReplacement::begin(file, reason);
+    QVERIFY2(other, reason.c_str());
+    FrmFormula &editor = m_rig->editor;
+    bool looked = false;
+    // Looks from the window's thread while OK's save waits, once the editor shows it waits.
+    QTimer look;
+    look.setInterval(10);
+    connect(&look, &QTimer::timeout, &editor, [&] {
+        if (looked || child<QPushButton>(editor, "OKButton")->isEnabled())
+            return;
+        looked = true;
+        QVERIFY(!box("TxtFormula")->isEnabled());
+        QVERIFY(child<QPushButton>(editor, "CancelButton")->isEnabled());
+        QCOMPARE(editor.cursor().shape(), Qt::BusyCursor);
+        if (then == QLatin1String("release"))
+            other.reset();
+        else if (then == QLatin1String("cancel"))
+            QTest::mouseClick(child<QPushButton>(editor, "CancelButton"), Qt::LeftButton);
+        else
+            editor.close();
+        QVERIFY(editor.isVisible()); // until the save has ended
+    });
+    look.start();
+    perform("ok");
+    QVERIFY(looked);
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(editor.result(), saved ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(stored(1), saved ? QStringLiteral("x + 2") : QStringLiteral("x+1"));
+    other.reset();
+    std::ifstream read(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(read), {}};
+    QCOMPARE(bytes.substr(0, 7), saved ? std::string("x + 2\r\n") : std::string("x+1\r\n"));
+    QVERIFY(m_rig->reporter.messages.empty());
+    QVERIFY(box("TxtFormula")->isEnabled()); // given back for the next opening
 }
 
 // Too large to be read, so the start gave empty slots; OK must not put them in its place.
