@@ -22,7 +22,7 @@ class HeldControls
 public:
     HeldControls(QWidget &window, QWidget &stays) : m_window(window), m_focus(window.focusWidget())
     {
-        for (QWidget *control : window.findChildren<QWidget *>())
+        for (QWidget *control : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (control != &stays && control->isEnabled() && !control->isWindow()) {
                 control->setEnabled(false);
                 m_held.append(control);
