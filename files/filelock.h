@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 namespace files {
@@ -14,6 +15,15 @@ bool lockExclusively(int descriptor, const std::string &holder, std::string &rea
                      const std::atomic<bool> *stop = nullptr);
 
 inline constexpr const char *kStoppedReason = "the save was stopped";
+
+// One try at a lock without waiting: taken (as where the file system has no locks), or held
+// by another.
+enum class LockTry { Taken, Held };
+
+// The wait both systems' locks share: tries tryOnce until the lock is taken, for up to a few
+// seconds and only until a stop is asked for; false then, with the reason.
+bool waitForLock(const std::function<LockTry()> &tryOnce, const std::string &holder,
+                 std::string &reason, const std::atomic<bool> *stop);
 
 // Whether the one who started a wait has asked for it to end.
 inline bool stopAsked(const std::atomic<bool> *stop)

@@ -2,10 +2,8 @@
 
 #include "files/filelock.h"
 
-#include <chrono>
 #include <climits>
 #include <cstdint>
-#include <thread>
 
 #include <fcntl.h>
 #include <io.h>
@@ -150,27 +148,19 @@ int descriptorOf(UniqueHandle handle, int flags)
 bool lockByte(HANDLE file, DWORD which, const std::string &holder, std::string &reason,
               const std::atomic<bool> *stop)
 {
-    constexpr auto kLongestWait = std::chrono::seconds(5);
-    constexpr auto kRetryPause = std::chrono::milliseconds(20);
-    const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
-    for (;;) {
-        OVERLAPPED where = {};
-        where.Offset = which;
-        where.OffsetHigh = 0x7FFFFFFF; // 2^63 - 2^32 and on: past any file
-        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where))
-            return true;
-        if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING)
-            return true;
-        if (std::chrono::steady_clock::now() >= giveUp) {
-            reason = holder + " did not finish in time";
-            return false;
-        }
-        if (stopAsked(stop)) {
-            reason = kStoppedReason;
-            return false;
-        }
-        std::this_thread::sleep_for(kRetryPause);
-    }
+    return waitForLock(
+        [file, which] {
+            OVERLAPPED where = {};
+            where.Offset = which;
+            where.OffsetHigh = 0x7FFFFFFF; // 2^63 - 2^32 and on: past any file
+            if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                           &where))
+                return LockTry::Taken;
+            const DWORD error = GetLastError();
+            return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? LockTry::Held
+                                                                              : LockTry::Taken;
+        },
+        holder, reason, stop);
 }
 
 HANDLE handleOf(int descriptor)
