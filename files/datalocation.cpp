@@ -15,19 +15,6 @@ namespace files {
 
 namespace {
 
-constexpr const char *kUserFolderName = "Quorvane";
-
-// The XDG rules ignore a variable that is empty or holds a relative path.
-std::optional<std::filesystem::path> absolutePath(const std::optional<std::string> &value)
-{
-    if (!value || value->empty())
-        return std::nullopt;
-    std::filesystem::path path(*value);
-    if (!path.is_absolute())
-        return std::nullopt;
-    return path;
-}
-
 // Creates every missing folder on the way to folder, each readable by its owner alone, as the
 // XDG rules ask for the user's data folders.
 void createPrivateFolders(const std::filesystem::path &folder)
@@ -66,9 +53,10 @@ EnvironmentLookup processEnvironment()
 
 std::optional<std::filesystem::path> userDataFolder(const EnvironmentLookup &environment)
 {
-    if (auto dataHome = absolutePath(environment("XDG_DATA_HOME")))
+    // The XDG rules ignore a variable that is empty or holds a relative path.
+    if (auto dataHome = absoluteFolderIn(environment("XDG_DATA_HOME")))
         return *dataHome / kUserFolderName;
-    if (auto home = absolutePath(environment("HOME")))
+    if (auto home = absoluteFolderIn(environment("HOME")))
         return *home / ".local" / "share" / kUserFolderName;
     return std::nullopt;
 }

@@ -28,6 +28,13 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const std::st
 // The environment of this process.
 EnvironmentLookup processEnvironment();
 
+// The name of the user's own folder for the data files, within the system's folder for them.
+inline constexpr const char *kUserFolderName = "Quorvane";
+
+// The folder a variable's value (UTF-8) names, as both systems' rules read one: nothing when
+// it is unset, empty or a relative path.
+std::optional<std::filesystem::path> absoluteFolderIn(const std::optional<std::string> &value);
+
 // The user's own folder for the stored formulas, from XDG_DATA_HOME or HOME as the XDG base
 // directory rules read them; nothing when neither gives an absolute path.
 std::optional<std::filesystem::path> userDataFolder(const EnvironmentLookup &environment);

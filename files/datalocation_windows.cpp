@@ -13,18 +13,6 @@ namespace files {
 
 namespace {
 
-constexpr const char *kUserFolderName = "Quorvane";
-
-std::optional<std::filesystem::path> absolutePath(const std::optional<std::string> &value)
-{
-    if (!value || value->empty())
-        return std::nullopt;
-    std::filesystem::path path(std::u8string(value->begin(), value->end()));
-    if (!path.is_absolute())
-        return std::nullopt;
-    return path;
-}
-
 std::optional<std::filesystem::path> roamingAppData()
 {
     wchar_t *folder = nullptr;
@@ -113,7 +101,7 @@ EnvironmentLookup processEnvironment()
 // Windows itself names; both are the same in any ordinary session.
 std::optional<std::filesystem::path> userDataFolder(const EnvironmentLookup &environment)
 {
-    if (auto appData = absolutePath(environment("APPDATA")))
+    if (auto appData = absoluteFolderIn(environment("APPDATA")))
         return *appData / kUserFolderName;
     if (auto appData = roamingAppData())
         return *appData / kUserFolderName;

@@ -4,6 +4,16 @@
 
 namespace files {
 
+std::optional<std::filesystem::path> absoluteFolderIn(const std::optional<std::string> &value)
+{
+    if (!value || value->empty())
+        return std::nullopt;
+    std::filesystem::path path(std::u8string(value->begin(), value->end()));
+    if (!path.is_absolute())
+        return std::nullopt;
+    return path;
+}
+
 std::filesystem::path dataFilePath(const std::filesystem::path &programFolder)
 {
     return programFolder / kDataFileName;
