@@ -10,9 +10,7 @@ history_file="$work/bin/Quorvane-History.txt"
 # The user's settings of its own, as the window would keep them (QSettings, INI form).
 export XDG_CONFIG_HOME="$work/config"
 settings_file="$XDG_CONFIG_HOME/Quorvane/Quorvane.conf"
-socket=""
-sessions=0
-stop() { [[ -z $socket ]] || tmux -L "$socket" kill-server 2>/dev/null; }
+source "$(dirname "$0")/tmuxterminal.sh"
 trap 'stop; rm -rf "$work"' EXIT
 failures=0
 passes=0
@@ -27,22 +25,7 @@ fail() {
 start() {
     stop
     rm -f "$work/status"
-    sessions=$((sessions + 1))
-    socket="quorvane-prompt-$$-$sessions"
-    tmux -L "$socket" new-session -d -s prompt -x 200 -y 30 \
-        "$1; echo \$? >$work/status.new; mv $work/status.new $work/status; sleep 60"
-}
-
-# Waits up to 10 s until the screen holds exactly these lines (trailing blank ones dropped).
-screen_is() {
-    local expected=$1 shown
-    for _ in $(seq 100); do
-        shown=$(tmux -L "$socket" capture-pane -p -t prompt | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}')
-        [[ $shown == "$expected" ]] && return 0
-        sleep 0.1
-    done
-    echo "screen:"; printf '%s\n' "$shown" | cat -A; echo "expected:"; printf '%s\n' "$expected" | cat -A
-    return 1
+    open_terminal prompt "$1; echo \$? >$work/status.new; mv $work/status.new $work/status; sleep 60"
 }
 
 ended_with() {
@@ -52,8 +35,6 @@ ended_with() {
     done
     [[ -f $work/status && $(cat "$work/status") == "$1" ]]
 }
-
-keys() { tmux -L "$socket" send-keys -t prompt "$@"; }
 
 # check NAME EXPECTED_STATUS: the last screen_is and the exit status.
 check() {

@@ -16,9 +16,8 @@ printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$runner" "$work/bin/quorvane-cli.exe"
 chmod +x "$copy"
 history_file="$work/bin/Quorvane-History.txt"
 settings_key='HKCU\Software\Quorvane\Quorvane\History'
-socket=""
-sessions=0
-stop() { [[ -z $socket ]] || tmux -L "$socket" kill-server 2>/dev/null; socket=""; }
+screen_wait=200 # wine starts slowly
+source "$(dirname "$0")/tmuxterminal.sh"
 trap 'stop; "$runner" reg delete "$settings_key" /v KeepBetweenRuns /f >/dev/null 2>&1; rm -rf "$work"' EXIT
 failures=0
 passes=0
@@ -28,26 +27,7 @@ fail() {
     echo "FAIL: $1"
 }
 
-start() {
-    stop
-    sessions=$((sessions + 1))
-    socket="quorvane-wprompt-$$-$sessions"
-    tmux -L "$socket" new-session -d -s prompt -x 200 -y 30 "$1; sleep 60"
-}
-
-# Waits up to 20 s (wine starts slowly) until the screen holds exactly these lines.
-screen_is() {
-    local expected=$1 shown
-    for _ in $(seq 200); do
-        shown=$(tmux -L "$socket" capture-pane -p -t prompt | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}')
-        [[ $shown == "$expected" ]] && return 0
-        sleep 0.1
-    done
-    echo "screen:"; printf '%s\n' "$shown" | cat -A; echo "expected:"; printf '%s\n' "$expected" | cat -A
-    return 1
-}
-
-keys() { tmux -L "$socket" send-keys -t prompt "$@"; }
+start() { open_terminal wprompt "$1; sleep 60"; }
 
 # check NAME CONDITION...: passes when the condition holds.
 check() {
