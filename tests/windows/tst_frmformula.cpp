@@ -10,7 +10,6 @@
 #include "repeated.h"
 #include "windows/frmformula.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -563,19 +562,20 @@ void TestFrmFormula::okLeavesAWriteProtectedFileAloneAndKeepsTheWork()
     QCOMPARE(std::string(std::istreambuf_iterator<char>(in), {}), std::string("x+1\r\n"));
 }
 
-// Laying out 16 MB of text in the formula box took seconds and more than a gigabyte.
+// Laying out 16 MB of text in the formula box took seconds and more than a gigabyte: the box
+// is given the start of such a text only.
 void TestFrmFormula::aHugeFormulaOpensScrollsAndSavesUnchanged()
 {
     const std::filesystem::path file = m_rig->store.file();
     const std::string huge = repeated("1 + ", 4 << 20) + "1";
     std::ofstream(file, std::ios::binary) << huge << "\r\n2\r\n";
     QVERIFY(m_rig->store.LoadFormula(m_rig->reporter));
-    QElapsedTimer clock;
-    clock.start();
     open({});
     QVERIFY(QTest::qWaitForWindowExposed(&m_rig->editor));
     m_rig->editor.grab(); // painted, as on screen
     QVERIFY(box("TxtFormula")->text().startsWith(QStringLiteral("1 + 1 + ")));
+    QVERIFY2(box("TxtFormula")->text().size() < 3000,
+             qPrintable(QString::number(box("TxtFormula")->text().size())));
     QVERIFY(box("TxtFormula")->isReadOnly());
     QTest::keyClicks(box("TxtFormula"), QStringLiteral("9"));
     perform("go 2");
@@ -585,7 +585,6 @@ void TestFrmFormula::aHugeFormulaOpensScrollsAndSavesUnchanged()
     m_rig->editor.grab();
     perform("ok");
     QVERIFY(!m_rig->editor.isVisible());
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(m_rig->store.FormulaSlots[1] == huge);
     std::ifstream in(file, std::ios::binary);
     const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
